@@ -1,0 +1,67 @@
+#include "FileFunction.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QChar PathSeparator()
+{
+#ifdef Q_OS_WIN
+    return u'\\';
+#else
+    return u'/';
+#endif
+}
+
+QString JoinPath(const QString& folder, const QString& name)
+{
+    return JoinPath(folder, name, PathSeparator());
+}
+
+QString JoinPath(const QString& folder, const QString& name, QChar separator)
+{
+    if (folder.endsWith(separator))
+        return folder + name;
+    return folder + separator + name;
+}
+
+bool FileExists(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const bool pattern = path.contains(u'*') || path.contains(u'?');
+    if (!pattern)
+        return QFileInfo(path).isFile();
+    QString folder = FolderPart(path);
+    if (folder.isEmpty() && path.startsWith(PathSeparator()))
+        folder = PathSeparator();
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    return !dir.entryList({FileNamePart(path)}, QDir::Files | QDir::Hidden | QDir::System)
+                .isEmpty();
+}
+
+bool FolderExists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+QString FileNamePart(const QString& path)
+{
+    return FileNamePart(path, PathSeparator());
+}
+
+QString FileNamePart(const QString& path, QChar separator)
+{
+    const qsizetype p = path.lastIndexOf(separator);
+    return p < 0 ? path : path.mid(p + 1);
+}
+
+QString FolderPart(const QString& path)
+{
+    return FolderPart(path, PathSeparator());
+}
+
+QString FolderPart(const QString& path, QChar separator)
+{
+    const qsizetype p = path.lastIndexOf(separator);
+    return p < 0 ? QString() : path.left(p);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+// Set once at start from the switch "debug".
+bool ModoDepuracion();
+void setModoDepuracion(bool on);
+
+// The steps of start-up and exit that need the window system. The program's
+// entry implements them; the core only fixes their order.
+class Arranque {
+public:
+    virtual ~Arranque() = default;
+    virtual void InitCommonControls() = 0;
+    virtual void CargarRecursos() = 0;          // the hidden image holder
+    virtual void MostrarVentanaPrincipal() = 0; // create and show, not modal
+    virtual void DescargarRecursos() = 0;
+};
+
+// Start-up in order: common controls, image holder, OS generation, command
+// line, debug flag, main window. The argument text is the command line
+// without the program's name.
+void Main(Arranque& arranque, const QString& argumentText);
+// The exit step, run by the main window as it closes: unloads the image holder.
+void Finalizar();
+
+// The rectangle of a control placed inside a shape, inset on every side by the
+// shape's border width plus the margin, all in pixels.
+QRect AjustarAMarco(const QRect& shape, int borderWidth, int margin);

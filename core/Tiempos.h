@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// The one time text of the program: hours without leading zeros, two-digit
+// minutes and seconds, a leading "-" for a countdown, no milliseconds.
+QString TiempoATexto(int32_t ms);
+// Reads a time text ("." is taken for ":"); fields that are not numbers count 0.
+// The result saturates at the 32-bit range.
+int32_t TextoATiempo(const QString& text);
+// Whether a typed time is acceptable: fields numeric or empty, seconds and
+// minutes 0..59, hours 0..595.
+bool EsTiempoValido(const QString& text);
+// A field's whole value; 0 for anything that is not a number.
+int32_t ValorEntero(const QString& text);
+bool EsNumeroOVacio(const QString& text);

@@ -1,0 +1,85 @@
+#include "cLapsor.h"
+
+#include "Saturate.h"
+#include "TickCount.h"
+
+#include <cstdlib>
+
+void cLapsor::Clear()
+{
+    m_accumulated = 0;
+    m_counting = false;
+}
+
+uint32_t cLapsor::Elapsed() const
+{
+    // The unsigned difference is right across the counter's sign change and wrap.
+    return uint32_t(GetTickCount() - m_startTick);
+}
+
+int32_t cLapsor::Lap() const
+{
+    if (!m_counting)
+        return 0;
+    return Saturate32(int64_t(Elapsed()));
+}
+
+void cLapsor::Pause()
+{
+    if (!m_counting)
+        return;
+    m_accumulated = Saturate32(int64_t(m_accumulated) + int64_t(Elapsed()));
+    m_counting = false;
+}
+
+void cLapsor::Start()
+{
+    if (m_counting)
+        return;
+    m_startTick = GetTickCount();
+    m_counting = true;
+}
+
+int32_t cLapsor::Time() const
+{
+    if (!m_counting)
+        return m_accumulated;
+    return Saturate32(int64_t(m_accumulated) + int64_t(Elapsed()));
+}
+
+void cLapsor::setTime(int32_t value)
+{
+    if (m_counting)
+        m_accumulated = Saturate32(int64_t(value) - int64_t(Lap()));
+    else
+        m_accumulated = value;
+}
+
+QString cLapsor::TimeStr() const
+{
+    return FormatTime(Time());
+}
+
+QString cLapsor::FormatTime(int32_t ms)
+{
+    const int64_t t = std::llabs(int64_t(ms));
+    const int64_t days = t / 86400000;
+    const int64_t hours = (t / 3600000) % 24;
+    const int64_t minutes = (t / 60000) % 60;
+    const int64_t seconds = (t / 1000) % 60;
+    const int64_t millis = t % 1000;
+    const auto two = [](int64_t v) { return QString::number(v).rightJustified(2, u'0'); };
+    const QString ms3 = QString::number(millis).rightJustified(3, u'0');
+    QString text;
+    if (days == 0 && hours == 0 && minutes == 0)
+        text = QString::number(seconds) + u'.' + ms3;
+    else if (days == 0 && hours == 0)
+        text = QString::number(minutes) + u':' + two(seconds) + u'.' + ms3;
+    else
+        text = QString::number(hours) + u':' + two(minutes) + u':' + two(seconds) + u'.' + ms3;
+    if (days >= 1)
+        text = QString::number(days) + QStringLiteral("d ") + text;
+    if (ms < 0)
+        text.prepend(u'-');
+    return text;
+}

@@ -1,0 +1,155 @@
+#include "mCmdLine.h"
+
+#include <array>
+
+namespace {
+
+struct Tables {
+    int16_t switchCount = 0;
+    int16_t argumentCount = 0;
+    std::array<QString, kMaxSwitches + 1> switchNames;
+    std::array<QString, kMaxSwitches + 1> switchValues;
+    std::array<QString, kMaxArguments + 1> arguments;
+};
+
+Tables& State()
+{
+    static Tables tables;
+    return tables;
+}
+
+// Blanks only: a TAB is part of the text, as it is for the command line itself.
+QString TrimBlanks(const QString& s)
+{
+    qsizetype first = 0, last = s.size();
+    while (first < last && s.at(first) == u' ')
+        ++first;
+    while (last > first && s.at(last - 1) == u' ')
+        --last;
+    return s.mid(first, last - first);
+}
+
+// Reads one item that may be quoted; s keeps what follows it.
+QString TakeItem(QString& s)
+{
+    QString item;
+    if (s.startsWith(u'"')) {
+        const qsizetype q = s.indexOf(u'"', 1);
+        if (q < 0) {
+            item = s.mid(1);
+            s.clear();
+        } else {
+            item = s.mid(1, q - 1);
+            s = TrimBlanks(s.mid(q + 1));
+        }
+    } else {
+        const qsizetype p = s.indexOf(u' ');
+        if (p < 0) {
+            item = s;
+            s.clear();
+        } else {
+            item = s.left(p);
+            s = TrimBlanks(s.mid(p));
+        }
+    }
+    return item;
+}
+
+} // namespace
+
+QString DefaultSwitchMarkers()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("-/");
+#else
+    return QStringLiteral("-");
+#endif
+}
+
+void ParseCmdLine(const QString& text)
+{
+    ParseCmdLine(text, DefaultSwitchMarkers());
+}
+
+void ParseCmdLine(const QString& text, const QString& switchMarkers)
+{
+    Tables& t = State();
+    t = Tables{};
+    QString s = text;
+
+    while (!s.isEmpty() && switchMarkers.contains(s.at(0))) {
+        if (t.switchCount == kMaxSwitches)
+            break;
+        const int n = ++t.switchCount;
+        const qsizetype sp = s.indexOf(u' ');
+        const qsizetype co = s.indexOf(u':');
+        if (co >= 0 && (sp < 0 || sp > co)) {
+            // A value follows the colon.
+            t.switchNames[n] = s.mid(1, co - 1).toUpper();
+            s = s.mid(co + 1);
+            t.switchValues[n] = TakeItem(s);
+        } else if (sp >= 0) {
+            t.switchNames[n] = s.mid(1, sp - 1).toUpper();
+            s = TrimBlanks(s.mid(sp));
+        } else {
+            t.switchNames[n] = s.mid(1).toUpper();
+            s.clear();
+        }
+    }
+
+    s = TrimBlanks(s);
+    while (!s.isEmpty() && t.argumentCount < kMaxArguments)
+        t.arguments[++t.argumentCount] = TakeItem(s);
+}
+
+bool HasSwitch(const QString& name)
+{
+    const Tables& t = State();
+    const QString wanted = name.toUpper();
+    for (int i = 1; i <= t.switchCount; ++i) {
+        if (t.switchNames[i] == wanted)
+            return true;
+    }
+    return false;
+}
+
+QString GetArgument(int n)
+{
+    const Tables& t = State();
+    if (n < 1 || n > t.argumentCount)
+        return {};
+    return t.arguments[n];
+}
+
+int16_t SwitchCount()
+{
+    return State().switchCount;
+}
+
+int16_t ArgumentCount()
+{
+    return State().argumentCount;
+}
+
+QString SwitchNames(int i)
+{
+    return i >= 0 && i <= kMaxSwitches ? State().switchNames[i] : QString();
+}
+
+QString SwitchValues(int i)
+{
+    return i >= 0 && i <= kMaxSwitches ? State().switchValues[i] : QString();
+}
+
+QString JoinArguments(const QStringList& arguments)
+{
+    QStringList parts;
+    parts.reserve(arguments.size());
+    for (const QString& a : arguments) {
+        if (a.isEmpty() || a.contains(u' '))
+            parts.append(u'"' + a + u'"');
+        else
+            parts.append(a);
+    }
+    return parts.join(u' ');
+}

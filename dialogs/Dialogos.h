@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QIcon>
+#include <QPoint>
+#include <QString>
+#include <cstdint>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+// What the edit dialog reads of the main window's timers.
+class IListaLapsors {
+public:
+    virtual ~IListaLapsors() = default;
+    virtual int32_t ListCount() const = 0;
+    virtual QString List(int32_t Index) const = 0;    // the row's name
+    virtual int32_t Tiempos(int32_t Index) const = 0; // the row's current time, ms
+};
+
+// The main window reaches its dialogs through this, so a test can answer them
+// without a nested event loop.
+class IDialogos {
+public:
+    virtual ~IDialogos() = default;
+    // The edit dialog (frmEditaLapsor::Mostrar).
+    virtual void EditaLapsor(QString& Nombre, int32_t& Tiempo, bool& Cancelar,
+                             const QString& Caption, bool BloquearNombre, bool EditarTiempo,
+                             bool SumarRestar) = 0;
+    // The message box (MostrarMensaje); returns the result code.
+    virtual int32_t MostrarMensaje(const QString& Msg, const QString& Extended, int32_t Buttons,
+                                   const QString& Caption, const QString& ButtonCaptions) = 0;
+    // The finish notification (frmNotify::Mostrar).
+    virtual void Notificar(const QString& Msg, const QString& Caption, QWidget* Parent,
+                           const QIcon& Icon) = 0;
+    // A popup menu at a screen position; returns the item chosen, or nullptr.
+    virtual QAction* MostrarMenu(QMenu* Menu, const QPoint& globalPos) = 0;
+};
+
+// The real dialogs.
+IDialogos& DialogosReales();

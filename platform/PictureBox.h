@@ -1,0 +1,101 @@
+#pragma once
+
+#include "TranslateColor.h"
+
+#include <QImage>
+#include <QWidget>
+
+// A plain drawing surface. Everything drawn goes into a backing image at the
+// screen's device pixel ratio, so drawing persists and stays sharp on high-DPI
+// screens; paintEvent only copies the image. Coordinates are device-independent
+// pixels relative to the inner (client) area; fractional coordinates are rounded
+// to the nearest pixel, halves to even.
+//
+// Mouse events carry (button, shift, x, y): buttons 1 left, 2 right, 4 middle
+// (MouseMove gets the set of buttons held), shift 1 Shift, 2 Ctrl, 4 Alt.
+// A double-click raises DblClick in place of the second MouseDown.
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    enum RasterOp { CopyPen, SrcAnd, SrcPaint };
+
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    // 0 no border, 1 a sunken border two pixels wide.
+    int BorderStyle() const { return m_borderStyle; }
+    void setBorderStyle(int style);
+    int BorderWidth() const { return m_borderStyle == 1 ? 2 : 0; }
+
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+    bool Visible() const { return !isHidden(); }
+
+    OleColor BackColor() const { return m_backColor; }
+    void setBackColor(OleColor color);
+    OleColor ForeColor() const { return m_foreColor; }
+    void setForeColor(OleColor color);
+    QColor BackQColor() const;
+    QColor ForeQColor() const;
+
+    double CurrentX() const { return m_currentX; }
+    void setCurrentX(double x) { m_currentX = x; }
+    double CurrentY() const { return m_currentY; }
+    void setCurrentY(double y) { m_currentY = y; }
+
+    QString ToolTipText() const { return m_toolTipText; }
+    void setToolTipText(const QString& text);
+
+    // Drawing. FillRect includes both corners; Line leaves out its end point.
+    void Cls();
+    void FillRect(double x1, double y1, double x2, double y2, OleColor color);
+    void FillRect(double x1, double y1, double x2, double y2, const QColor& color);
+    void Line(double x1, double y1, double x2, double y2, OleColor color);
+    void Line(double x1, double y1, double x2, double y2, const QColor& color);
+    void Print(const QString& text); // at CurrentX/CurrentY (top-left), then CurrentX moves on
+    double TextWidth(const QString& text) const;
+    double TextHeight(const QString& text) const;
+    void PaintPicture(const QImage& picture, double x, double y);
+    void PaintPicture(const QImage& picture, double x, double y, double width);
+    void PaintPicture(const QImage& picture, double x, double y, RasterOp op);
+
+    // Asks the owner to draw everything again.
+    void Refresh();
+
+    // The backing image (device pixels); tests read it.
+    const QImage& Image() const { return m_image; }
+
+    // A picture's size in device-independent pixels.
+    static double PictureWidth(const QImage& picture);
+    static double PictureHeight(const QImage& picture);
+
+signals:
+    void Paint();
+    void Resize();
+    void MouseDown(int button, int shift, double x, double y);
+    void MouseMove(int button, int shift, double x, double y);
+    void MouseUp(int button, int shift, double x, double y);
+    void DblClick();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    bool ReallocateImage();
+    void UpdateInner(const QRectF& innerRect);
+    QPointF InnerPoint(const QPointF& widgetPoint) const;
+
+    QImage m_image;
+    OleColor m_backColor = SysColor::BtnFace;
+    OleColor m_foreColor = SysColor::BtnText;
+    int m_borderStyle = 0;
+    double m_currentX = 0;
+    double m_currentY = 0;
+    QString m_toolTipText;
+};

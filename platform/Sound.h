@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// The sounds the program makes. The system backend plays through the desktop's
+// sound theme service; tests install a recorder instead.
+enum class EventSound { SystemHand, SystemExclamation, SystemAsterisk, SystemQuestion, Default };
+
+class SoundBackend {
+public:
+    virtual ~SoundBackend() = default;
+    // Plays a WAV file without waiting for it. A new call cuts off the sound of the
+    // previous one; a file that cannot be played is replaced by the theme's bell.
+    virtual void PlayFile(const QString& path) = 0;
+    // Plays an event sound of the theme; silence where the theme has none.
+    virtual void PlayEvent(EventSound sound) = 0;
+};
+
+SoundBackend& Sound();
+// Installs a backend (not owned); nullptr restores the system one.
+void SetSoundBackend(SoundBackend* backend);
+
+// The sound theme's event name for an event sound.
+QString EventSoundId(EventSound sound);

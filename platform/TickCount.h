@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+// The system's millisecond tick counter, reduced to 32 bits. It wraps to 0 after
+// 2^32 ms (about 49.7 days); callers take differences modulo 2^32.
+uint32_t GetTickCount();
+
+// Replaces the counter, for tests that move time by hand. nullptr restores the
+// system counter.
+using TickSource = uint32_t (*)();
+void SetTickSource(TickSource source);

@@ -1,0 +1,1 @@
+// Filled as the command bar is built.

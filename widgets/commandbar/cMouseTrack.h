@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Subclass.h"
+
+#include <QObject>
+#include <cstdint>
+
+class QWidget;
+
+// Tells a self-drawn surface when the pointer has left it (MouseLeave) or has
+// rested on it (MouseHover). Method 0 and 1 use the window system's leave and
+// hover events; method 2 emulates them with a mouse grab.
+class cMouseTrack : public QObject, public ISubclass {
+    Q_OBJECT
+public:
+    explicit cMouseTrack(QObject* parent = nullptr);
+    ~cMouseTrack() override;
+
+    // eForceMethod -1 chooses; 0, 1 or 2 forces; any other number behaves as 0.
+    void AttachMouseTracking(QWidget* objTo, int32_t eForceMethod = -1);
+    void StartMouseTracking();
+    void DetachMouseTracking();
+    bool Tracking() const { return m_tracking; }
+    int32_t Method() const { return m_method; }
+
+    void WindowProc(QWidget* window, QEvent* event) override;
+
+signals:
+    void MouseHover(int32_t Button, int32_t Shift, double x, double y);
+    void MouseLeave();
+
+private:
+    bool m_tracking = false;
+    QWidget* m_window = nullptr;
+    QWidget* m_parentWindow = nullptr;
+    bool m_useCommonControls = false;
+    bool m_emulate = false;
+    int32_t m_method = 0;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "TranslateColor.h"
+
+#include <QString>
+#include <cstdint>
+
+class PictureBox;
+class QMenu;
+class QWidget;
+class cVistaBar;
+
+// One thing on the command bar: a button (icon, caption, drop-down arrow), a
+// gap, a text label or a slot hosting another control. It measures and paints
+// itself at the position the bar gives it. Pixels throughout.
+class cVistaBarPanel {
+public:
+    cVistaBar* Bar = nullptr;
+    int32_t PanelType = 1; // 0 gap, 1 button, 2 text label, 3 hosted control
+    QString Caption;
+    OleColor TextColor = 0;
+    OleColor TextShadow = 0;
+    int32_t Icon = 0; // number of a 16 x 16 icon of the image holder; 0 none
+    bool Arrow = false;
+    QString ToolTipText;
+    int32_t Action = 1; // 1 Command event, 2 open Menu, 3 Popup event
+    QString Command;
+    QMenu* Menu = nullptr;
+    QString PopupID;
+    QWidget* Control = nullptr;
+    bool Help = false;
+    bool Visible = true;
+    bool OnScreen = false;
+    bool Enabled = true;
+    QString Creator;
+    QString Tag;
+    double Left = 0;
+    double Width = 0;
+    int32_t Status = 0; // 0 normal, 1 hot, 2 pressed, 3 open
+
+    void Init(cVistaBar* pBar);
+    void CalculateWidth();
+    void Paint();
+    void Update();
+    int32_t DefaultStatus() const { return m_defaultStatus; }
+    void setDefaultStatus(int32_t NewValue);
+
+private:
+    int32_t m_defaultStatus = 0;
+    PictureBox* m_out = nullptr;
+    int32_t m_imgBar = 0;
+    int32_t m_imgButton[4] = {0, 0, 0, 0};
+    int32_t m_imgArrow = 0;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "CFlexBar.h"
+#include "TranslateColor.h"
+#include "cOwnerDrawnList.h"
+
+#include <QImage>
+#include <QObject>
+#include <array>
+#include <cstdint>
+
+class PictureBox;
+class VScrollBar;
+
+// Rows of TAB-separated cells under a header, with a vertical scroll bar, laid
+// out on a frame surface holding a header surface, a list surface and the bar.
+// Columns are header panels of FB; rows are items of ODL. Columns count from 1,
+// rows from 0.
+class cOwnerDrawnGrid : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kMaxColumns = 100;
+
+    explicit cOwnerDrawnGrid(QObject* parent = nullptr);
+
+    CFlexBar FB;
+    OleColor CellBorder = kNoColor;
+    OleColor CellSelection = SysColor::HighlightText;
+    OleColor CellSelectionBackground = SysColor::Highlight;
+    OleColor AlternateColor = kNoColor;
+    cOwnerDrawnList ODL;
+
+    // ColType: 1 text, 2 image (GetImage), any other drawn by the owner (PaintCell).
+    void AddColum(const QString& Caption, int16_t Align, double Width, int16_t ColType,
+                  bool Autosize);
+    void AddLastColum();
+    void AddRow(const QString& Item, int32_t Pos = -1, int32_t ItemData = 0);
+    QString Cell(int32_t Col, int32_t Row) const;
+    void setCell(int32_t Col, int32_t Row, const QString& NewValue);
+    void Clear();
+    void FixHeight();
+    void Init(PictureBox* picFrame, PictureBox* picFlexBar, PictureBox* picList,
+              VScrollBar* scScroll);
+    void MouseDownList(double x, double y);
+    void PaintFlexBar();
+    void PaintList();
+    void ResizeFrame();
+    void ScrollChange();
+    void Where(double x, double y, int32_t& Row, int32_t& Col) const;
+
+    int16_t ColType(int32_t Col) const;
+
+signals:
+    void CellClic(int32_t Col, int32_t Row);
+    void PaintCell(PictureBox* Output, int32_t Col, int32_t Row, const QString& Item, double X0,
+                   double Y0, double XF, double YF, int16_t ColType, int16_t Align);
+    // The owner sets *Image to the picture for the cell, or leaves it null.
+    void GetImage(int32_t Col, int32_t Row, const QString& Item, QImage* Image);
+
+private:
+    void ODL_PaintRow(PictureBox* Output, double X0, double XF, double Y0, int32_t Index,
+                      bool Selected);
+    void ODL_UpdateScrollBar(int32_t ScrollMax);
+    double SnapToPixels(double v) const;
+
+    PictureBox* m_picFrame = nullptr;
+    PictureBox* m_picFlexBar = nullptr;
+    PictureBox* m_picList = nullptr;
+    VScrollBar* m_scScroll = nullptr;
+    std::array<int16_t, kMaxColumns + 1> m_colTypes{};
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+class PictureBox;
+
+// A list of text items, each with a 32-bit item data, shown on a drawing
+// surface it does not own. It never draws: it raises PaintRow once per row
+// slot and the owner draws the row. Coordinates are the surface's pixels.
+class cOwnerDrawnList : public QObject {
+    Q_OBJECT
+public:
+    explicit cOwnerDrawnList(QObject* parent = nullptr);
+
+    // While false, Paint and PaintItem do nothing (an owner batching changes).
+    bool Updatable() const { return m_updatable; }
+    void setUpdatable(bool on) { m_updatable = on; }
+
+    void AddItem(const QString& Item, int32_t Pos = -1, int32_t ItemData = 0);
+    void Clear();
+    QString CutText(PictureBox* Output, const QString& Text, double MaxWidth, bool AddDots) const;
+    void FixHeight();
+    int32_t GetScrollMax() const;
+    int32_t GetVisibleItems() const;
+    void MakeVisible(int32_t Index = -1);
+    void MouseDown(double x, double y);
+    PictureBox* Output() const { return m_output; }
+    void setOutput(PictureBox* NewValue);
+    void Paint();
+    void PaintItem(int32_t Index);
+    void RemoveItem(int32_t Index);
+    void Resize();
+    int16_t Columns() const { return m_columns; }
+    void setColumns(int16_t NewValue);
+    int32_t ItemData(int32_t Index) const;
+    void setItemData(int32_t Index, int32_t NewValue);
+    double ItemHeight() const { return m_itemHeight; }
+    void setItemHeight(double NewValue);
+    QString List(int32_t Index) const;
+    void setList(int32_t Index, const QString& NewValue);
+    int32_t ListCount() const { return m_count; }
+    int32_t ListIndex() const { return m_listIndex; }
+    void setListIndex(int32_t NewValue);
+    int32_t NewIndex() const { return m_newIndex; }
+    int32_t TopIndex() const { return m_topIndex; }
+    void setTopIndex(int32_t NewValue);
+    int32_t Where(double x, double y, bool CheckBoundaries) const;
+
+signals:
+    void Click();
+    void PaintRow(PictureBox* Output, double X0, double XF, double Y0, int32_t Index,
+                  bool Selected);
+    void UpdateScrollBar(int32_t ScrollMax);
+
+private:
+    bool m_updatable = true;
+    PictureBox* m_output = nullptr;
+    int32_t m_count = 0;
+    std::vector<int32_t> m_itemData;
+    std::vector<QString> m_texts;
+    int32_t m_capacity = 100;
+    int16_t m_columns = 1;
+    double m_itemHeight = 16;
+    int32_t m_listIndex = -1;
+    int32_t m_newIndex = -1;
+    int32_t m_topIndex = 0;
+};
