@@ -1,0 +1,1 @@
+lapsor_add_test(NAME tst_tiempos SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tiempos.cpp LIBS lapsor_core)
