@@ -35,6 +35,8 @@ public:
                            const QIcon& Icon) = 0;
     // A popup menu at a screen position; returns the item chosen, or nullptr.
     virtual QAction* MostrarMenu(QMenu* Menu, const QPoint& globalPos) = 0;
+    // Closes the finish notification if it is open (the main window is closing).
+    virtual void CerrarNotificacion() {}
 };
 
 // The real dialogs.

@@ -1,24 +1,33 @@
 #include "Aplicacion.h"
 
-#include <QLabel>
-#include <QWidget>
+#include "frmMain.h"
+#include "frmRes.h"
+
+#include <QApplication>
 
 Aplicacion::Aplicacion() = default;
 Aplicacion::~Aplicacion() = default;
 
-void Aplicacion::InitCommonControls() {}
+void Aplicacion::InitCommonControls()
+{
+    QApplication::setWindowIcon(frmRes::AppIcon());
+}
 
-void Aplicacion::CargarRecursos() {}
+void Aplicacion::CargarRecursos()
+{
+    frmRes::Load();
+}
 
 void Aplicacion::MostrarVentanaPrincipal()
 {
-    // Stands in for the main window until it exists.
-    auto* label = new QLabel(QStringLiteral("Lapsor"));
-    label->setWindowTitle(QStringLiteral("Lapsor"));
-    label->setAlignment(Qt::AlignCenter);
-    label->resize(321, 300);
-    m_ventana.reset(label);
-    label->show();
+    m_ventana = std::make_unique<frmMain>();
+    // The program ends with its main window, whatever else is still open.
+    QObject::connect(m_ventana.get(), &frmMain::Cerrada, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    m_ventana->show();
 }
 
-void Aplicacion::DescargarRecursos() {}
+void Aplicacion::DescargarRecursos()
+{
+    frmRes::Unload();
+}

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class QWidget;
+class frmMain;
 
 // The program's start-up and exit steps on this window system.
 class Aplicacion final : public Arranque {
@@ -17,6 +17,8 @@ public:
     void MostrarVentanaPrincipal() override;
     void DescargarRecursos() override;
 
+    frmMain* VentanaPrincipal() const { return m_ventana.get(); }
+
 private:
-    std::unique_ptr<QWidget> m_ventana;
+    std::unique_ptr<frmMain> m_ventana;
 };

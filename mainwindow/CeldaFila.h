@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// A cell of a row text (cells separated by TAB, counted from 1) without
+// copying it: the display reads cells ten times a second.
+inline QStringView CeldaFila(const QString& fila, int col)
+{
+    QStringView rest(fila);
+    for (int k = 1; k < col; ++k) {
+        const qsizetype tab = rest.indexOf(u'\t');
+        if (tab < 0)
+            return {};
+        rest = rest.sliced(tab + 1);
+    }
+    const qsizetype tab = rest.indexOf(u'\t');
+    return tab < 0 ? rest : rest.first(tab);
+}

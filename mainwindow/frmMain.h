@@ -1,0 +1,213 @@
+#pragma once
+
+#include "Dialogos.h"
+#include "cLapsor.h"
+#include "cLista.h"
+#include "cOwnerDrawnGrid.h"
+#include "cVistaBar.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTimer>
+#include <QVariant>
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+class PictureBox;
+class QLabel;
+class QMenu;
+class QAction;
+class QPushButton;
+class VScrollBar;
+
+// The application's one window: the command bar, the list of timers with its
+// header, and the big time of the selected timer beside the start/stop button.
+// It holds the timer document (rows of the grid plus a table of timer slots),
+// the 100 ms tick, the autosave and the command queue.
+class frmMain : public QWidget, public IListaLapsors {
+    Q_OBJECT
+public:
+    static inline const QString kTitulo = QStringLiteral("Lapsor");
+
+    // Builds the window and opens the document named on the command line
+    // (ParseCmdLine must have run). Not shown yet.
+    explicit frmMain(IDialogos* dialogos = nullptr, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // The document.
+    void Abrir(const QString& Archivo);
+    void Guardar();
+    void CrearDocumentoVacio();
+    int32_t NuevoLapsor();
+    int32_t ListCount() const override;
+    QString List(int32_t Index) const override;
+    int32_t Tiempos(int32_t Index) const override;
+    void setTiempos(int32_t Index, int32_t NewValue);
+    bool NoAutoSave() const { return m_noAutoSave; }
+    void setNoAutoSave(bool on) { m_noAutoSave = on; }
+
+    // Commands.
+    void Comando(const QString& Cmd, const QString& Pars);
+    void ComandoEspera(const QString& Cmd, const QString& Pars);
+    void CalcularTotal();
+    QVariant OrdenarObtieneValor(int32_t Index, int16_t Metodo) const;
+
+    // Handlers of the window's timers and keys; public so that tests drive them.
+    void tmrLapsors_Timer();
+    void tmrGuardar_Timer();
+    void tmrComando_Timer();
+    void Form_KeyDown(int KeyCode, int Shift);
+
+    // What tests and the start-up read.
+    cOwnerDrawnGrid& Grid() { return ODG; }
+    const cOwnerDrawnGrid& Grid() const { return ODG; }
+    cVistaBar& Bar() { return Barra; }
+    bool Modificado() const { return m_modificado; }
+    QString RutaDocumento() const { return m_rutaDocumento; }
+    int32_t NumLapsors() const { return m_numLapsors; }
+    int32_t Capacidad() const { return int32_t(m_lapsors.size()) - 1; }
+    const cLapsor& Lapsor(int32_t slot) const { return m_lapsors.at(size_t(slot)); }
+    int32_t TiempoPrevio(int32_t slot) const { return m_tiemposPrevios.at(size_t(slot)); }
+    int32_t FilaArrastre() const { return m_filaArrastre; }
+    const cLista& ColaComandos() const { return m_colaComandos; }
+    bool ComandoActivo() const { return tmrComando.isActive(); }
+    QString TextoTiempo() const;
+    bool TiempoEnNegrita() const;
+    QString TextoBoton() const;
+    QMenu* MenuOrganizar() const { return mnuOrganizar; }
+    QMenu* MenuContexto() const { return mnuContexto; }
+    PictureBox* SuperficieBarra() const { return picBarra; }
+    PictureBox* SuperficieMarco() const { return picFrame; }
+    PictureBox* SuperficieCabecera() const { return picFlexBar; }
+    PictureBox* SuperficieLista() const { return picList; }
+    PictureBox* SuperficiePanel() const { return picPanel; }
+    VScrollBar* BarraDesplazamiento() const { return scrScroll; }
+    QLabel* EtiquetaTiempo() const { return lblTiempo; }
+    QPushButton* BotonInicioParada() const { return cmdInicioParada; }
+    QWidget* LineaBarra() const { return LineBarra; }
+    QRect MarcoLista() const { return m_shFrame; }
+
+    // The alarm sound: snd/Alarma.wav beside the program, else in the
+    // installed data folder.
+    static QString RutaAlarma();
+    // The image of a state cell: 1 square, 2 triangle (running), 3 two bars.
+    static QImage Imagenes(int n, qreal devicePixelRatio, const QColor& color);
+
+signals:
+    // The window has saved and closed; the program may end.
+    void Cerrada();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Window (building, layout, row swap).
+    void Form_Load();
+    void CrearControles();
+    void CrearMenus();
+    void Disposicion();
+    void PonerBotonMinimizar();
+    void IntercambiarFilas(int32_t p);
+    void Minimizar();
+
+    // Command bar.
+    void ConfigurarBarra();
+    void CrearPanelTareas();
+    void Barra_Command(const QString& Cmd);
+
+    // Start/stop and display.
+    void IniciarParar(int32_t row);
+    void ActualizarPantalla();
+
+    // Actions.
+    void AgregarLapsor();
+    void EditarLapsor();
+    void BorrarLapsor();
+    void SumarTiempo();
+    void RestarTiempo();
+    void SumarRestar(bool restar);
+    void FlotarLapsor();
+    void AcercaDe();
+    void MostrarMenuContexto();
+    void SeleccionarFila(int32_t row);
+
+    // Input.
+    void picList_MouseDown(int Button, int Shift, double x, double y);
+    void picList_MouseMove(int Button, int Shift, double x, double y);
+    void picList_MouseUp(int Button, int Shift, double x, double y);
+    void picList_DblClick();
+    void picFlexBar_MouseDown(int Button, int Shift, double x, double y);
+    void picFlexBar_DblClick();
+    void ODG_CellClic(int32_t Col, int32_t Row);
+    void ODG_GetImage(int32_t Col, int32_t Row, const QString& Item, QImage* Image);
+    void lblTiempo_DblClick();
+    void cmdInicioParada_Click();
+
+    // Sorting.
+    bool Ordenar(int16_t column, bool descending);
+
+    // Document helpers.
+    int32_t Slot(int32_t row) const;
+    cLapsor& LapsorDeFila(int32_t row);
+    const cLapsor& LapsorDeFila(int32_t row) const;
+    void AgregarFila(const QString& nombre, const QString& tiempoTexto);
+    bool GuardarAhora(bool alCerrar);
+    void AvisarDocumentoDanado(int linea);
+    void MostrarAvisoPendiente();
+    void NotificarFinal(const QString& mensaje);
+
+    IDialogos& Dialogos() { return *m_dialogos; }
+
+    // Controls.
+    PictureBox* picBarra = nullptr;
+    QWidget* LineBarra = nullptr;
+    PictureBox* picFrame = nullptr;
+    PictureBox* picFlexBar = nullptr;
+    PictureBox* picList = nullptr;
+    VScrollBar* scrScroll = nullptr;
+    PictureBox* picPanel = nullptr;
+    QLabel* lblTiempo = nullptr;
+    QPushButton* cmdInicioParada = nullptr;
+    QTimer tmrLapsors;
+    QTimer tmrGuardar;
+    QTimer tmrComando;
+    QMenu* mnuOrganizar = nullptr;
+    QMenu* mnuContexto = nullptr;
+    QRect m_shFrame;
+
+    cOwnerDrawnGrid ODG;
+    cVistaBar Barra;
+
+    // The document.
+    std::vector<cLapsor> m_lapsors;       // slots 1..capacity; 0 unused
+    std::vector<int32_t> m_tiemposPrevios; // same slots
+    int32_t m_numLapsors = 0;
+    bool m_modificado = false;
+    QString m_rutaDocumento;
+    bool m_noAutoSave = false;
+    uint32_t m_ultimoGuardado = 0;
+
+    // The original bytes of a document that did not open cleanly, kept beside
+    // it as <name>.bak before it is first overwritten.
+    QByteArray m_originalDanado;
+    bool m_respaldoPendiente = false;
+    QString m_avisoPendiente;
+    QString m_avisoPendienteExtendido;
+    QString m_ultimoErrorGuardado;
+    bool m_guardando = false;
+
+    cLista m_colaComandos;
+    bool m_ejecutandoComando = false;
+    int32_t m_filaArrastre = -1;
+    int16_t m_botonCabecera = 0;
+    double m_xCabecera = 0;
+    bool m_cerrando = false;
+
+    IDialogos* m_dialogos = nullptr;
+};

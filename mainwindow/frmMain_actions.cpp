@@ -1,0 +1,169 @@
+// What the user does to timers: new, edit, delete, add or subtract time,
+// float, about, the context menu.
+#include "frmMain.h"
+
+#include "PictureBox.h"
+#include "Saturate.h"
+#include "DocumentoTexto.h"
+#include "Tiempos.h"
+
+#include <QMenu>
+#include <cstdlib>
+
+namespace {
+
+QString TextoAcercaDe()
+{
+    return frmMain::kTitulo + QStringLiteral(" v%1.%2.%3 ")
+                                  .arg(LAPSOR_VERSION_MAJOR)
+                                  .arg(LAPSOR_VERSION_MINOR)
+                                  .arg(LAPSOR_VERSION_PATCH) +
+           QStringLiteral("© 2026 Los autores de Lapsor. Programa libre: úselo, cópielo y "
+                          "modifíquelo a su gusto, sin garantía alguna.");
+}
+
+} // namespace
+
+void frmMain::SeleccionarFila(int32_t row)
+{
+    ODG.ODL.setListIndex(row);
+    ODG.ODL.MakeVisible(-1);
+}
+
+void frmMain::AgregarLapsor()
+{
+    QString nombre = QStringLiteral("Lapsor ") + QString::number(ODG.ODL.ListCount() + 1);
+    int32_t tiempo = 0;
+    bool cancelar = true;
+    Dialogos().EditaLapsor(nombre, tiempo, cancelar, QStringLiteral("Nuevo lapsor"), false, false,
+                           false);
+    if (cancelar)
+        return;
+    ODG.AddRow(QString() + u'\t' + LimpiarNombre(nombre) + u'\t' + TiempoATexto(tiempo), -1,
+               0);
+    const int32_t row = ODG.ODL.NewIndex();
+    const int32_t slot = NuevoLapsor();
+    ODG.ODL.setItemData(row, slot);
+    m_lapsors[size_t(slot)].setTime(tiempo);
+    m_tiemposPrevios[size_t(slot)] = tiempo;
+    SeleccionarFila(row);
+    m_modificado = true;
+}
+
+void frmMain::EditarLapsor()
+{
+    const int32_t row = ODG.ODL.ListIndex();
+    if (row < 0)
+        return;
+    QString nombre = ODG.Cell(2, row);
+    const int32_t t0 = LapsorDeFila(row).Time();
+    int32_t t = t0;
+    bool cancelar = true;
+    Dialogos().EditaLapsor(nombre, t, cancelar, QStringLiteral("Editar lapsor"), false, true,
+                           false);
+    // The dialog is modal but the tick goes on: the row may be gone.
+    if (cancelar || row >= ODG.ODL.ListCount())
+        return;
+    ODG.setCell(2, row, LimpiarNombre(nombre));
+    // The dialog shows whole seconds: a time left untouched comes back less than
+    // a second away and must not set a running timer back to the second shown.
+    if (std::llabs(int64_t(t) - int64_t(t0)) >= 1000) {
+        ODG.setCell(3, row, TiempoATexto(t));
+        LapsorDeFila(row).setTime(t);
+        m_tiemposPrevios[size_t(Slot(row))] = t;
+    }
+    m_modificado = true;
+}
+
+void frmMain::BorrarLapsor()
+{
+    const int32_t row = ODG.ODL.ListIndex();
+    if (row < 0)
+        return;
+    if (ODG.ODL.ListCount() == 1) {
+        Dialogos().MostrarMensaje(QStringLiteral("No se puede eliminar el último lapsor."),
+                                  QString(), 64, QStringLiteral("Eliminar lapsor"), QString());
+        return;
+    }
+    const QString pregunta = QStringLiteral("¿Realmente desea borrar el lapsor \"") +
+                             ODG.Cell(2, row) + QStringLiteral("\"?");
+    if (Dialogos().MostrarMensaje(pregunta, QString(), 292, QStringLiteral("Eliminar lapsor"),
+                                  QString()) != 6)
+        return;
+    // The selection may have moved while the question was open.
+    const int32_t i = ODG.ODL.ListIndex();
+    if (i < 0)
+        return;
+    ODG.ODL.RemoveItem(i);
+    if (i < ODG.ODL.ListCount())
+        ODG.ODL.setListIndex(i);
+    else
+        ODG.ODL.setListIndex(ODG.ODL.ListCount() - 1);
+    m_modificado = true;
+}
+
+void frmMain::SumarTiempo()
+{
+    SumarRestar(false);
+}
+
+void frmMain::RestarTiempo()
+{
+    SumarRestar(true);
+}
+
+void frmMain::SumarRestar(bool restar)
+{
+    const int32_t row = ODG.ODL.ListIndex();
+    if (row < 0)
+        return;
+    QString nombre = ODG.Cell(2, row);
+    int32_t d = 0;
+    bool cancelar = true;
+    Dialogos().EditaLapsor(nombre, d, cancelar,
+                           restar ? QStringLiteral("Restar tiempo") : QStringLiteral("Sumar tiempo"),
+                           true, true, true);
+    if (cancelar || row >= ODG.ODL.ListCount())
+        return;
+    cLapsor& lapsor = LapsorDeFila(row);
+    const int32_t t = lapsor.Time();
+    lapsor.setTime(restar ? SatSub(t, d) : SatAdd(t, d));
+    const int32_t nuevo = lapsor.Time();
+    m_tiemposPrevios[size_t(Slot(row))] = nuevo;
+    ODG.setCell(2, row, LimpiarNombre(nombre));
+    ODG.setCell(3, row, TiempoATexto(nuevo));
+    m_modificado = true;
+}
+
+void frmMain::FlotarLapsor()
+{
+    int32_t d = ODG.ODL.ListIndex();
+    if (d < 0)
+        return;
+    while (d > 0) {
+        if (LapsorDeFila(d - 1).Time() > 0)
+            break;
+        IntercambiarFilas(d - 1);
+        --d;
+    }
+    SeleccionarFila(d);
+}
+
+void frmMain::AcercaDe()
+{
+    Dialogos().MostrarMensaje(TextoAcercaDe(), QString(), 64,
+                              QStringLiteral("Acerca de ") + kTitulo, QString());
+}
+
+void frmMain::MostrarMenuContexto()
+{
+    double x = picFrame->x() + 8;
+    double y = picFrame->y() + picFlexBar->height() + 8;
+    const cOwnerDrawnList& list = ODG.ODL;
+    const int32_t sel = list.ListIndex();
+    if (sel >= 0 && sel >= list.TopIndex()) {
+        x += 16;
+        y += list.ItemHeight() * (sel - list.TopIndex());
+    }
+    Dialogos().MostrarMenu(mnuContexto, mapToGlobal(QPointF(x, y)).toPoint());
+}

@@ -1,0 +1,46 @@
+// The command bar across the top of the window.
+#include "frmMain.h"
+
+#include "PictureBox.h"
+#include "mCmdLine.h"
+#include "mOSVersion.h"
+
+void frmMain::ConfigurarBarra()
+{
+    Barra.Create(picBarra, -1, kNoColor);
+    if (HasSwitch(QStringLiteral("vista")) || OSGeneration() == 4) {
+        Barra.InitImages(1);
+        Barra.setTextColor(0x5B391E);
+        LineBarra->hide();
+    } else {
+        Barra.InitImages(18);
+        Barra.setTextColor(0);
+        LineBarra->show();
+    }
+    CrearPanelTareas();
+
+    connect(picBarra, &PictureBox::MouseDown, &Barra, &cVistaBar::MouseDown);
+    connect(picBarra, &PictureBox::MouseMove, &Barra, &cVistaBar::MouseMove);
+    connect(picBarra, &PictureBox::MouseUp, &Barra, &cVistaBar::MouseUp);
+    connect(picBarra, &PictureBox::DblClick, &Barra, &cVistaBar::DblClick);
+    connect(picBarra, &PictureBox::Paint, &Barra, &cVistaBar::Paint);
+    connect(picBarra, &PictureBox::Resize, &Barra, &cVistaBar::Resize);
+    connect(&Barra, &cVistaBar::Command, this, &frmMain::Barra_Command);
+}
+
+void frmMain::CrearPanelTareas()
+{
+    cVistaBarPanel* info = Barra.AddPanel(QString(), 3, QStringLiteral("Acerca de"), false, {});
+    info->Help = true;
+    info->Action = 1;
+    info->Command = QStringLiteral("Info");
+
+    cVistaBarPanel* organizar = Barra.AddPanel(QStringLiteral("Organizar"), 1, QString(), true, {});
+    organizar->Action = 2;
+    organizar->Menu = mnuOrganizar;
+
+    cVistaBarPanel* sumar = Barra.AddPanel(QStringLiteral("Sumar tiempo"), 2, QString(), false, {});
+    sumar->Action = 1;
+    sumar->Command = QStringLiteral("Sumar");
+    Barra.Paint();
+}

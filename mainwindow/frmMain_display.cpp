@@ -1,0 +1,80 @@
+// Starting and stopping a timer, and keeping caption, big time and button in
+// step with the selected timer.
+#include "frmMain.h"
+
+#include "CeldaFila.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+void frmMain::IniciarParar(int32_t row)
+{
+    if (row == -1)
+        row = ODG.ODL.ListIndex();
+    if (row < 0 || row >= ODG.ODL.ListCount())
+        return;
+    cLapsor& lapsor = LapsorDeFila(row);
+    // Whether a row runs is told by its marker cell, not by the timer object.
+    if (!ODG.Cell(1, row).isEmpty()) {
+        ODG.setCell(1, row, QString());
+        lapsor.Pause();
+        m_modificado = true;
+    } else {
+        ODG.setCell(1, row, QStringLiteral("2"));
+        m_tiemposPrevios[size_t(Slot(row))] = lapsor.Time();
+        lapsor.Start();
+    }
+    ActualizarPantalla();
+}
+
+void frmMain::ActualizarPantalla()
+{
+    const cOwnerDrawnList& list = ODG.ODL;
+    if (list.ListCount() == 0)
+        return;
+    const int32_t sel = list.ListIndex();
+    if (sel < 0)
+        return;
+    const QString fila = list.List(sel);
+    const QStringView tiempo = CeldaFila(fila, 3);
+    const bool corriendo = LapsorDeFila(sel).IsCounting();
+
+    if (isMinimized() && corriendo) {
+        const QString caption = tiempo + QStringLiteral(" - ") + CeldaFila(fila, 2);
+        if (windowTitle() != caption) {
+            setWindowTitle(caption);
+            PonerBotonMinimizar();
+        }
+    } else if (windowTitle() != kTitulo) {
+        setWindowTitle(kTitulo);
+        PonerBotonMinimizar();
+    }
+
+    if (lblTiempo->text() != tiempo) {
+        lblTiempo->setText(tiempo.toString());
+        // Nine characters (a negative time with two-digit hours, three-digit
+        // hours) do not fit the label in bold.
+        QFont font = lblTiempo->font();
+        font.setBold(tiempo.size() < 9);
+        lblTiempo->setFont(font);
+    }
+
+    const QString boton = corriendo ? QStringLiteral("Parada") : QStringLiteral("Inicio");
+    if (cmdInicioParada->text() != boton)
+        cmdInicioParada->setText(boton);
+}
+
+QString frmMain::TextoTiempo() const
+{
+    return lblTiempo->text();
+}
+
+bool frmMain::TiempoEnNegrita() const
+{
+    return lblTiempo->font().bold();
+}
+
+QString frmMain::TextoBoton() const
+{
+    return cmdInicioParada->text();
+}

@@ -1,0 +1,41 @@
+// The total of all timers, kept in the timer named "Total".
+#include "frmMain.h"
+
+#include "Saturate.h"
+#include "Tiempos.h"
+
+#include <cstdlib>
+
+void frmMain::CalcularTotal()
+{
+    const QString total = QStringLiteral("Total");
+    int32_t sum = 0;
+    int32_t totalRow = -1;
+    const int32_t n = ODG.ODL.ListCount();
+    for (int32_t i = 0; i < n; ++i) {
+        if (ODG.Cell(2, i) != total)
+            sum = SatAdd(sum, LapsorDeFila(i).Time());
+        else
+            totalRow = i;
+    }
+
+    if (totalRow >= 0) {
+        ODG.setCell(3, totalRow, TiempoATexto(sum));
+        LapsorDeFila(totalRow).setTime(sum);
+        m_tiemposPrevios[size_t(Slot(totalRow))] = sum;
+    } else {
+        ODG.AddRow(QString() + u'\t' + total + u'\t' + TiempoATexto(sum), -1, 0);
+        totalRow = ODG.ODL.NewIndex();
+        const int32_t slot = NuevoLapsor();
+        ODG.ODL.setItemData(totalRow, slot);
+        m_lapsors[size_t(slot)].setTime(sum);
+        m_tiemposPrevios[size_t(slot)] = sum;
+        // A new total lands above the run of timers at zero at the bottom.
+        while (totalRow > 0 && std::abs(int64_t(LapsorDeFila(totalRow - 1).Time())) < 1000) {
+            IntercambiarFilas(totalRow - 1);
+            --totalRow;
+        }
+    }
+    SeleccionarFila(totalRow);
+    m_modificado = true;
+}

@@ -1,0 +1,319 @@
+// Building the main window: its controls, menus and layout, the row swap
+// several actions share, and closing.
+#include "frmMain.h"
+
+#include "Fonts.h"
+#include "Globales.h"
+#include "PictureBox.h"
+#include "VScrollBar.h"
+#include "frmRes.h"
+#include "mCmdLine.h"
+#include "mHojas.h"
+#include "TickCount.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+
+// Design geometry of the window, in pixels (the design's twips / 15).
+constexpr int kClientWidth = 321;
+constexpr int kMargen = 8; // 120 twips
+constexpr QRect kShFrame{8, 48, 305, 137};
+constexpr QRect kPicFrame{9, 49, 303, 135};
+constexpr QRect kPicFlexBar{8, 8, 289, 17};
+constexpr QRect kPicList{8, 32, 265, 97};
+constexpr QRect kScrScroll{280, 32, 17, 97};
+constexpr QRect kPicPanel{8, 185, 305, 65};
+constexpr QRect kLblTiempo{0, 8, 201, 52};
+constexpr QRect kCmdInicioParada{208, 8, 97, 57};
+constexpr int kBordeMarco = 1; // shFrame's border, pixels
+
+} // namespace
+
+frmMain::frmMain(IDialogos* dialogos, QWidget* parent)
+    : QWidget(parent), m_dialogos(dialogos ? dialogos : &DialogosReales())
+{
+    Form_Load();
+}
+
+frmMain::~frmMain()
+{
+    if (VentanaPrincipal() == this)
+        EstablecerVentanaPrincipal(nullptr);
+}
+
+void frmMain::Form_Load()
+{
+    setWindowTitle(kTitulo);
+    setWindowIcon(frmRes::AppIcon());
+    setFont(FontTahoma(8.25));
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    CrearControles();
+    CrearMenus();
+
+    m_ultimoGuardado = GetTickCount();
+    m_numLapsors = 0;
+    m_lapsors.assign(11, cLapsor());
+    m_tiemposPrevios.assign(11, 0);
+    m_filaArrastre = -1;
+    m_noAutoSave = HasSwitch(QStringLiteral("noautosave"));
+    m_colaComandos.Clear();
+    PonerBotonMinimizar();
+    ConfigurarBarra();
+
+    ODG.Init(picFrame, picFlexBar, picList, scrScroll);
+    ODG.AddColum(QString(), 2, picFlexBar->height(), 2, false);
+    ODG.AddColum(QStringLiteral("Lapsor"), 0, 1, 1, true);
+    ODG.AddColum(QStringLiteral("Tiempo"), 1, picList->TextWidth(QStringLiteral("  000:00:00  ")),
+                 1, false);
+    ODG.AddLastColum();
+    ODG.AlternateColor = SysColor::Light3D;
+    ODG.FB.SetBevelWidth(1);
+    ODG.FixHeight();
+    Disposicion();
+
+    EstablecerVentanaPrincipal(this);
+    qApp->installEventFilter(this);
+
+    connect(&tmrLapsors, &QTimer::timeout, this, &frmMain::tmrLapsors_Timer);
+    connect(&tmrGuardar, &QTimer::timeout, this, &frmMain::tmrGuardar_Timer);
+    connect(&tmrComando, &QTimer::timeout, this, &frmMain::tmrComando_Timer);
+    tmrLapsors.start(100);
+    tmrGuardar.start(1000);
+    tmrComando.setInterval(1);
+
+    const QString documento = GetArgument(1);
+    if (!documento.isEmpty())
+        Abrir(documento);
+    else
+        CrearDocumentoVacio();
+}
+
+void frmMain::CrearControles()
+{
+    picBarra = new PictureBox(this);
+    picBarra->setGeometry(0, 0, kClientWidth, 33);
+    picBarra->setFocusPolicy(Qt::NoFocus);
+
+    LineBarra = new QWidget(this);
+    LineBarra->setBackgroundRole(QPalette::Dark);
+    LineBarra->setAutoFillBackground(true);
+
+    picFrame = new PictureBox(this);
+    picFrame->setGeometry(kPicFrame);
+    picFrame->setBackColor(SysColor::Window);
+    picFrame->setForeColor(SysColor::WindowText);
+    picFrame->setFocusPolicy(Qt::StrongFocus);
+    picFrame->setAccessibleName(QStringLiteral("Lapsors"));
+
+    picFlexBar = new PictureBox(picFrame);
+    picFlexBar->setGeometry(kPicFlexBar);
+    picFlexBar->setFocusPolicy(Qt::NoFocus);
+
+    picList = new PictureBox(picFrame);
+    picList->setGeometry(kPicList);
+    picList->setBackColor(SysColor::Window);
+    picList->setForeColor(SysColor::WindowText);
+    picList->setFocusPolicy(Qt::NoFocus);
+
+    scrScroll = new VScrollBar(picFrame);
+    scrScroll->setGeometry(kScrScroll);
+    scrScroll->setFocusPolicy(Qt::NoFocus);
+
+    picPanel = new PictureBox(this);
+    picPanel->setGeometry(kPicPanel);
+    picPanel->setFocusPolicy(Qt::NoFocus);
+
+    lblTiempo = new QLabel(QStringLiteral("0:00:00"), picPanel);
+    lblTiempo->setGeometry(kLblTiempo);
+    lblTiempo->setAlignment(Qt::AlignCenter);
+    lblTiempo->setFont(FontTahoma(32.25, true));
+    lblTiempo->setAttribute(Qt::WA_TranslucentBackground);
+    lblTiempo->installEventFilter(this);
+
+    cmdInicioParada = new QPushButton(QStringLiteral("Inicio"), picPanel);
+    cmdInicioParada->setGeometry(kCmdInicioParada);
+    cmdInicioParada->setFont(FontTahoma(18));
+    cmdInicioParada->setAutoDefault(false);
+
+    // Tab order of the design: the list frame first, then the button.
+    setTabOrder(picFrame, cmdInicioParada);
+
+    connect(picFrame, &PictureBox::Resize, this, [this] { ODG.ResizeFrame(); });
+    connect(picFlexBar, &PictureBox::Paint, this, [this] { ODG.PaintFlexBar(); });
+    connect(picList, &PictureBox::Paint, this, [this] { ODG.PaintList(); });
+    connect(scrScroll, &VScrollBar::Change, this, [this] { ODG.ScrollChange(); });
+    connect(scrScroll, &VScrollBar::Scroll, this, [this] { ODG.ScrollChange(); });
+    connect(picList, &PictureBox::MouseDown, this, &frmMain::picList_MouseDown);
+    connect(picList, &PictureBox::MouseMove, this, &frmMain::picList_MouseMove);
+    connect(picList, &PictureBox::MouseUp, this, &frmMain::picList_MouseUp);
+    connect(picList, &PictureBox::DblClick, this, &frmMain::picList_DblClick);
+    connect(picFlexBar, &PictureBox::MouseDown, this, &frmMain::picFlexBar_MouseDown);
+    connect(picFlexBar, &PictureBox::DblClick, this, &frmMain::picFlexBar_DblClick);
+    connect(&ODG, &cOwnerDrawnGrid::CellClic, this, &frmMain::ODG_CellClic);
+    connect(&ODG, &cOwnerDrawnGrid::GetImage, this, &frmMain::ODG_GetImage);
+    connect(cmdInicioParada, &QPushButton::clicked, this, &frmMain::cmdInicioParada_Click);
+    picList->installEventFilter(this);
+}
+
+void frmMain::CrearMenus()
+{
+    const auto item = [this](QMenu* menu, const QString& caption, const QString& word) {
+        QAction* action = menu->addAction(caption);
+        connect(action, &QAction::triggered, this, [this, word] { ComandoEspera(word, {}); });
+        return action;
+    };
+
+    mnuOrganizar = new QMenu(this);
+    item(mnuOrganizar, QStringLiteral("&Nuevo lapsor"), QStringLiteral("Nuevo"));
+    item(mnuOrganizar, QStringLiteral("&Editar lapsor"), QStringLiteral("Editar"));
+    item(mnuOrganizar, QStringLiteral("&Eliminar lapsor"), QStringLiteral("Borrar"));
+    mnuOrganizar->addSeparator();
+    item(mnuOrganizar, QStringLiteral("Calcular &total"), QStringLiteral("Total"));
+    mnuOrganizar->addSeparator()->setVisible(false);
+    item(mnuOrganizar, QStringLiteral("&Minimizar ventana"), QStringLiteral("Minimizar"))
+        ->setVisible(false);
+
+    mnuContexto = new QMenu(this);
+    item(mnuContexto, QStringLiteral("&Sumar tiempo..."), QStringLiteral("Sumar"));
+    item(mnuContexto, QStringLiteral("&Restar tiempo..."), QStringLiteral("Restar"));
+    mnuContexto->addSeparator();
+    item(mnuContexto, QStringLiteral("&Eliminar"), QStringLiteral("Borrar"));
+    mnuContexto->addSeparator();
+    item(mnuContexto, QStringLiteral("&Flotar"), QStringLiteral("Flotar"));
+}
+
+void frmMain::Disposicion()
+{
+    const int hb = picBarra->height();
+    LineBarra->setGeometry(0, hb, kClientWidth, 1);
+
+    m_shFrame = kShFrame;
+    m_shFrame.moveTop(hb + kMargen + 3);
+    m_shFrame.setHeight(picFrame->height() + 2);
+    picFrame->setGeometry(AjustarAMarco(m_shFrame, kBordeMarco, 0));
+
+    picPanel->move(picPanel->x(), m_shFrame.top() + m_shFrame.height());
+    // The frame cannot be resized: the client area ends 8 pixels below the panel.
+    setFixedSize(kClientWidth, picPanel->y() + picPanel->height() + kMargen);
+}
+
+void frmMain::PonerBotonMinimizar()
+{
+    // A fixed frame offers no minimize box by itself. Setting window flags on
+    // a shown window re-creates it, so only add what is missing.
+    const Qt::WindowFlags wanted = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                                   Qt::MSWindowsFixedSizeDialogHint;
+    if ((windowFlags() & wanted) != wanted)
+        setWindowFlags(windowFlags() | wanted);
+}
+
+void frmMain::IntercambiarFilas(int32_t p)
+{
+    cOwnerDrawnList& list = ODG.ODL;
+    const QString texto = list.List(p);
+    const int32_t dato = list.ItemData(p);
+    list.setList(p, list.List(p + 1));
+    list.setItemData(p, list.ItemData(p + 1));
+    list.setList(p + 1, texto);
+    list.setItemData(p + 1, dato);
+
+    const int32_t sel = list.ListIndex();
+    if (sel == p) {
+        list.setListIndex(p + 1);
+    } else if (sel == p + 1) {
+        list.setListIndex(p);
+    } else {
+        m_modificado = true;
+        return;
+    }
+    list.MakeVisible(-1);
+    m_modificado = true;
+}
+
+void frmMain::Minimizar()
+{
+    setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    // Closing is never refused; a save that fails is reported first.
+    event->accept();
+    if (m_cerrando)
+        return;
+    m_cerrando = true;
+    tmrLapsors.stop();
+    tmrGuardar.stop();
+    tmrComando.stop();
+    Dialogos().CerrarNotificacion();
+    GuardarAhora(true);
+    Barra.Destroy();
+    Finalizar();
+    emit Cerrada();
+}
+
+void frmMain::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    ActualizarPantalla();
+}
+
+void frmMain::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        ActualizarPantalla();
+}
+
+void frmMain::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_avisoPendiente.isEmpty())
+        QTimer::singleShot(0, this, &frmMain::MostrarAvisoPendiente);
+}
+
+void frmMain::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(m_shFrame.adjusted(0, 0, -1, -1));
+}
+
+QImage frmMain::Imagenes(int n, qreal devicePixelRatio, const QColor& color)
+{
+    if (n < 1 || n > 3)
+        return {};
+    const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    QImage image(QSize(16, 16) * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    switch (n) {
+    case 1: // stopped: a filled square
+        painter.drawRect(QRectF(4, 4, 8, 8));
+        break;
+    case 2: { // running: a right-pointing triangle
+        const QPointF triangle[3] = {{5, 3.5}, {12, 8}, {5, 12.5}};
+        painter.drawPolygon(triangle, 3);
+        break;
+    }
+    case 3: // paused: two vertical bars
+        painter.drawRect(QRectF(4, 4, 3, 8));
+        painter.drawRect(QRectF(9, 4, 3, 8));
+        break;
+    }
+    return image;
+}
