@@ -1,9 +1,11 @@
 #include "Aplicacion.h"
 
 #include "frmMain.h"
+#include "SenalesSalida.h"
 #include "frmRes.h"
 
 #include <QApplication>
+#include <QSessionManager>
 
 Aplicacion::Aplicacion() = default;
 Aplicacion::~Aplicacion() = default;
@@ -24,6 +26,11 @@ void Aplicacion::MostrarVentanaPrincipal()
     // The program ends with its main window, whatever else is still open.
     QObject::connect(m_ventana.get(), &frmMain::Cerrada, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    // A signal or the end of the desktop session saves as closing the window does.
+    frmMain* ventana = m_ventana.get();
+    InstalarSenalesSalida([ventana] { ventana->close(); });
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, ventana,
+                     [ventana](QSessionManager&) { ventana->Guardar(); });
     m_ventana->show();
 }
 

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <functional>
+
+// Turns SIGTERM, SIGINT and SIGHUP into a call on the UI thread, so the
+// program can save and close as it does when its window is closed. The
+// handler itself only writes a byte to a pipe.
+void InstalarSenalesSalida(std::function<void()> alRecibir);

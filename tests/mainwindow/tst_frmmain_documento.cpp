@@ -1,0 +1,344 @@
+// The main window's document: opening, saving, the autosave and its failures.
+#include "VentanaPrueba.h"
+
+#include "cOwnerDrawnGrid.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+
+namespace {
+
+constexpr int VK_SPACE = 32;
+
+QStringList Filas(const frmMain& w)
+{
+    QStringList filas;
+    for (int32_t i = 0; i < w.ListCount(); ++i)
+        filas << w.Grid().Cell(3, i) + u'|' + w.Grid().Cell(2, i);
+    return filas;
+}
+
+} // namespace
+
+class TestDocumento : public QObject {
+    Q_OBJECT
+private slots:
+    void sinDocumentoUnLapsorYNadaSeEscribe();
+    void documentoInexistenteSeCreaTrasUnCambio();
+    void abreLineasTalCual_data();
+    void abreLineasTalCual();
+    void idaYVueltaByteAByte();
+    void windows1252SeLeeYSeEscribeEnUtf8();
+    void tiempoEditadoAManoSeMuestraTalCual();
+    void calendarioDelAutoguardado_data();
+    void calendarioDelAutoguardado();
+    void relojQueDaLaVuelta();
+    void lapsorCorriendoSeGuardaEnSegundosEnterosYVuelveParado();
+    void noAutoSaveNuncaEscribe();
+    void documentoDanadoSeAvisaYConservaOriginal();
+    void fallosDeGuardadoSeAvisanUnaVez_data();
+    void fallosDeGuardadoSeAvisanUnaVez();
+    void cerrarTrasFalloAvisaYCierra();
+    void cerrarGuardaLoPendiente();
+    void nombreConTabuladorSeGuardaConBlanco();
+};
+
+void TestDocumento::sinDocumentoUnLapsorYNadaSeEscribe()
+{
+    auto v = VentanaPrueba::SinDocumento();
+    frmMain& w = **v;
+    QCOMPARE(Filas(w), QStringList{QStringLiteral("0:00:00|Lapsor 1")});
+    QCOMPARE(w.Grid().ODL.ListIndex(), 0);
+    QVERIFY(!w.Modificado());
+    QVERIFY(w.RutaDocumento().isEmpty());
+
+    w.setTiempos(0, 5000);
+    QVERIFY(w.Modificado());
+    v->reloj.Avanzar(20000);
+    w.tmrGuardar_Timer();
+    // With nowhere to save, the change stays pending and nothing is reported.
+    QVERIFY(w.Modificado());
+    QVERIFY(v->dialogos.Mensajes.isEmpty());
+}
+
+void TestDocumento::documentoInexistenteSeCreaTrasUnCambio()
+{
+    VentanaPrueba v;
+    QVERIFY(!QFileInfo::exists(v.ruta));
+    QCOMPARE(Filas(*v), QStringList{QStringLiteral("0:00:00|Lapsor 1")});
+    v.reloj.Avanzar(20000);
+    v->tmrGuardar_Timer();
+    QVERIFY2(!QFileInfo::exists(v.ruta), "an unchanged empty document is not written");
+
+    v->setTiempos(0, 5000);
+    v.reloj.Avanzar(16000);
+    v->tmrGuardar_Timer();
+    QCOMPARE(v.Leer(), QByteArray("1\r\n0:00:05 Lapsor 1\r\n"));
+    QVERIFY(!v->Modificado());
+}
+
+void TestDocumento::abreLineasTalCual_data()
+{
+    QTest::addColumn<QByteArray>("archivo");
+    QTest::addColumn<QStringList>("filas");
+    QTest::newRow("names keep inner blanks")
+        << QByteArray("2\r\n0:05:00 Pasta al dente\r\n-0:20:00 Horno\r\n")
+        << QStringList{QStringLiteral("0:05:00|Pasta al dente"), QStringLiteral("-0:20:00|Horno")};
+    QTest::newRow("a second blank starts the name")
+        << QByteArray("1\r\n0:05:00  x\r\n") << QStringList{QStringLiteral("0:05:00| x")};
+    QTest::newRow("blanks at the end are lost")
+        << QByteArray("1\r\n0:05:00 x   \r\n") << QStringList{QStringLiteral("0:05:00|x")};
+    QTest::newRow("zero timers") << QByteArray("0\r\n") << QStringList{};
+    QTest::newRow("lines past the count are not read")
+        << QByteArray("1\r\n0:00:01 a\r\n") << QStringList{QStringLiteral("0:00:01|a")};
+    QTest::newRow("line ends of LF alone")
+        << QByteArray("2\n0:01:00 a\n0:02:00 b\n")
+        << QStringList{QStringLiteral("0:01:00|a"), QStringLiteral("0:02:00|b")};
+    QTest::newRow("a timer named Total is a timer")
+        << QByteArray("1\r\n0:03:00 Total\r\n") << QStringList{QStringLiteral("0:03:00|Total")};
+}
+
+void TestDocumento::abreLineasTalCual()
+{
+    QFETCH(QByteArray, archivo);
+    QFETCH(QStringList, filas);
+    VentanaPrueba v;
+    v.Escribir(archivo);
+    v.Abrir();
+    QCOMPARE(Filas(*v), filas);
+    QVERIFY(!v->Modificado());
+    QCOMPARE(v->Grid().ODL.ListIndex(), filas.isEmpty() ? -1 : 0);
+    for (int32_t i = 0; i < v->ListCount(); ++i) {
+        QVERIFY(!v->Lapsor(v->Grid().ODL.ItemData(i)).IsCounting());
+        QCOMPARE(v->TiempoPrevio(v->Grid().ODL.ItemData(i)), 0);
+    }
+}
+
+void TestDocumento::idaYVueltaByteAByte()
+{
+    const QByteArray original = QByteArray("3\r\n0:05:00 Pasta al dente\r\n-0:20:00 Horno\r\n"
+                                           "125:00:00 ") +
+                                QStringLiteral("Té con «comillas»").toUtf8() + "\r\n";
+    VentanaPrueba v;
+    v.Escribir(original);
+    v.Abrir();
+    QCOMPARE(v->ListCount(), 3);
+    QCOMPARE(v->Tiempos(1), -1200000);
+    QCOMPARE(v->Tiempos(2), 125 * 3600000);
+
+    // A running timer marks the document changed at the next autosave; the
+    // time cell is only rewritten by the tick, so the bytes must not change.
+    v->Form_KeyDown(VK_SPACE, 0);
+    v.reloj.Avanzar(15001);
+    v->tmrGuardar_Timer();
+    QVERIFY(!v->Modificado());
+    QCOMPARE(v.Leer(), original);
+}
+
+void TestDocumento::windows1252SeLeeYSeEscribeEnUtf8()
+{
+    VentanaPrueba v;
+    v.Escribir(QByteArray("2\r\n0:01:00 T\xe9\r\n0:02:00 \x80 y \x93\r\n"));
+    v.Abrir();
+    QCOMPARE(v->List(0), QStringLiteral("Té"));
+    QCOMPARE(v->List(1), QStringLiteral("€ y “"));
+    v->setTiempos(0, 61000);
+    v->Guardar();
+    QCOMPARE(v.Leer(), QStringLiteral("2\r\n0:01:01 Té\r\n0:02:00 € y “\r\n").toUtf8());
+}
+
+void TestDocumento::tiempoEditadoAManoSeMuestraTalCual()
+{
+    VentanaPrueba v({QStringLiteral("90 Té")});
+    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("90"));
+    QCOMPARE(v->Tiempos(0), 90000);
+    QCOMPARE(v->TextoTiempo(), QStringLiteral("0:00:00")); // the label follows at the next tick
+    v->tmrLapsors_Timer();
+    QCOMPARE(v->TextoTiempo(), QStringLiteral("90"));
+}
+
+void TestDocumento::calendarioDelAutoguardado_data()
+{
+    QTest::addColumn<uint32_t>("espera");
+    QTest::addColumn<bool>("escrito");
+    QTest::newRow("15,000 ms is not yet due") << 15000u << false;
+    QTest::newRow("15,001 ms is due") << 15001u << true;
+}
+
+void TestDocumento::calendarioDelAutoguardado()
+{
+    QFETCH(uint32_t, espera);
+    QFETCH(bool, escrito);
+    VentanaPrueba v({QStringLiteral("0:00:00 a")});
+    const QByteArray antes = v.Leer();
+    v->setTiempos(0, 7000);
+    v.reloj.Avanzar(espera);
+    v->tmrGuardar_Timer();
+    QCOMPARE(v.Leer() != antes, escrito);
+    QCOMPARE(v->Modificado(), !escrito);
+}
+
+void TestDocumento::relojQueDaLaVuelta()
+{
+    VentanaPrueba v({QStringLiteral("0:00:00 a")});
+    v.reloj.Fijar(0xFFFFF000u);
+    v->Guardar();
+    v->tmrGuardar_Timer(); // due: the last save was long ago
+    v->setTiempos(0, 7000);
+    v.reloj.Fijar(100); // the counter wrapped: due at once
+    v->tmrGuardar_Timer();
+    QVERIFY(!v->Modificado());
+    QCOMPARE(v.Leer(), QByteArray("1\r\n0:00:07 a\r\n"));
+}
+
+void TestDocumento::lapsorCorriendoSeGuardaEnSegundosEnterosYVuelveParado()
+{
+    VentanaPrueba v({QStringLiteral("-0:00:01 cuenta"), QStringLiteral("0:00:00 b")});
+    v->Form_KeyDown(VK_SPACE, 0);
+    v.reloj.Avanzar(600); // -0.4 s
+    v->tmrLapsors_Timer();
+    v.reloj.Avanzar(15001 - 600);
+    v->tmrGuardar_Timer();
+    // The file holds what the last tick wrote, cut to whole seconds.
+    QCOMPARE(v.Leer(), QByteArray("2\r\n-0:00:00 cuenta\r\n0:00:00 b\r\n"));
+
+    v.Abrir();
+    QCOMPARE(v->Tiempos(0), 0);
+    QVERIFY(!v->Lapsor(v->Grid().ODL.ItemData(0)).IsCounting());
+    QVERIFY(v->Grid().Cell(1, 0).isEmpty());
+}
+
+void TestDocumento::noAutoSaveNuncaEscribe()
+{
+    VentanaPrueba v({QStringLiteral("0:00:00 a")}, QStringLiteral("-noautosave"));
+    const QByteArray antes = v.Leer();
+    QVERIFY(v->NoAutoSave());
+    v->Form_KeyDown(VK_SPACE, 0);
+    v.reloj.Avanzar(60000);
+    v->tmrLapsors_Timer();
+    v->tmrGuardar_Timer();
+    v->close();
+    QCOMPARE(v.Leer(), antes);
+}
+
+void TestDocumento::documentoDanadoSeAvisaYConservaOriginal()
+{
+    const QByteArray danado("3\r\n0:01:00 a\r\nsolo\r\n");
+    VentanaPrueba v;
+    v.Escribir(danado);
+    v.Abrir();
+    QCOMPARE(Filas(*v), (QStringList{QStringLiteral("0:01:00|a"), QStringLiteral("0:00:00|solo")}));
+    QVERIFY(v.dialogos.Mensajes.isEmpty()); // not before the window is on screen
+    v->show();
+    QTRY_COMPARE(v.dialogos.Mensajes.size(), 1);
+    const FakeDialogos::Mensaje& m = v.dialogos.Mensajes.first();
+    QVERIFY2(m.Msg.contains(QStringLiteral("lapsors.txt")), qPrintable(m.Msg));
+    QVERIFY2(m.Extended.contains(QStringLiteral("línea 1")), qPrintable(m.Extended));
+    QVERIFY(!QFileInfo::exists(v.ruta + QStringLiteral(".bak")));
+
+    v->setTiempos(0, 120000);
+    v->Guardar();
+    QFile bak(v.ruta + QStringLiteral(".bak"));
+    QVERIFY(bak.open(QIODevice::ReadOnly));
+    QCOMPARE(bak.readAll(), danado);
+    QCOMPARE(v.Leer(), QByteArray("2\r\n0:02:00 a\r\n0:00:00 solo\r\n"));
+
+    // Later saves leave the kept original alone.
+    bak.close();
+    v->setTiempos(0, 180000);
+    v->Guardar();
+    QVERIFY(bak.open(QIODevice::ReadOnly));
+    QCOMPARE(bak.readAll(), danado);
+    QCOMPARE(v.dialogos.Mensajes.size(), 1);
+}
+
+void TestDocumento::fallosDeGuardadoSeAvisanUnaVez_data()
+{
+    QTest::addColumn<QString>("obstaculo");
+    QTest::newRow("missing folder") << QStringLiteral("carpeta");
+    QTest::newRow("parent is a file") << QStringLiteral("archivo");
+}
+
+void TestDocumento::fallosDeGuardadoSeAvisanUnaVez()
+{
+    QFETCH(QString, obstaculo);
+    VentanaPrueba v;
+    const QString padre = v.dir.filePath(QStringLiteral("sub"));
+    if (obstaculo == u"archivo") {
+        QFile f(padre);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    v.ruta = padre + QStringLiteral("/lapsors.txt");
+    v.Abrir();
+    v->setTiempos(0, 3000);
+    v.reloj.Avanzar(16000);
+    v->tmrGuardar_Timer();
+    QCOMPARE(v.dialogos.Mensajes.size(), 1);
+    const FakeDialogos::Mensaje m = v.dialogos.Mensajes.first();
+    QVERIFY2(m.Msg.contains(QDir::toNativeSeparators(v.ruta)), qPrintable(m.Msg));
+    QVERIFY2(!m.Extended.isEmpty(), "the system's reason is given");
+    QCOMPARE(m.Buttons & 0xF0, 16);
+    QVERIFY(v->Modificado());
+
+    // The same failure is not reported again at every autosave.
+    for (int i = 0; i < 3; ++i) {
+        v.reloj.Avanzar(16000);
+        v->tmrGuardar_Timer();
+    }
+    QCOMPARE(v.dialogos.Mensajes.size(), 1);
+    QVERIFY(v->Modificado());
+
+    // Once the cause is gone the next autosave writes.
+    QFile::remove(padre);
+    QVERIFY(QDir().mkpath(padre));
+    v.reloj.Avanzar(16000);
+    v->tmrGuardar_Timer();
+    QVERIFY(!v->Modificado());
+    QCOMPARE(v.Leer(), QByteArray("1\r\n0:00:03 Lapsor 1\r\n"));
+    QCOMPARE(v.dialogos.Mensajes.size(), 1);
+}
+
+void TestDocumento::cerrarTrasFalloAvisaYCierra()
+{
+    VentanaPrueba v;
+    v.ruta = v.dir.filePath(QStringLiteral("no/existe.txt"));
+    v.Abrir();
+    v->setTiempos(0, 3000);
+    v->Guardar();
+    QCOMPARE(v.dialogos.Mensajes.size(), 1);
+    QSignalSpy cerrada(v.w.get(), &frmMain::Cerrada);
+    v->show();
+    QVERIFY(v->close());
+    QCOMPARE(cerrada.size(), 1);
+    QCOMPARE(v.dialogos.Mensajes.size(), 2); // reported again: the timers are not on disk
+    QVERIFY(!v->isVisible());
+}
+
+void TestDocumento::cerrarGuardaLoPendiente()
+{
+    VentanaPrueba v({QStringLiteral("0:00:00 a")});
+    v->setTiempos(0, 42000);
+    v->show();
+    QVERIFY(v->close());
+    QCOMPARE(v.Leer(), QByteArray("1\r\n0:00:42 a\r\n"));
+    QVERIFY(v.dialogos.Mensajes.isEmpty());
+}
+
+void TestDocumento::nombreConTabuladorSeGuardaConBlanco()
+{
+    VentanaPrueba v({QStringLiteral("0:00:00 a")});
+    v.dialogos.AlEditar = [](QString& nombre, int32_t&) {
+        nombre = QStringLiteral("uno\tdos\r\ntres");
+        return true;
+    };
+    v->Comando(QStringLiteral("nuevo"), {});
+    QCOMPARE(v->ListCount(), 2);
+    QCOMPARE(v->Grid().Cell(2, 1), QStringLiteral("uno dos  tres"));
+    QCOMPARE(v->Grid().Cell(3, 1), QStringLiteral("0:00:00"));
+    v->Guardar();
+    QCOMPARE(v.Leer(), QByteArray("2\r\n0:00:00 a\r\n0:00:00 uno dos  tres\r\n"));
+}
+
+QTEST_MAIN(TestDocumento)
+#include "tst_frmmain_documento.moc"

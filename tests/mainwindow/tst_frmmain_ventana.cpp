@@ -1,0 +1,215 @@
+// The main window's layout, start/stop and display refresh.
+#include "VentanaPrueba.h"
+
+#include "PictureBox.h"
+#include "VScrollBar.h"
+#include "cOwnerDrawnGrid.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+constexpr int VK_SPACE = 32;
+constexpr int VK_DOWN = 40;
+} // namespace
+
+class TestVentana : public QObject {
+    Q_OBJECT
+private slots:
+    void disposicion();
+    void columnas();
+    void lineaBajoLaBarraSoloEnAspectoClasico_data();
+    void lineaBajoLaBarraSoloEnAspectoClasico();
+    void intercambiarFilasMueveLaSeleccionConLaFila();
+    void inicioYParada();
+    void etiquetaEnNegritaSegunLargo_data();
+    void etiquetaEnNegritaSegunLargo();
+    void laSeleccionNuevaSeMuestraEnElTickSiguiente();
+    void tituloMinimizado();
+    void listaVaciaNoTocaNada();
+};
+
+void TestVentana::disposicion()
+{
+    VentanaPrueba v({QStringLiteral("0:00:00 a")});
+    frmMain& w = *v;
+    const int hb = w.SuperficieBarra()->height();
+    QCOMPARE(hb, 32);
+    const QRect marco = w.MarcoLista();
+    QCOMPARE(marco.top(), hb + 8 + 3);
+    QCOMPARE(marco.left(), 8);
+    QCOMPARE(marco.width(), 305);
+    // The list frame sits exactly inside the one-pixel outline.
+    QCOMPARE(w.SuperficieMarco()->geometry(), marco.adjusted(1, 1, -1, -1));
+    // The frame fits header and a whole number of rows.
+    const PictureBox* lista = w.SuperficieLista();
+    const double alto = w.Grid().ODL.ItemHeight();
+    QCOMPARE(std::fmod(lista->ScaleHeight(), alto), 0.0);
+    QCOMPARE(w.SuperficieMarco()->height(), w.SuperficieCabecera()->height() + lista->height());
+    // The client area ends 8 pixels below the lower panel.
+    const PictureBox* panel = w.SuperficiePanel();
+    QCOMPARE(panel->y(), marco.bottom() + 1);
+    QCOMPARE(w.height(), panel->y() + panel->height() + 8);
+    QCOMPARE(w.width(), 321);
+    QCOMPARE(w.minimumSize(), w.maximumSize());
+    QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Lapsor"));
+    QVERIFY(!w.windowIcon().isNull());
+}
+
+void TestVentana::columnas()
+{
+    VentanaPrueba v({QStringLiteral("0:00:00 a")});
+    const CFlexBar& fb = v->Grid().FB;
+    QCOMPARE(fb.Panels(), int16_t(4));
+    QCOMPARE(fb.Panel(1).Width, double(v->SuperficieCabecera()->height()));
+    QCOMPARE(fb.Panel(2).Caption, QStringLiteral("Lapsor"));
+    QCOMPARE(fb.Panel(3).Caption, QStringLiteral("Tiempo"));
+    const double ancho = v->SuperficieLista()->TextWidth(QStringLiteral("  000:00:00  "));
+    QCOMPARE(fb.Panel(3).Width, std::floor(ancho + 0.5));
+    QCOMPARE(fb.Panel(4).Width, double(v->BarraDesplazamiento()->width()));
+    // The name takes all the rest of the header.
+    const double total = fb.Panel(1).Width + fb.Panel(2).Width + fb.Panel(3).Width + fb.Panel(4).Width;
+    QCOMPARE(total, v->SuperficieCabecera()->ScaleWidth());
+    QCOMPARE(v->Grid().AlternateColor, SysColor::Light3D);
+}
+
+void TestVentana::lineaBajoLaBarraSoloEnAspectoClasico_data()
+{
+    QTest::addColumn<QString>("switches");
+    QTest::addColumn<bool>("linea");
+    QTest::newRow("classic by default") << QString() << true;
+    QTest::newRow("vista switch") << QStringLiteral("-vista") << false;
+    QTest::newRow("vista switch in capitals") << QStringLiteral("-VISTA") << false;
+}
+
+void TestVentana::lineaBajoLaBarraSoloEnAspectoClasico()
+{
+    QFETCH(QString, switches);
+    QFETCH(bool, linea);
+    VentanaPrueba v({QStringLiteral("0:00:00 a")}, switches);
+    QCOMPARE(!v->LineaBarra()->isHidden(), linea);
+    QCOMPARE(v->Bar().ImgBar(), linea ? 18 : 1);
+    QCOMPARE(v->LineaBarra()->geometry(), QRect(0, 32, 321, 1));
+}
+
+void TestVentana::intercambiarFilasMueveLaSeleccionConLaFila()
+{
+    VentanaPrueba v({QStringLiteral("0:00:01 a"), QStringLiteral("0:00:02 b"),
+                     QStringLiteral("0:00:03 c")});
+    cOwnerDrawnList& list = v->Grid().ODL;
+    // Dragging stands in for the private swap: press on row 0, move to row 2.
+    const double h = list.ItemHeight();
+    QTest::mousePress(v->SuperficieLista(), Qt::LeftButton, {}, QPoint(60, int(h / 2)));
+    QTest::mouseMove(v->SuperficieLista(), QPoint(60, int(2 * h + h / 2)));
+    QCOMPARE(v->List(0), QStringLiteral("b"));
+    QCOMPARE(v->List(2), QStringLiteral("a"));
+    QCOMPARE(list.ListIndex(), 2);
+    QVERIFY(v->Modificado());
+    // Item data travels with the row.
+    QCOMPARE(v->Tiempos(2), 1000);
+    QTest::mouseRelease(v->SuperficieLista(), Qt::LeftButton, {}, QPoint(60, int(2 * h + h / 2)));
+    QCOMPARE(v->FilaArrastre(), -1);
+}
+
+void TestVentana::inicioYParada()
+{
+    VentanaPrueba v({QStringLiteral("0:00:00 a")});
+    QCOMPARE(v->TextoBoton(), QStringLiteral("Inicio"));
+    v->Form_KeyDown(VK_SPACE, 0);
+    QCOMPARE(v->Grid().Cell(1, 0), QStringLiteral("2"));
+    QCOMPARE(v->TextoBoton(), QStringLiteral("Parada"));
+    QVERIFY2(!v->Modificado(), "starting alone does not mark the document");
+    v.reloj.Avanzar(2500);
+    v->tmrLapsors_Timer();
+    QCOMPARE(v->TextoTiempo(), QStringLiteral("0:00:02"));
+
+    QTest::mouseClick(v->BotonInicioParada(), Qt::LeftButton);
+    QVERIFY(v->Grid().Cell(1, 0).isEmpty());
+    QCOMPARE(v->TextoBoton(), QStringLiteral("Inicio"));
+    QVERIFY(v->Modificado());
+    QCOMPARE(v->Tiempos(0), 2500);
+}
+
+void TestVentana::etiquetaEnNegritaSegunLargo_data()
+{
+    QTest::addColumn<QString>("linea");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("negrita");
+    QTest::newRow("zero, 7 characters") << QStringLiteral("0:00:00 a") << QStringLiteral("0:00:00")
+                                        << true;
+    QTest::newRow("8 characters") << QStringLiteral("-0:05:00 a") << QStringLiteral("-0:05:00")
+                                  << true;
+    QTest::newRow("negative with two-digit hours") << QStringLiteral("-10:00:00 a")
+                                                   << QStringLiteral("-10:00:00") << false;
+    QTest::newRow("three-digit hours") << QStringLiteral("125:00:00 a")
+                                       << QStringLiteral("125:00:00") << false;
+}
+
+void TestVentana::etiquetaEnNegritaSegunLargo()
+{
+    QFETCH(QString, linea);
+    QFETCH(QString, texto);
+    QFETCH(bool, negrita);
+    VentanaPrueba v({linea});
+    v->tmrLapsors_Timer();
+    QCOMPARE(v->TextoTiempo(), texto);
+    QCOMPARE(v->TiempoEnNegrita(), negrita);
+}
+
+void TestVentana::laSeleccionNuevaSeMuestraEnElTickSiguiente()
+{
+    VentanaPrueba v({QStringLiteral("0:00:01 a"), QStringLiteral("0:05:00 b")});
+    v->tmrLapsors_Timer();
+    QCOMPARE(v->TextoTiempo(), QStringLiteral("0:00:01"));
+    v->Form_KeyDown(VK_DOWN, 0);
+    QCOMPARE(v->Grid().ODL.ListIndex(), 1);
+    QCOMPARE(v->TextoTiempo(), QStringLiteral("0:00:01"));
+    v->tmrLapsors_Timer();
+    QCOMPARE(v->TextoTiempo(), QStringLiteral("0:05:00"));
+}
+
+void TestVentana::tituloMinimizado()
+{
+    VentanaPrueba v({QStringLiteral("0:00:00 a"), QStringLiteral("0:01:00 b")});
+    v->show();
+    // Another timer runs, the selected one does not: the title stays.
+    v->Form_KeyDown(VK_DOWN, 0);
+    v->Form_KeyDown(VK_SPACE, 0);
+    v->Form_KeyDown(38, 0); // Up
+    v->showMinimized();
+    v.reloj.Avanzar(1000);
+    v->tmrLapsors_Timer();
+    QCOMPARE(v->windowTitle(), QStringLiteral("Lapsor"));
+
+    v->Form_KeyDown(VK_DOWN, 0);
+    v->tmrLapsors_Timer();
+    QCOMPARE(v->windowTitle(), QStringLiteral("0:01:01 - b"));
+    v.reloj.Avanzar(1000);
+    v->tmrLapsors_Timer();
+    QCOMPARE(v->windowTitle(), QStringLiteral("0:01:02 - b"));
+
+    v->showNormal();
+    QCOMPARE(v->windowTitle(), QStringLiteral("Lapsor"));
+}
+
+void TestVentana::listaVaciaNoTocaNada()
+{
+    VentanaPrueba v({QStringLiteral("0:01:00 a")});
+    v->tmrLapsors_Timer();
+    v.Escribir("0\r\n");
+    v.Abrir();
+    QCOMPARE(v->ListCount(), 0);
+    v->tmrLapsors_Timer();
+    QCOMPARE(v->TextoTiempo(), QStringLiteral("0:00:00"));
+    QCOMPARE(v->TextoBoton(), QStringLiteral("Inicio"));
+    QCOMPARE(v->windowTitle(), QStringLiteral("Lapsor"));
+    // Nothing is selected and no action has a row to work on.
+    v->Form_KeyDown(VK_SPACE, 0);
+    v->Form_KeyDown(46, 0); // Delete
+    QVERIFY(v.dialogos.Mensajes.isEmpty());
+}
+
+QTEST_MAIN(TestVentana)
+#include "tst_frmmain_ventana.moc"

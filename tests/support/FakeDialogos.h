@@ -1,0 +1,92 @@
+#pragma once
+
+#include "Dialogos.h"
+
+#include <QList>
+#include <QMenu>
+#include <QPointer>
+#include <functional>
+
+// Answers the main window's dialogs without a nested event loop and records
+// every call, so a test can check what the user would have been shown.
+class FakeDialogos final : public IDialogos {
+public:
+    struct Edicion {
+        QString Nombre;
+        int32_t Tiempo = 0;
+        QString Caption;
+        bool BloquearNombre = false;
+        bool EditarTiempo = false;
+        bool SumarRestar = false;
+    };
+    struct Mensaje {
+        QString Msg;
+        QString Extended;
+        int32_t Buttons = 0;
+        QString Caption;
+    };
+    struct Notificacion {
+        QString Msg;
+        QString Caption;
+        QPointer<QWidget> Parent;
+        bool ConIcono = false;
+    };
+    struct Menu {
+        QPointer<QMenu> Menu;
+        QPoint Posicion;
+    };
+
+    // The user's answer to the edit dialog: change name and time and return
+    // true for OK. Without one, every edit is cancelled.
+    std::function<bool(QString& nombre, int32_t& tiempo)> AlEditar;
+    // Answers to message boxes, taken in order; 1 (OK) once they run out.
+    QList<int32_t> Respuestas;
+    // The item chosen in a popup menu; none by default.
+    std::function<QAction*(QMenu*)> AlMostrarMenu;
+
+    QList<Edicion> Ediciones;
+    QList<Mensaje> Mensajes;
+    QList<Notificacion> Notificaciones;
+    QList<Menu> Menus;
+    int CierresNotificacion = 0;
+
+    void EditaLapsor(QString& Nombre, int32_t& Tiempo, bool& Cancelar, const QString& Caption,
+                     bool BloquearNombre, bool EditarTiempo, bool SumarRestar) override
+    {
+        Ediciones.append({Nombre, Tiempo, Caption, BloquearNombre, EditarTiempo, SumarRestar});
+        QString nombre = Nombre;
+        int32_t tiempo = Tiempo;
+        const bool ok = AlEditar && AlEditar(nombre, tiempo);
+        Cancelar = !ok;
+        if (ok) {
+            if (!BloquearNombre)
+                Nombre = nombre;
+            Tiempo = tiempo;
+        }
+    }
+
+    int32_t MostrarMensaje(const QString& Msg, const QString& Extended, int32_t Buttons,
+                           const QString& Caption, const QString& ButtonCaptions) override
+    {
+        Q_UNUSED(ButtonCaptions);
+        Mensajes.append({Msg, Extended, Buttons, Caption});
+        return Respuestas.isEmpty() ? 1 : Respuestas.takeFirst();
+    }
+
+    void Notificar(const QString& Msg, const QString& Caption, QWidget* Parent,
+                   const QIcon& Icon) override
+    {
+        Notificaciones.append({Msg, Caption, Parent, !Icon.isNull()});
+    }
+
+    QAction* MostrarMenu(QMenu* Menu, const QPoint& globalPos) override
+    {
+        Menus.append({Menu, globalPos});
+        QAction* chosen = AlMostrarMenu ? AlMostrarMenu(Menu) : nullptr;
+        if (chosen)
+            chosen->trigger();
+        return chosen;
+    }
+
+    void CerrarNotificacion() override { ++CierresNotificacion; }
+};
