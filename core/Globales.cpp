@@ -1,5 +1,6 @@
 #include "Globales.h"
 
+#include "FileFunction.h"
 #include "mCmdLine.h"
 #include "mOSVersion.h"
 
@@ -35,6 +36,11 @@ void Finalizar()
         g_arranque = nullptr;
         arranque->DescargarRecursos();
     }
+}
+
+QString RutaAlarma(const QString& carpetaPrograma)
+{
+    return JoinPath(carpetaPrograma, JoinPath(QStringLiteral("snd"), QStringLiteral("Alarma.wav")));
 }
 
 QRect AjustarAMarco(const QRect& shape, int borderWidth, int margin)
