@@ -1,6 +1,7 @@
 // The time text and the timer read, as the 100 ms tick loop uses them: every
 // running row is read and written as text on every tick. The "allocs" counter is
-// the number of heap allocations per call, counted by a replaced operator new.
+// the number of heap allocations per call. Each benchmark reports the mean,
+// median and spread of 5 repetitions.
 #include "Tiempos.h"
 #include "cLapsor.h"
 
@@ -8,11 +9,13 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <initializer_list>
 #include <new>
+#include <vector>
 
 // Qt's containers take their memory from malloc, the rest of C++ from operator
 // new; both are counted, each allocation once. Sanitizers bring their own
-// allocator, so there nothing is replaced and the counter reads 0.
+// allocator, so there nothing is replaced and no count is reported.
 #if defined(__SANITIZE_ADDRESS__)
 #define LAPSOR_COUNT_ALLOCATIONS 0
 #elif defined(__has_feature)
@@ -147,8 +150,9 @@ public:
     void Stop()
     {
         const long long n = g_allocations.load(std::memory_order_relaxed) - m_start;
-        m_state.counters["allocs"] =
-            benchmark::Counter(double(n), benchmark::Counter::kAvgIterations);
+        if (LAPSOR_COUNT_ALLOCATIONS)
+            m_state.counters["allocs"] =
+                benchmark::Counter(double(n), benchmark::Counter::kAvgIterations);
     }
 
 private:
@@ -170,31 +174,34 @@ void BM_TiempoATexto(benchmark::State& state)
 }
 BENCHMARK(BM_TiempoATexto)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void BM_TextoATiempo(benchmark::State& state)
+// Reads a few typical texts in turn, so no single text's branch is all that is timed.
+template <typename Read>
+void OverTexts(benchmark::State& state, std::initializer_list<QString> list, Read read)
 {
-    const QString texts[] = {QStringLiteral("595:59:59"), QStringLiteral("-0:05:00"),
-                             QStringLiteral("1.30"), QStringLiteral("12:34:56")};
+    const std::vector<QString> texts(list);
     std::size_t i = 0;
     AllocationCounter allocs(state);
     allocs.Start();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(TextoATiempo(texts[i++ & 3]));
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(read(texts[i++ % texts.size()]));
     allocs.Stop();
+}
+
+void BM_TextoATiempo(benchmark::State& state)
+{
+    OverTexts(state,
+              {QStringLiteral("595:59:59"), QStringLiteral("-0:05:00"), QStringLiteral("1.30"),
+               QStringLiteral("12:34:56")},
+              TextoATiempo);
 }
 BENCHMARK(BM_TextoATiempo)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_EsTiempoValido(benchmark::State& state)
 {
-    const QString texts[] = {QStringLiteral("595:59:59"), QStringLiteral("-10:00"),
-                             QStringLiteral("1:60"), QStringLiteral("1:2:3:4")};
-    std::size_t i = 0;
-    AllocationCounter allocs(state);
-    allocs.Start();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(EsTiempoValido(texts[i++ & 3]));
-    }
-    allocs.Stop();
+    OverTexts(state,
+              {QStringLiteral("595:59:59"), QStringLiteral("-10:00"), QStringLiteral("1:60"),
+               QStringLiteral("1:2:3:4")},
+              EsTiempoValido);
 }
 BENCHMARK(BM_EsTiempoValido)->Repetitions(5)->ReportAggregatesOnly(true);
 

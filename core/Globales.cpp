@@ -46,6 +46,5 @@ QString RutaAlarma(const QString& carpetaPrograma)
 QRect AjustarAMarco(const QRect& shape, int borderWidth, int margin)
 {
     const int d = borderWidth + margin;
-    return QRect(shape.left() + d, shape.top() + d, shape.width() - 2 * d,
-                 shape.height() - 2 * d);
+    return QRect(shape.left() + d, shape.top() + d, shape.width() - 2 * d, shape.height() - 2 * d);
 }

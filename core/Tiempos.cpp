@@ -34,8 +34,7 @@ Campos Dividir(QStringView text)
         ++second;
     if (second == text.size())
         return {{}, text.first(first), text.sliced(first + 1)};
-    return {text.first(first), text.sliced(first + 1, second - first - 1),
-            text.sliced(second + 1)};
+    return {text.first(first), text.sliced(first + 1, second - first - 1), text.sliced(second + 1)};
 }
 
 // A number is an optional sign and digits, with blanks allowed around it. Digits

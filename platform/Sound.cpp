@@ -183,8 +183,7 @@ public:
     }
 
 private:
-    template <typename Change>
-    void Post(Change&& change)
+    template <typename Change> void Post(Change&& change)
     {
         const std::lock_guard lock(m_pending->mutex);
         if (!m_thread.joinable())

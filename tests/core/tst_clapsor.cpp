@@ -117,6 +117,7 @@ void TestCLapsor::settingARunningTimerReadsTheValueAtOnce()
     t.setTime(5000);
     QVERIFY(t.IsCounting());
     QCOMPARE(t.Time(), 5000);
+    QCOMPARE(t.Lap(), 9000); // the run goes on from its start
     clock.advance(200);
     QCOMPARE(t.Time(), 5200);
     t.setTime(-100);
@@ -190,8 +191,7 @@ void TestCLapsor::saturatesInsteadOfWrapping_data()
     QTest::newRow("largest plus one ms") << kMax << 1u << kMax;
     QTest::newRow("24 days plus one hour") << 2147000000 << 3600000u << kMax;
     QTest::newRow("up to the largest exactly") << kMax - 5 << 5u << kMax;
-    QTest::newRow("smallest countdown may run its full range")
-        << kMin << uint(kMax) << -1;
+    QTest::newRow("smallest countdown may run its full range") << kMin << uint(kMax) << -1;
 }
 
 void TestCLapsor::saturatesInsteadOfWrapping()

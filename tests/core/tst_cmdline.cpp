@@ -64,24 +64,24 @@ void TestCmdLine::parse_data()
                                   << QStringList{u"z"_s};
     QTest::newRow("quoted value without closing quote")
         << uR"(-a:"x y z)"_s << QStringList{u"A=x y z"_s} << QStringList();
-    QTest::newRow("value ends at a blank") << u"-a:b c"_s << QStringList{u"A=b"_s}
-                                           << QStringList{u"c"_s};
-    QTest::newRow("blank before the colon") << u"-a b:c"_s << QStringList{u"A="_s}
-                                            << QStringList{u"b:c"_s};
-    QTest::newRow("value holds a further colon") << u"-a:b:c"_s << QStringList{u"A=b:c"_s}
-                                                 << QStringList();
+    QTest::newRow("value ends at a blank")
+        << u"-a:b c"_s << QStringList{u"A=b"_s} << QStringList{u"c"_s};
+    QTest::newRow("blank before the colon")
+        << u"-a b:c"_s << QStringList{u"A="_s} << QStringList{u"b:c"_s};
+    QTest::newRow("value holds a further colon")
+        << u"-a:b:c"_s << QStringList{u"A=b:c"_s} << QStringList();
     QTest::newRow("several switches, blanks between")
         << u"-a   /b:1   -c  doc"_s << QStringList{u"A="_s, u"B=1"_s, u"C="_s}
         << QStringList{u"doc"_s};
     QTest::newRow("quoted argument with blank")
         << uR"("C:\Mis documentos\t.txt" otro)"_s << QStringList()
         << QStringList{uR"(C:\Mis documentos\t.txt)"_s, u"otro"_s};
-    QTest::newRow("quote without closing") << uR"("sin cierre)"_s << QStringList()
-                                           << QStringList{u"sin cierre"_s};
+    QTest::newRow("quote without closing")
+        << uR"("sin cierre)"_s << QStringList() << QStringList{u"sin cierre"_s};
     QTest::newRow("text right after a closing quote")
         << uR"("a b"c d)"_s << QStringList() << QStringList{u"a b"_s, u"c"_s, u"d"_s};
-    QTest::newRow("empty quoted argument") << uR"("" doc)"_s << QStringList()
-                                           << QStringList{QString(), u"doc"_s};
+    QTest::newRow("empty quoted argument")
+        << uR"("" doc)"_s << QStringList() << QStringList{QString(), u"doc"_s};
     QTest::newRow("switch after an argument is an argument")
         << u"x -debug"_s << QStringList() << QStringList{u"x"_s, u"-debug"_s};
     QTest::newRow("leading blank stops the switches")
@@ -197,7 +197,8 @@ void TestCmdLine::joinedArgumentsParseBack_data()
         << QStringList{u"-debug"_s, u"x"_s, u"-y:a b"_s} << QStringList{u"DEBUG="_s}
         << QStringList{u"x"_s, u"-y:a b"_s};
     QTest::newRow("switch name with a blank ends the switches")
-        << QStringList{u"-a b"_s, u"-c:d e"_s} << QStringList() << QStringList{u"-a b"_s, u"-c:d e"_s};
+        << QStringList{u"-a b"_s, u"-c:d e"_s} << QStringList()
+        << QStringList{u"-a b"_s, u"-c:d e"_s};
 }
 
 void TestCmdLine::joinedArgumentsParseBack()

@@ -131,8 +131,8 @@ void TestGlobales::ajustarAMarco_data()
     QTest::addColumn<int>("margin");
     QTest::addColumn<QRect>("placed");
     QTest::newRow("border only") << QRect(10, 20, 300, 200) << 1 << 0 << QRect(11, 21, 298, 198);
-    QTest::newRow("border and margin") << QRect(10, 20, 300, 200) << 2 << 3
-                                       << QRect(15, 25, 290, 190);
+    QTest::newRow("border and margin")
+        << QRect(10, 20, 300, 200) << 2 << 3 << QRect(15, 25, 290, 190);
     QTest::newRow("no inset") << QRect(0, 0, 50, 40) << 0 << 0 << QRect(0, 0, 50, 40);
 }
 

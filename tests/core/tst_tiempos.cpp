@@ -184,9 +184,8 @@ void TestTiempos::writtenTextReadsBackCutToWholeSeconds()
 void TestTiempos::validTextSurvivesARoundTrip()
 {
     QRandomGenerator rng(20240611);
-    const QStringList pieces = {u""_s,   u"0"_s,  u"5"_s,   u"07"_s,  u"59"_s,
-                                u"60"_s, u"595"_s, u"596"_s, u" 3 "_s, u"+4"_s,
-                                u"-1"_s, u"x"_s,  u"40000"_s};
+    const QStringList pieces = {u""_s,    u"0"_s,   u"5"_s,  u"07"_s, u"59"_s, u"60"_s,   u"595"_s,
+                                u"596"_s, u" 3 "_s, u"+4"_s, u"-1"_s, u"x"_s,  u"40000"_s};
     int valid = 0;
     for (int i = 0; i < 5000; ++i) {
         QString text = rng.bounded(3) == 0 ? u"-"_s : QString();

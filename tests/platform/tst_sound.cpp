@@ -49,10 +49,12 @@ void TestSound::recorderStandsInWhileItLives()
         Sound().PlayEvent(EventSound::SystemQuestion);
         Sound().PlayEvent(EventSound::Default);
         QCOMPARE(recorder.files, QStringList{u"/opt/lapsor/snd/Alarma.wav"_s});
-        QCOMPARE(recorder.events, (QList<EventSound>{EventSound::SystemQuestion, EventSound::Default}));
+        QCOMPARE(recorder.events,
+                 (QList<EventSound>{EventSound::SystemQuestion, EventSound::Default}));
         QCOMPARE(recorder.eventIds, (QStringList{u"dialog-question"_s, u"bell"_s}));
         recorder.clear();
-        QVERIFY(recorder.files.isEmpty() && recorder.events.isEmpty() && recorder.eventIds.isEmpty());
+        QVERIFY(recorder.files.isEmpty() && recorder.events.isEmpty() &&
+                recorder.eventIds.isEmpty());
     }
     QCOMPARE(&Sound(), system);
 }
@@ -72,9 +74,9 @@ void TestSound::systemBackendReturnsPromptlyWithoutAudio()
         sound.PlayFile(missing);
         sound.PlayFile(alarm);
         sound.PlayFile(alarm);
-        for (EventSound e : {EventSound::SystemHand, EventSound::SystemExclamation,
-                             EventSound::SystemAsterisk, EventSound::SystemQuestion,
-                             EventSound::Default})
+        for (EventSound e :
+             {EventSound::SystemHand, EventSound::SystemExclamation, EventSound::SystemAsterisk,
+              EventSound::SystemQuestion, EventSound::Default})
             sound.PlayEvent(e);
         QVERIFY2(timer.elapsed() < kPromptMs, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(WaitForSystemSound(kPromptMs));

@@ -36,7 +36,9 @@ void TestSoundBlocked::initTestCase()
     conf.write("pcm.!default {\n"
                "    type file\n"
                "    slave.pcm { type null }\n"
-               "    file \"" + QFile::encodeName(fifo) + "\"\n"
+               "    file \"" +
+               QFile::encodeName(fifo) +
+               "\"\n"
                "    format \"raw\"\n"
                "}\n");
     conf.close();

@@ -190,8 +190,8 @@ void TestCLista::removeItem_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<QStringList>("left");
     QTest::newRow("the only item") << QStringList{u"a"_s} << 0 << QStringList();
-    QTest::newRow("first of three") << QStringList{u"a"_s, u"b"_s, u"c"_s} << 0
-                                    << QStringList{u"b=2"_s, u"c=3"_s};
+    QTest::newRow("first of three")
+        << QStringList{u"a"_s, u"b"_s, u"c"_s} << 0 << QStringList{u"b=2"_s, u"c=3"_s};
     QTest::newRow("middle") << QStringList{u"a"_s, u"b"_s, u"c"_s} << 1
                             << QStringList{u"a=1"_s, u"c=3"_s};
     QTest::newRow("last") << QStringList{u"a"_s, u"b"_s, u"c"_s} << 2
@@ -238,13 +238,13 @@ void TestCLista::sort_data()
         << QStringList{u"A=2"_s, u"a=3"_s, u"b=1"_s, u"C=4"_s};
     QTest::newRow("reversed") << QStringList{u"d"_s, u"c"_s, u"b"_s, u"a"_s}
                               << QStringList{u"a=4"_s, u"b=3"_s, u"c=2"_s, u"d=1"_s};
-    QTest::newRow("already sorted") << QStringList{u"a"_s, u"b"_s, u"c"_s}
-                                    << QStringList{u"a=1"_s, u"b=2"_s, u"c=3"_s};
+    QTest::newRow("already sorted")
+        << QStringList{u"a"_s, u"b"_s, u"c"_s} << QStringList{u"a=1"_s, u"b=2"_s, u"c=3"_s};
     QTest::newRow("stable among many equals")
         << QStringList{u"x"_s, u"X"_s, u"a"_s, u"x"_s, u"X"_s}
         << QStringList{u"a=3"_s, u"x=1"_s, u"X=2"_s, u"x=4"_s, u"X=5"_s};
-    QTest::newRow("prefix sorts first") << QStringList{u"abc"_s, u"ab"_s, QString()}
-                                        << QStringList{u"=3"_s, u"ab=2"_s, u"abc=1"_s};
+    QTest::newRow("prefix sorts first")
+        << QStringList{u"abc"_s, u"ab"_s, QString()} << QStringList{u"=3"_s, u"ab=2"_s, u"abc=1"_s};
 }
 
 void TestCLista::sort()
@@ -265,8 +265,8 @@ void TestCLista::sortFollowsTheLocale()
     cLista l;
     Fill(l, {u"zorro"_s, u"oso"_s, u"Ñandú"_s, u"nube"_s, u"Élan"_s, u"faro"_s, u"eco"_s});
     l.Sort();
-    QCOMPARE(Items(l), (QStringList{u"eco=7"_s, u"Élan=5"_s, u"faro=6"_s, u"nube=4"_s,
-                                    u"Ñandú=3"_s, u"oso=2"_s, u"zorro=1"_s}));
+    QCOMPARE(Items(l), (QStringList{u"eco=7"_s, u"Élan=5"_s, u"faro=6"_s, u"nube=4"_s, u"Ñandú=3"_s,
+                                    u"oso=2"_s, u"zorro=1"_s}));
     // Case is ignored, an accent is not.
     QCOMPARE(l.Find(u"ÉLAN"_s), 1);
     QCOMPARE(l.Find(u"elan"_s), -1);
