@@ -164,9 +164,9 @@ QString JoinArguments(const QStringList& arguments, const QString& switchMarkers
             continue;
         }
         const qsizetype colon = a.indexOf(u':');
-        if (inSwitches && colon >= 0 && colon < blank)
+        if (inSwitches && colon >= 0 && colon < blank) {
             parts.append(a.left(colon + 1) + quoted(QStringView(a).sliced(colon + 1)));
-        else {
+        } else {
             parts.append(quoted(a));
             inSwitches = false;
         }
