@@ -12,6 +12,22 @@ QChar PathSeparator()
 #endif
 }
 
+namespace {
+
+// A pattern matches as a plain path would: on Windows any file, hidden and system
+// ones too, by name in any case; elsewhere regular files only (not a device, a
+// socket or a dangling link) and by the exact name.
+QDir::Filters PatternFilter()
+{
+#ifdef Q_OS_WIN
+    return QDir::Files | QDir::Hidden | QDir::System;
+#else
+    return QDir::Files | QDir::Hidden | QDir::CaseSensitive;
+#endif
+}
+
+} // namespace
+
 QString JoinPath(const QString& folder, const QString& name)
 {
     return JoinPath(folder, name, PathSeparator());
@@ -35,8 +51,7 @@ bool FileExists(const QString& path)
     if (folder.isEmpty() && path.startsWith(PathSeparator()))
         folder = PathSeparator();
     const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    return !dir.entryList({FileNamePart(path)}, QDir::Files | QDir::Hidden | QDir::System)
-                .isEmpty();
+    return !dir.entryList({FileNamePart(path)}, PatternFilter()).isEmpty();
 }
 
 bool FolderExists(const QString& path)

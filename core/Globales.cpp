@@ -1,5 +1,6 @@
 #include "Globales.h"
 
+#include "FileFunction.h"
 #include "mCmdLine.h"
 #include "mOSVersion.h"
 
@@ -37,9 +38,13 @@ void Finalizar()
     }
 }
 
+QString RutaAlarma(const QString& carpetaPrograma)
+{
+    return JoinPath(carpetaPrograma, JoinPath(QStringLiteral("snd"), QStringLiteral("Alarma.wav")));
+}
+
 QRect AjustarAMarco(const QRect& shape, int borderWidth, int margin)
 {
     const int d = borderWidth + margin;
-    return QRect(shape.left() + d, shape.top() + d, shape.width() - 2 * d,
-                 shape.height() - 2 * d);
+    return QRect(shape.left() + d, shape.top() + d, shape.width() - 2 * d, shape.height() - 2 * d);
 }

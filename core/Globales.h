@@ -25,6 +25,11 @@ void Main(Arranque& arranque, const QString& argumentText);
 // The exit step, run by the main window as it closes: unloads the image holder.
 void Finalizar();
 
+// The alarm sound in the program's folder: snd, then Alarma.wav, joined with the
+// platform's separator (a backslash written into the name would be part of a
+// file name on systems whose separator is "/").
+QString RutaAlarma(const QString& carpetaPrograma);
+
 // The rectangle of a control placed inside a shape, inset on every side by the
 // shape's border width plus the margin, all in pixels.
 QRect AjustarAMarco(const QRect& shape, int borderWidth, int margin);

@@ -2,60 +2,61 @@
 
 #include "Saturate.h"
 
-#include <cstdlib>
+#include <QStringView>
+
+#include <iterator>
 #include <optional>
 
 namespace {
 
-struct Campos {
-    QString horas;
-    QString minutos;
-    QString segundos;
-    bool tieneHoras = false;
-    bool tieneMinutos = false;
-};
-
-// Splits at the first and the second ":"; further colons stay in the seconds.
-Campos Dividir(const QString& text)
+// "." is taken for ":" wherever it stands, so both end a field.
+constexpr bool EsSeparador(QChar c)
 {
-    Campos c;
-    const qsizetype first = text.indexOf(u':');
-    if (first < 0) {
-        c.segundos = text;
-        return c;
-    }
-    const qsizetype second = text.indexOf(u':', first + 1);
-    if (second < 0) {
-        c.minutos = text.left(first);
-        c.segundos = text.mid(first + 1);
-        c.tieneMinutos = true;
-        return c;
-    }
-    c.horas = text.left(first);
-    c.minutos = text.mid(first + 1, second - first - 1);
-    c.segundos = text.mid(second + 1);
-    c.tieneHoras = c.tieneMinutos = true;
-    return c;
+    return c == u':' || c == u'.';
 }
 
-// A number is an optional sign and digits, with blanks allowed around it.
-std::optional<int64_t> Numero(const QString& text)
+struct Campos {
+    QStringView horas;
+    QStringView minutos;
+    QStringView segundos;
+};
+
+// Splits at the first and the second separator; further ones stay in the seconds.
+Campos Dividir(QStringView text)
+{
+    qsizetype first = 0;
+    while (first < text.size() && !EsSeparador(text[first]))
+        ++first;
+    if (first == text.size())
+        return {{}, {}, text};
+    qsizetype second = first + 1;
+    while (second < text.size() && !EsSeparador(text[second]))
+        ++second;
+    if (second == text.size())
+        return {{}, text.first(first), text.sliced(first + 1)};
+    return {text.first(first), text.sliced(first + 1, second - first - 1), text.sliced(second + 1)};
+}
+
+// A number is an optional sign and digits, with blanks allowed around it. Digits
+// beyond what any time can hold are still read, so the value stays far above
+// the 32-bit range instead of wrapping.
+std::optional<int64_t> Numero(QStringView text)
 {
     qsizetype i = 0, end = text.size();
-    while (i < end && text.at(i) == u' ')
+    while (i < end && text[i] == u' ')
         ++i;
-    while (end > i && text.at(end - 1) == u' ')
+    while (end > i && text[end - 1] == u' ')
         --end;
     bool negative = false;
-    if (i < end && (text.at(i) == u'-' || text.at(i) == u'+')) {
-        negative = text.at(i) == u'-';
+    if (i < end && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
         ++i;
     }
     if (i >= end)
         return std::nullopt;
     int64_t value = 0;
     for (; i < end; ++i) {
-        const char16_t ch = text.at(i).unicode();
+        const char16_t ch = text[i].unicode();
         if (ch < u'0' || ch > u'9')
             return std::nullopt;
         if (value < (int64_t(1) << 40))
@@ -64,62 +65,76 @@ std::optional<int64_t> Numero(const QString& text)
     return negative ? -value : value;
 }
 
-QString DosCifras(int64_t v)
+int32_t Valor(QStringView text)
 {
-    return v < 10 ? u'0' + QString::number(v) : QString::number(v);
+    return Saturate32(Numero(text).value_or(0));
+}
+
+bool NumeroOVacio(QStringView text)
+{
+    return text.isEmpty() || Numero(text).has_value();
+}
+
+QStringView SinSigno(QStringView text)
+{
+    return text.startsWith(u'-') ? text.sliced(1) : text;
 }
 
 } // namespace
 
 int32_t ValorEntero(const QString& text)
 {
-    return Saturate32(Numero(text).value_or(0));
+    return Valor(text);
 }
 
 bool EsNumeroOVacio(const QString& text)
 {
-    return text.isEmpty() || Numero(text).has_value();
+    return NumeroOVacio(text);
 }
 
 QString TiempoATexto(int32_t ms)
 {
-    const int64_t a = std::llabs(int64_t(ms));
-    QString text = QString::number(a / 3600000) + u':' + DosCifras((a / 60000) % 60) + u':' +
-                   DosCifras((a / 1000) % 60);
+    // The magnitude is taken unsigned so that the smallest time has one too.
+    uint32_t a = ms < 0 ? 0u - uint32_t(ms) : uint32_t(ms);
+    a /= 1000;
+    // Written from the right into a buffer, so the text costs one allocation.
+    char16_t buf[16];
+    qsizetype pos = std::size(buf);
+    const auto dosCifras = [&](uint32_t v) {
+        buf[--pos] = char16_t(u'0' + v % 10);
+        buf[--pos] = char16_t(u'0' + v / 10);
+    };
+    dosCifras(a % 60);
+    buf[--pos] = u':';
+    dosCifras(a / 60 % 60);
+    buf[--pos] = u':';
+    uint32_t horas = a / 3600;
+    do {
+        buf[--pos] = char16_t(u'0' + horas % 10);
+        horas /= 10;
+    } while (horas != 0);
     if (ms < 0)
-        text.prepend(u'-');
-    return text;
+        buf[--pos] = u'-';
+    return QString(reinterpret_cast<const QChar*>(buf + pos), qsizetype(std::size(buf)) - pos);
 }
 
 int32_t TextoATiempo(const QString& text)
 {
-    QString s = text;
-    s.replace(u'.', u':');
-    int64_t sign = 1;
-    if (s.startsWith(u'-')) {
-        s.remove(0, 1);
-        sign = -1;
-    }
+    const QStringView s = SinSigno(text);
+    const int64_t sign = s.size() < text.size() ? -1 : 1;
     const Campos c = Dividir(s);
-    const int64_t total = (int64_t(ValorEntero(c.minutos)) * 60 + ValorEntero(c.segundos)) +
-                          int64_t(ValorEntero(c.horas)) * 3600;
+    // Computed in 64 bits: a hand-edited file may hold minutes or a total that
+    // do not fit the narrower fields.
+    const int64_t total =
+        (int64_t(Valor(c.minutos)) * 60 + Valor(c.segundos)) + int64_t(Valor(c.horas)) * 3600;
     return Saturate32(total * sign * 1000);
 }
 
 bool EsTiempoValido(const QString& text)
 {
-    QString s = text;
-    s.replace(u'.', u':');
-    if (s.startsWith(u'-'))
-        s.remove(0, 1);
-    const Campos c = Dividir(s);
-    if (c.tieneHoras && !EsNumeroOVacio(c.horas))
+    const Campos c = Dividir(SinSigno(text));
+    if (!NumeroOVacio(c.horas) || !NumeroOVacio(c.minutos) || !NumeroOVacio(c.segundos))
         return false;
-    if (c.tieneMinutos && !EsNumeroOVacio(c.minutos))
-        return false;
-    if (!EsNumeroOVacio(c.segundos))
-        return false;
-    const int32_t h = ValorEntero(c.horas), m = ValorEntero(c.minutos),
-                  sec = ValorEntero(c.segundos);
+    const int32_t h = Valor(c.horas), m = Valor(c.minutos), sec = Valor(c.segundos);
     return sec >= 0 && sec <= 59 && m >= 0 && m <= 59 && h >= 0 && h <= 595;
 }

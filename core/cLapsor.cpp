@@ -49,10 +49,20 @@ int32_t cLapsor::Time() const
 
 void cLapsor::setTime(int32_t value)
 {
-    if (m_counting)
-        m_accumulated = Saturate32(int64_t(value) - int64_t(Lap()));
-    else
+    if (!m_counting) {
         m_accumulated = value;
+        return;
+    }
+    const uint32_t now = GetTickCount();
+    const int64_t accumulated = int64_t(value) - int64_t(uint32_t(now - m_startTick));
+    if (accumulated == Saturate32(accumulated)) {
+        m_accumulated = int32_t(accumulated);
+    } else {
+        // The run has gone on too long for the value to be kept as an offset from
+        // its start: begin the run anew, so that the time still reads the value.
+        m_startTick = now;
+        m_accumulated = value;
+    }
 }
 
 QString cLapsor::TimeStr() const

@@ -143,13 +143,33 @@ QString SwitchValues(int i)
 
 QString JoinArguments(const QStringList& arguments)
 {
+    return JoinArguments(arguments, DefaultSwitchMarkers());
+}
+
+QString JoinArguments(const QStringList& arguments, const QString& switchMarkers)
+{
+    const auto quoted = [](QStringView text) -> QString { return u'"' + text + u'"'; };
     QStringList parts;
     parts.reserve(arguments.size());
+    // Only the leading run of switches is read as switches; within it a value
+    // with a blank is quoted after its colon, for quoting the whole element
+    // would turn the switch into a plain argument, and so into the document path.
+    bool inSwitches = true;
     for (const QString& a : arguments) {
-        if (a.isEmpty() || a.contains(u' '))
-            parts.append(u'"' + a + u'"');
-        else
+        inSwitches = inSwitches && parts.size() < kMaxSwitches && !a.isEmpty() &&
+                     switchMarkers.contains(a.at(0));
+        const qsizetype blank = a.indexOf(u' ');
+        if (!a.isEmpty() && blank < 0) {
             parts.append(a);
+            continue;
+        }
+        const qsizetype colon = a.indexOf(u':');
+        if (inSwitches && colon >= 0 && colon < blank) {
+            parts.append(a.left(colon + 1) + quoted(QStringView(a).sliced(colon + 1)));
+        } else {
+            parts.append(quoted(a));
+            inSwitches = false;
+        }
     }
     return parts.join(u' ');
 }

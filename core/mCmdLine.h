@@ -23,6 +23,8 @@ int16_t ArgumentCount();
 QString SwitchNames(int i);
 QString SwitchValues(int i);
 
-// The argument vector (without the program itself) joined into one text;
-// an element holding a blank, or an empty one, is put in double quotes.
+// The argument vector (without the program itself) joined into the one text that
+// ParseCmdLine reads back into the same switches and arguments: an element holding
+// a blank, or an empty one, is put in double quotes (a leading switch only its value).
 QString JoinArguments(const QStringList& arguments);
+QString JoinArguments(const QStringList& arguments, const QString& switchMarkers);

@@ -48,8 +48,8 @@ void DetectOSVersion()
 {
 #ifdef Q_OS_WIN
     const QOperatingSystemVersion v = QOperatingSystemVersion::current();
-    const uint32_t word = uint32_t(v.majorVersion() & 0xFF) |
-                          (uint32_t(qMax(0, v.minorVersion()) & 0xFF) << 8);
+    const uint32_t word =
+        uint32_t(v.majorVersion() & 0xFF) | (uint32_t(qMax(0, v.minorVersion()) & 0xFF) << 8);
     g_generation = GenerationFromVersion(word);
 #else
     // Elsewhere the classic look, drawn from the desktop palette, is the default;

@@ -3,7 +3,8 @@
 #include <QString>
 
 // The sounds the program makes. The system backend plays through the desktop's
-// sound theme service; tests install a recorder instead.
+// sound theme service, from a thread of its own so that no call ever waits for
+// the sound system; tests install a recorder instead.
 enum class EventSound { SystemHand, SystemExclamation, SystemAsterisk, SystemQuestion, Default };
 
 class SoundBackend {
@@ -19,6 +20,10 @@ public:
 SoundBackend& Sound();
 // Installs a backend (not owned); nullptr restores the system one.
 void SetSoundBackend(SoundBackend* backend);
+
+// Waits until the system backend has handed every sound asked of it to the sound
+// system; false when that takes longer than the timeout.
+bool WaitForSystemSound(int timeoutMs);
 
 // The sound theme's event name for an event sound.
 QString EventSoundId(EventSound sound);

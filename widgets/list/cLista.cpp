@@ -5,7 +5,15 @@
 
 namespace {
 constexpr int32_t kStep = 100;
+
+QCollator CaseInsensitiveCollator(const QLocale& locale)
+{
+    QCollator c{locale};
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    return c;
 }
+
+} // namespace
 
 cLista::cLista()
 {
@@ -14,11 +22,14 @@ cLista::cLista()
 
 int cLista::CompareText(const QString& a, const QString& b)
 {
-    static const QCollator collator = [] {
-        QCollator c{QLocale()};
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
+    // Made once per locale: building a collator costs far more than a comparison,
+    // and the program's default locale may still be changed after the first use.
+    static QLocale locale;
+    static QCollator collator = CaseInsensitiveCollator(locale);
+    if (const QLocale current; current != locale) {
+        locale = current;
+        collator = CaseInsensitiveCollator(current);
+    }
     return collator.compare(a, b);
 }
 

@@ -1,0 +1,2 @@
+lapsor_add_bench(bench_core ${CMAKE_CURRENT_LIST_DIR}/bench_core.cpp)
+target_link_libraries(bench_core PRIVATE lapsor_core)

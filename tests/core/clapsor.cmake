@@ -1,0 +1,2 @@
+lapsor_add_test(NAME tst_clapsor SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_clapsor.cpp
+                LIBS lapsor_core lapsor_test_support)

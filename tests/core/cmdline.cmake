@@ -1,0 +1,1 @@
+lapsor_add_test(NAME tst_cmdline SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_cmdline.cpp LIBS lapsor_core)

@@ -1,0 +1,2 @@
+lapsor_add_test(NAME tst_filefunction SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_filefunction.cpp
+                LIBS lapsor_core)

@@ -1,0 +1,2 @@
+lapsor_add_test(NAME tst_globales SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_globales.cpp
+                LIBS lapsor_core)

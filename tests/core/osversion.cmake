@@ -1,0 +1,2 @@
+lapsor_add_test(NAME tst_osversion SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_osversion.cpp
+                LIBS lapsor_core)

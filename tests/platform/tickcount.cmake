@@ -1,0 +1,2 @@
+lapsor_add_test(NAME tst_tickcount SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tickcount.cpp
+                LIBS lapsor_tick lapsor_test_support)

@@ -1,0 +1,1 @@
+lapsor_add_test(NAME tst_clista SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_clista.cpp LIBS lapsor_list)
