@@ -3,6 +3,7 @@
 
 #include "DocumentoTexto.h"
 #include "FileFunction.h"
+#include "Globales.h"
 #include "PictureBox.h"
 #include "TickCount.h"
 #include "Tiempos.h"
@@ -234,12 +235,12 @@ void frmMain::tmrGuardar_Timer()
 
 QString frmMain::RutaAlarma()
 {
-    const QString relativa = QStringLiteral("snd") + PathSeparator() + QStringLiteral("Alarma.wav");
-    const QString junto = JoinPath(QCoreApplication::applicationDirPath(), relativa);
+    const QString junto = ::RutaAlarma(QCoreApplication::applicationDirPath());
     if (FileExists(junto))
         return junto;
 #ifdef LAPSOR_DATA_DIR
-    const QString instalada = JoinPath(QStringLiteral(LAPSOR_DATA_DIR), relativa);
+    // Installed: the program in bin/, its data in share/lapsor/.
+    const QString instalada = ::RutaAlarma(QStringLiteral(LAPSOR_DATA_DIR));
     if (FileExists(instalada))
         return instalada;
 #endif

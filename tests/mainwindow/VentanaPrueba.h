@@ -1,8 +1,8 @@
 #pragma once
 
 #include "FakeDialogos.h"
-#include "RelojFalso.h"
-#include "SonidoGrabado.h"
+#include "FakeClock.h"
+#include "RecordingSound.h"
 #include "frmMain.h"
 #include "mCmdLine.h"
 
@@ -56,8 +56,8 @@ public:
     frmMain& operator*() { return *w; }
     frmMain* operator->() { return w.get(); }
 
-    RelojFalso reloj;
-    SonidoGrabado sonido;
+    FakeClock reloj{1000000};
+    RecordingSound sonido;
     FakeDialogos dialogos;
     QTemporaryDir dir;
     QString ruta;

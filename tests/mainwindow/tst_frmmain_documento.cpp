@@ -55,7 +55,7 @@ void TestDocumento::sinDocumentoUnLapsorYNadaSeEscribe()
 
     w.setTiempos(0, 5000);
     QVERIFY(w.Modificado());
-    v->reloj.Avanzar(20000);
+    v->reloj.advance(20000);
     w.tmrGuardar_Timer();
     // With nowhere to save, the change stays pending and nothing is reported.
     QVERIFY(w.Modificado());
@@ -67,12 +67,12 @@ void TestDocumento::documentoInexistenteSeCreaTrasUnCambio()
     VentanaPrueba v;
     QVERIFY(!QFileInfo::exists(v.ruta));
     QCOMPARE(Filas(*v), QStringList{QStringLiteral("0:00:00|Lapsor 1")});
-    v.reloj.Avanzar(20000);
+    v.reloj.advance(20000);
     v->tmrGuardar_Timer();
     QVERIFY2(!QFileInfo::exists(v.ruta), "an unchanged empty document is not written");
 
     v->setTiempos(0, 5000);
-    v.reloj.Avanzar(16000);
+    v.reloj.advance(16000);
     v->tmrGuardar_Timer();
     QCOMPARE(v.Leer(), QByteArray("1\r\n0:00:05 Lapsor 1\r\n"));
     QVERIFY(!v->Modificado());
@@ -130,7 +130,7 @@ void TestDocumento::idaYVueltaByteAByte()
     // A running timer marks the document changed at the next autosave; the
     // time cell is only rewritten by the tick, so the bytes must not change.
     v->Form_KeyDown(VK_SPACE, 0);
-    v.reloj.Avanzar(15001);
+    v.reloj.advance(15001);
     v->tmrGuardar_Timer();
     QVERIFY(!v->Modificado());
     QCOMPARE(v.Leer(), original);
@@ -173,7 +173,7 @@ void TestDocumento::calendarioDelAutoguardado()
     VentanaPrueba v({QStringLiteral("0:00:00 a")});
     const QByteArray antes = v.Leer();
     v->setTiempos(0, 7000);
-    v.reloj.Avanzar(espera);
+    v.reloj.advance(espera);
     v->tmrGuardar_Timer();
     QCOMPARE(v.Leer() != antes, escrito);
     QCOMPARE(v->Modificado(), !escrito);
@@ -182,11 +182,11 @@ void TestDocumento::calendarioDelAutoguardado()
 void TestDocumento::relojQueDaLaVuelta()
 {
     VentanaPrueba v({QStringLiteral("0:00:00 a")});
-    v.reloj.Fijar(0xFFFFF000u);
+    v.reloj.set(0xFFFFF000u);
     v->Guardar();
     v->tmrGuardar_Timer(); // due: the last save was long ago
     v->setTiempos(0, 7000);
-    v.reloj.Fijar(100); // the counter wrapped: due at once
+    v.reloj.set(100); // the counter wrapped: due at once
     v->tmrGuardar_Timer();
     QVERIFY(!v->Modificado());
     QCOMPARE(v.Leer(), QByteArray("1\r\n0:00:07 a\r\n"));
@@ -196,9 +196,9 @@ void TestDocumento::lapsorCorriendoSeGuardaEnSegundosEnterosYVuelveParado()
 {
     VentanaPrueba v({QStringLiteral("-0:00:01 cuenta"), QStringLiteral("0:00:00 b")});
     v->Form_KeyDown(VK_SPACE, 0);
-    v.reloj.Avanzar(600); // -0.4 s
+    v.reloj.advance(600); // -0.4 s
     v->tmrLapsors_Timer();
-    v.reloj.Avanzar(15001 - 600);
+    v.reloj.advance(15001 - 600);
     v->tmrGuardar_Timer();
     // The file holds what the last tick wrote, cut to whole seconds.
     QCOMPARE(v.Leer(), QByteArray("2\r\n-0:00:00 cuenta\r\n0:00:00 b\r\n"));
@@ -215,7 +215,7 @@ void TestDocumento::noAutoSaveNuncaEscribe()
     const QByteArray antes = v.Leer();
     QVERIFY(v->NoAutoSave());
     v->Form_KeyDown(VK_SPACE, 0);
-    v.reloj.Avanzar(60000);
+    v.reloj.advance(60000);
     v->tmrLapsors_Timer();
     v->tmrGuardar_Timer();
     v->close();
@@ -272,7 +272,7 @@ void TestDocumento::fallosDeGuardadoSeAvisanUnaVez()
     v.ruta = padre + QStringLiteral("/lapsors.txt");
     v.Abrir();
     v->setTiempos(0, 3000);
-    v.reloj.Avanzar(16000);
+    v.reloj.advance(16000);
     v->tmrGuardar_Timer();
     QCOMPARE(v.dialogos.Mensajes.size(), 1);
     const FakeDialogos::Mensaje m = v.dialogos.Mensajes.first();
@@ -283,7 +283,7 @@ void TestDocumento::fallosDeGuardadoSeAvisanUnaVez()
 
     // The same failure is not reported again at every autosave.
     for (int i = 0; i < 3; ++i) {
-        v.reloj.Avanzar(16000);
+        v.reloj.advance(16000);
         v->tmrGuardar_Timer();
     }
     QCOMPARE(v.dialogos.Mensajes.size(), 1);
@@ -292,7 +292,7 @@ void TestDocumento::fallosDeGuardadoSeAvisanUnaVez()
     // Once the cause is gone the next autosave writes.
     QFile::remove(padre);
     QVERIFY(QDir().mkpath(padre));
-    v.reloj.Avanzar(16000);
+    v.reloj.advance(16000);
     v->tmrGuardar_Timer();
     QVERIFY(!v->Modificado());
     QCOMPARE(v.Leer(), QByteArray("1\r\n0:00:03 Lapsor 1\r\n"));

@@ -14,7 +14,7 @@ constexpr int VK_DOWN = 40;
 void Correr(VentanaPrueba& v, uint32_t ms)
 {
     for (uint32_t t = 0; t < ms; t += 100) {
-        v.reloj.Avanzar(100);
+        v.reloj.advance(100);
         v->tmrLapsors_Timer();
     }
 }
@@ -47,7 +47,7 @@ void TestTick::cuentaAtrasTerminaEnCero()
     QVERIFY(v->Lapsor(1).IsCounting());
     QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("-0:00:00"));
 
-    v.reloj.Avanzar(100);
+    v.reloj.advance(100);
     v->tmrLapsors_Timer();
     QVERIFY(!v->Lapsor(1).IsCounting());
     QVERIFY(v->Grid().Cell(1, 0).isEmpty());
@@ -61,13 +61,13 @@ void TestTick::cuentaAtrasTerminaEnCero()
     QVERIFY(n.Caption.isEmpty());
     QCOMPARE(n.Parent.data(), v.w.get());
     QVERIFY(n.ConIcono);
-    QCOMPARE(v.sonido.Archivos, QStringList{frmMain::RutaAlarma()});
+    QCOMPARE(v.sonido.files, QStringList{frmMain::RutaAlarma()});
     QVERIFY(frmMain::RutaAlarma().endsWith(QStringLiteral("snd/Alarma.wav")));
 
     // Stopped, it never rings again.
     Correr(v, 2000);
     QCOMPARE(v.dialogos.Notificaciones.size(), 1);
-    QCOMPARE(v.sonido.Archivos.size(), 1);
+    QCOMPARE(v.sonido.files.size(), 1);
 }
 
 void TestTick::lapsorPositivoNuncaSuena()
@@ -75,12 +75,12 @@ void TestTick::lapsorPositivoNuncaSuena()
     VentanaPrueba v({QStringLiteral("0:59:59 a")});
     v->Form_KeyDown(VK_SPACE, 0);
     for (int i = 0; i < 3; ++i) {
-        v.reloj.Avanzar(3600 * 1000);
+        v.reloj.advance(3600 * 1000);
         v->tmrLapsors_Timer();
     }
     QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("3:59:59"));
     QVERIFY(v.dialogos.Notificaciones.isEmpty());
-    QVERIFY(v.sonido.Archivos.isEmpty());
+    QVERIFY(v.sonido.files.isEmpty());
 }
 
 void TestTick::dosTerminanEnElMismoTick()
@@ -96,7 +96,7 @@ void TestTick::dosTerminanEnElMismoTick()
     QCOMPARE(v.dialogos.Notificaciones.size(), 2);
     QCOMPARE(v.dialogos.Notificaciones[0].Msg, QStringLiteral("El lapsor uno ha finalizado."));
     QCOMPARE(v.dialogos.Notificaciones[1].Msg, QStringLiteral("El lapsor dos ha finalizado."));
-    QCOMPARE(v.sonido.Archivos.size(), 2);
+    QCOMPARE(v.sonido.files.size(), 2);
     QVERIFY(!v->Lapsor(v->Grid().ODL.ItemData(0)).IsCounting());
     QVERIFY(v->Lapsor(v->Grid().ODL.ItemData(1)).IsCounting());
     QVERIFY(!v->Lapsor(v->Grid().ODL.ItemData(2)).IsCounting());
@@ -150,13 +150,13 @@ void TestTick::sumarAUnaCuentaAtrasQueCorreNoSuena()
     Correr(v, 2000);
     QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("0:00:12"));
     QVERIFY(v.dialogos.Notificaciones.isEmpty());
-    QVERIFY(v.sonido.Archivos.isEmpty());
+    QVERIFY(v.sonido.files.isEmpty());
 }
 
 void TestTick::vueltaDelContadorEnMediaCuentaAtras()
 {
     VentanaPrueba v({QStringLiteral("-0:00:03 a")});
-    v.reloj.Fijar(0xFFFFFFFFu - 1000); // the tick counter wraps one second in
+    v.reloj.set(0xFFFFFFFFu - 1000); // the tick counter wraps one second in
     v->Form_KeyDown(VK_SPACE, 0);
     Correr(v, 2900);
     QVERIFY(v.dialogos.Notificaciones.isEmpty());
@@ -177,7 +177,7 @@ void TestTick::suspensionDelEquipo()
     v->Form_KeyDown(VK_DOWN, 0);
     v->Form_KeyDown(VK_SPACE, 0);
     Correr(v, 1000);
-    v.reloj.Avanzar(3600 * 1000);
+    v.reloj.advance(3600 * 1000);
     v->tmrLapsors_Timer();
     QCOMPARE(v.dialogos.Notificaciones.size(), 1);
     QCOMPARE(v->Tiempos(0), 3600 * 1000 + 1000 - 600 * 1000);
@@ -188,7 +188,7 @@ void TestTick::cercaDelLimiteSeSatura()
 {
     VentanaPrueba v({QStringLiteral("596:31:00 largo")});
     v->Form_KeyDown(VK_SPACE, 0);
-    v.reloj.Avanzar(3600 * 1000);
+    v.reloj.advance(3600 * 1000);
     v->tmrLapsors_Timer();
     QCOMPARE(v->Tiempos(0), std::numeric_limits<int32_t>::max());
     QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("596:31:23"));

@@ -121,7 +121,7 @@ void TestVentana::inicioYParada()
     QCOMPARE(v->Grid().Cell(1, 0), QStringLiteral("2"));
     QCOMPARE(v->TextoBoton(), QStringLiteral("Parada"));
     QVERIFY2(!v->Modificado(), "starting alone does not mark the document");
-    v.reloj.Avanzar(2500);
+    v.reloj.advance(2500);
     v->tmrLapsors_Timer();
     QCOMPARE(v->TextoTiempo(), QStringLiteral("0:00:02"));
 
@@ -179,14 +179,14 @@ void TestVentana::tituloMinimizado()
     v->Form_KeyDown(VK_SPACE, 0);
     v->Form_KeyDown(38, 0); // Up
     v->showMinimized();
-    v.reloj.Avanzar(1000);
+    v.reloj.advance(1000);
     v->tmrLapsors_Timer();
     QCOMPARE(v->windowTitle(), QStringLiteral("Lapsor"));
 
     v->Form_KeyDown(VK_DOWN, 0);
     v->tmrLapsors_Timer();
     QCOMPARE(v->windowTitle(), QStringLiteral("0:01:01 - b"));
-    v.reloj.Avanzar(1000);
+    v.reloj.advance(1000);
     v->tmrLapsors_Timer();
     QCOMPARE(v->windowTitle(), QStringLiteral("0:01:02 - b"));
 
