@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+
+class QWidget;
+
+// The windows were designed in twips; 15 twips are one pixel at 96 dots per inch.
+constexpr int Twips(int twips)
+{
+    return twips / 15;
+}
+
+constexpr QRect TwipsRect(int left, int top, int width, int height)
+{
+    return {Twips(left), Twips(top), Twips(width), Twips(height)};
+}
+
+// A filled rectangle without outline that lies under the controls: the panels
+// and separator lines of the dialogs.
+QWidget* CrearRelleno(QWidget* parent, const QRect& geometry, const QColor& color);
+void PintarRelleno(QWidget* relleno, const QColor& color);
