@@ -143,6 +143,7 @@ frmEditaLapsor::frmEditaLapsor(QWidget* owner)
     m_txtNombre->installEventFilter(this);
     m_txtTiempo->installEventFilter(this);
     m_cmdLista->installEventFilter(this);
+    m_mnuLapsors->installEventFilter(this);
 
     setObjectName(QStringLiteral("frmEditaLapsor"));
     m_txtNombre->setObjectName(QStringLiteral("txtNombre"));
@@ -231,7 +232,10 @@ void frmEditaLapsor::Form_Load()
         setTabOrder(orden[i], orden[i + 1]);
 
     m_cmdMasMenos->setVisible(m_SumarRestar);
-    orden.front()->setFocus(Qt::OtherFocusReason);
+    auto* primera = static_cast<QLineEdit*>(orden.front());
+    primera->setFocus(Qt::OtherFocusReason);
+    // The focus-in that selects arrives only once the window is active.
+    primera->selectAll();
 }
 
 void frmEditaLapsor::PonerTiempo(const QString& texto)
@@ -379,6 +383,13 @@ bool frmEditaLapsor::eventFilter(QObject* watched, QEvent* event)
         else if (type == QEvent::KeyPress &&
                  txtTiempo_KeyDown(static_cast<QKeyEvent*>(event)->key()))
             return true;
+    } else if (watched == m_mnuLapsors) {
+        // A shortcut of a menu that only pops up is not seen while the menu is
+        // open; Del chooses "&Cero" there, and elsewhere keeps deleting text.
+        if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+            m_cmdBorrar->trigger();
+            return true;
+        }
     } else if (watched == m_cmdLista) {
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
             const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
