@@ -9,7 +9,6 @@
 #include "mHojas.h"
 #include "mMsgBoxPlus.h"
 
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,11 +24,6 @@ constexpr int kLargoTiempo = 9;
 
 QPointer<frmEditaLapsor> g_instancia;
 IListaLapsors* g_lista = nullptr;
-
-void DestruirInstancia()
-{
-    delete g_instancia.data();
-}
 
 // A TAB would shift the cells of the timer's row and a line break would split
 // its line of the document, so they come back as blanks; nothing else of the
@@ -72,12 +66,8 @@ QPushButton* CrearBoton(QWidget* parent, const QString& texto, const QRect& geom
 frmEditaLapsor& frmEditaLapsor::Instance()
 {
     if (!g_instancia) {
-        static const bool registrado = [] {
-            qAddPostRoutine(DestruirInstancia);
-            return true;
-        }();
-        Q_UNUSED(registrado);
         g_instancia = new frmEditaLapsor(VentanaPrincipal());
+        DestruirAlSalir(g_instancia);
     }
     return *g_instancia;
 }
@@ -98,10 +88,7 @@ frmEditaLapsor::frmEditaLapsor(QWidget* owner)
 {
     setFont(FontTahoma(8.25));
     setFixedSize(Twips(4455), Twips(1575));
-    QPalette fondo = palette();
-    fondo.setColor(QPalette::Window, TranslateColor(SysColor::Window));
-    setPalette(fondo);
-    setAutoFillBackground(true);
+    PintarRelleno(this, TranslateColor(SysColor::Window));
 
     m_Shape1 = CrearRelleno(this, TwipsRect(0, 960, 4470, 630), TranslateColor(SysColor::BtnFace));
     m_linePanel = CrearRelleno(this, QRect(0, Twips(960), Twips(4455), 1),
@@ -208,8 +195,8 @@ void frmEditaLapsor::Form_Load()
     const QRect tiempo = m_txtTiempo->geometry();
     const int lado = tiempo.height();
     m_cmdLista->setGeometry(tiempo.x() + tiempo.width() + 1, tiempo.y(), lado, lado);
-    m_cmdMasMenos->setGeometry(m_cmdLista->x() + m_cmdLista->width() + Twips(60), tiempo.y(),
-                               lado, lado);
+    m_cmdMasMenos->setGeometry(m_cmdLista->x() + m_cmdLista->width() + Twips(60), tiempo.y(), lado,
+                               lado);
 
     setWindowTitle(m_Caption);
     m_txtNombre->setText(m_Nombre);

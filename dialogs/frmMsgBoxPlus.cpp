@@ -54,6 +54,30 @@ QLabel* CrearEtiqueta(QWidget* parent, const QFont& font)
     return label;
 }
 
+struct BotonDeConjunto {
+    int32_t codigo; // the result, which also names the caption
+    bool cancelar;
+};
+
+// The standard button sets, left to right; an unlisted set is a lone "Aceptar".
+std::vector<BotonDeConjunto> BotonesDeConjunto(int32_t conjunto)
+{
+    switch (conjunto) {
+    case 1:
+        return {{1, false}, {2, true}};
+    case 2:
+        return {{3, false}, {4, false}, {5, false}};
+    case 3:
+        return {{6, false}, {7, false}, {2, true}};
+    case 4:
+        return {{6, false}, {7, false}};
+    case 5:
+        return {{4, false}, {2, true}};
+    default:
+        return {{1, true}};
+    }
+}
+
 EventSound SonidoDeIcono(int32_t icono)
 {
     switch (icono) {
@@ -77,7 +101,6 @@ frmMsgBoxPlus::frmMsgBoxPlus(QWidget* owner)
                          Qt::WindowCloseButtonHint)
 {
     setFont(FontTahoma(8.25));
-    setAutoFillBackground(true);
 
     m_shPanel = CrearRelleno(this, {}, {});
     m_linePanel = CrearRelleno(this, {}, {});
@@ -150,10 +173,10 @@ int32_t frmMsgBoxPlus::Mostrar(const QString& Msg, const QString& Extended, int3
 void frmMsgBoxPlus::Form_Load()
 {
     const QColor fondo = TranslateColor(ColorFondo());
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, fondo);
-    palette.setColor(QPalette::Button, fondo);
-    setPalette(palette);
+    PintarRelleno(this, fondo);
+    QPalette botones = palette();
+    botones.setColor(QPalette::Button, fondo);
+    setPalette(botones);
     PintarTexto(m_lblMsg, TranslateColor(ColorTexto()));
     PintarTexto(m_lblExtended[0], TranslateColor(ColorTexto()));
     PintarRelleno(m_shPanel, TranslateColor(ColorPanel()));
@@ -186,7 +209,8 @@ void frmMsgBoxPlus::Form_Load()
     for (int i = 0; i < n; ++i)
         cmdButtons(i)->setDefault(i == m_predeterminado);
     for (int k = 0; k + 1 < n; ++k)
-        setTabOrder(cmdButtons((m_predeterminado + k) % n), cmdButtons((m_predeterminado + k + 1) % n));
+        setTabOrder(cmdButtons((m_predeterminado + k) % n),
+                    cmdButtons((m_predeterminado + k + 1) % n));
     cmdButtons(m_predeterminado)->setFocus();
 
     ColocarTextos(izquierda, derecha);
@@ -244,36 +268,12 @@ void frmMsgBoxPlus::ColocarTextos(int izquierda, bool derecha)
 
 void frmMsgBoxPlus::LlenarBotones(int32_t conjunto)
 {
-    switch (conjunto) {
-    case 1:
-        AgregarBoton(TextosBotones(1), 1, false);
-        AgregarBoton(TextosBotones(2), 2, true);
-        break;
-    case 2:
-        AgregarBoton(TextosBotones(3), 3, false);
-        AgregarBoton(TextosBotones(4), 4, false);
-        AgregarBoton(TextosBotones(5), 5, false);
-        break;
-    case 3:
-        AgregarBoton(TextosBotones(6), 6, false);
-        AgregarBoton(TextosBotones(7), 7, false);
-        AgregarBoton(TextosBotones(2), 2, true);
-        break;
-    case 4:
-        AgregarBoton(TextosBotones(6), 6, false);
-        AgregarBoton(TextosBotones(7), 7, false);
-        break;
-    case 5:
-        AgregarBoton(TextosBotones(4), 4, false);
-        AgregarBoton(TextosBotones(2), 2, true);
-        break;
-    case 15:
+    if (conjunto == 15) {
         CrearBotones(m_ButtonCaptions.isEmpty() ? TextosBotones(1) : m_ButtonCaptions);
-        break;
-    default:
-        AgregarBoton(TextosBotones(1), 1, true);
-        break;
+        return;
     }
+    for (const BotonDeConjunto& b : BotonesDeConjunto(conjunto))
+        AgregarBoton(TextosBotones(b.codigo), b.codigo, b.cancelar);
 }
 
 void frmMsgBoxPlus::CrearBotones(const QString& list)

@@ -6,7 +6,6 @@
 #include "WindowEffects.h"
 #include "mHojas.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -19,22 +18,13 @@ constexpr QRect kMsgDiseno = TwipsRect(120, 120, 3255, 495);
 
 QPointer<frmNotify> g_instancia;
 
-void DestruirInstancia()
-{
-    delete g_instancia.data();
-}
-
 } // namespace
 
 frmNotify& frmNotify::Instance()
 {
     if (!g_instancia) {
-        static const bool registrado = [] {
-            qAddPostRoutine(DestruirInstancia);
-            return true;
-        }();
-        Q_UNUSED(registrado);
         g_instancia = new frmNotify();
+        DestruirAlSalir(g_instancia);
     }
     return *g_instancia;
 }
@@ -42,15 +32,12 @@ frmNotify& frmNotify::Instance()
 frmNotify::frmNotify()
     // No owner in the object sense: disabling the main window would disable
     // the window that is to take the answer. It is tied to its owner on screen.
-    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint)
+    : QDialog(nullptr,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setFont(FontTahoma(8.25));
     setFixedSize(Twips(3495), Twips(1095));
-    QPalette fondo = palette();
-    fondo.setColor(QPalette::Window, TranslateColor(SysColor::Window));
-    setPalette(fondo);
-    setAutoFillBackground(true);
+    PintarRelleno(this, TranslateColor(SysColor::Window));
 
     m_imgIcon = new QLabel(this);
     m_imgIcon->setGeometry(TwipsRect(120, 120, 255, 255));

@@ -3,6 +3,7 @@
 #include "frmMsgBoxPlus.h"
 #include "mHojas.h"
 
+#include <QApplication>
 #include <QPointer>
 
 #include <array>
@@ -93,9 +94,11 @@ int32_t MostrarMensaje(const QString& Msg, const QString& Extended, int32_t Butt
     if (estado().respuesta)
         return estado().respuesta(Msg, Buttons, Caption);
     // A new window for every message, so each showing starts from the design.
-    // The main window owns it only to keep it out of the task bar; it may go
-    // away while the box is open, which the guard in Mostrar survives.
-    QPointer<frmMsgBoxPlus> box = new frmMsgBoxPlus(VentanaPrincipal());
+    // The owner only keeps it out of the task bar and above a dialog that asks
+    // the question; it may go away while the box is open, which the guard in
+    // Mostrar survives.
+    QWidget* duena = QApplication::activeModalWidget();
+    QPointer<frmMsgBoxPlus> box = new frmMsgBoxPlus(duena ? duena : VentanaPrincipal());
     const int32_t resultado = box->Mostrar(Msg, Extended, Buttons, Caption, ButtonCaptions);
     delete box.data();
     return resultado;

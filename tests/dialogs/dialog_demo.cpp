@@ -33,8 +33,8 @@ void Abrir(const QString& que, QWidget* principal)
                        QString(), 292, QStringLiteral("Eliminar lapsor"), QString());
     } else if (que == u"extendido") {
         MostrarMensaje(QStringLiteral("No se puede eliminar el último lapsor."),
-                       QStringLiteral("Primera línea\r\n\r\nSegunda línea"), 64 + 3,
-                       QString(), QString());
+                       QStringLiteral("Primera línea\r\n\r\nSegunda línea"), 64 + 3, QString(),
+                       QString());
     } else if (que == u"sumar" || que == u"nuevo") {
         QString nombre = que == u"sumar" ? QStringLiteral("Lapsor 1") : QStringLiteral("Lapsor 4");
         int32_t tiempo = 0;
@@ -72,7 +72,8 @@ int main(int argc, char* argv[])
     tiempo->setFont(FontTahoma(24, true));
     tiempo->setAlignment(Qt::AlignCenter);
     layout->addWidget(tiempo);
-    layout->addWidget(new QLabel(QStringLiteral("Lapsor 1\t0:00:00\nPasta\t0:05:00\nHorno\t-0:20:00")));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Lapsor 1\t0:00:00\nPasta\t0:05:00\nHorno\t-0:20:00")));
     principal.setGeometry(300, 160, 330, 280);
     principal.show();
     EstablecerVentanaPrincipal(&principal);

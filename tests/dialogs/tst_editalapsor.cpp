@@ -172,8 +172,8 @@ void TestEditaLapsor::callShapes_data()
     QTest::addColumn<QString>("titulo");
     QTest::addColumn<QStringList>("orden");
 
-    const QStringList nombrePrimero{u"txtNombre"_s, u"txtTiempo"_s, u"cmdLista"_s,
-                                    u"cmdCancelar"_s, u"cmdAceptar"_s};
+    const QStringList nombrePrimero{u"txtNombre"_s, u"txtTiempo"_s, u"cmdLista"_s, u"cmdCancelar"_s,
+                                    u"cmdAceptar"_s};
     const QStringList tiempoPrimero{u"txtTiempo"_s, u"cmdLista"_s, u"cmdCancelar"_s,
                                     u"cmdAceptar"_s, u"txtNombre"_s};
     const QStringList conSigno{u"txtTiempo"_s,   u"cmdLista"_s,   u"cmdMasMenos"_s,
@@ -210,24 +210,23 @@ void TestEditaLapsor::callShapes()
     QColor fondoNombre;
     QWidget* duena = nullptr;
     QStringList recorrido;
-    const Llamada r = Editar(nombre, tiempo, caption, bloquear, editar, sumar,
-                             [&](frmEditaLapsor* d) {
-                                 tituloVisto = d->windowTitle();
-                                 textoNombre = d->txtNombre()->text();
-                                 textoTiempo = d->txtTiempo()->text();
-                                 soloLectura = d->txtNombre()->isReadOnly();
-                                 fondoNombre = d->txtNombre()->palette().color(QPalette::Base);
-                                 signo = d->cmdMasMenos()->isVisible();
-                                 seleccion = TodoSeleccionado(
-                                     qobject_cast<QLineEdit*>(d->focusWidget()));
-                                 modal = d->isModal();
-                                 duena = d->parentWidget();
-                                 for (int i = 0; i <= orden.size(); ++i) {
-                                     recorrido << Foco(d);
-                                     QTest::keyClick(d->focusWidget(), Qt::Key_Tab);
-                                 }
-                                 QTest::mouseClick(d->cmdAceptar(), Qt::LeftButton);
-                             });
+    const Llamada r =
+        Editar(nombre, tiempo, caption, bloquear, editar, sumar, [&](frmEditaLapsor* d) {
+            tituloVisto = d->windowTitle();
+            textoNombre = d->txtNombre()->text();
+            textoTiempo = d->txtTiempo()->text();
+            soloLectura = d->txtNombre()->isReadOnly();
+            fondoNombre = d->txtNombre()->palette().color(QPalette::Base);
+            signo = d->cmdMasMenos()->isVisible();
+            seleccion = TodoSeleccionado(qobject_cast<QLineEdit*>(d->focusWidget()));
+            modal = d->isModal();
+            duena = d->parentWidget();
+            for (int i = 0; i <= orden.size(); ++i) {
+                recorrido << Foco(d);
+                QTest::keyClick(d->focusWidget(), Qt::Key_Tab);
+            }
+            QTest::mouseClick(d->cmdAceptar(), Qt::LeftButton);
+        });
 
     QCOMPARE(tituloVisto, titulo);
     QCOMPARE(textoNombre, nombre);
@@ -316,15 +315,13 @@ void TestEditaLapsor::failingChecksKeepTheDialogOpen_data()
         << QString() << QString() << u"Debe introducir el nombre del lapsor."_s << u"txtNombre"_s;
     QTest::newRow("empty time") << u"Té"_s << QString() << u"Debe introducir el tiempo."_s
                                 << u"txtTiempo"_s;
-    QTest::newRow("seconds out of range") << u"Té"_s << u"1:60"_s
-                                          << u"El tiempo introducido no es correcto."_s
-                                          << u"txtTiempo"_s;
-    QTest::newRow("a field that is no number") << u"Té"_s << u"1:a"_s
-                                               << u"El tiempo introducido no es correcto."_s
-                                               << u"txtTiempo"_s;
-    QTest::newRow("hours beyond 595") << u"Té"_s << u"596:00:00"_s
-                                      << u"El tiempo introducido no es correcto."_s
-                                      << u"txtTiempo"_s;
+    QTest::newRow("seconds out of range")
+        << u"Té"_s << u"1:60"_s << u"El tiempo introducido no es correcto."_s << u"txtTiempo"_s;
+    QTest::newRow("a field that is no number")
+        << u"Té"_s << u"1:a"_s << u"El tiempo introducido no es correcto."_s << u"txtTiempo"_s;
+    QTest::newRow("hours beyond 595")
+        << u"Té"_s << u"596:00:00"_s << u"El tiempo introducido no es correcto."_s
+        << u"txtTiempo"_s;
 }
 
 void TestEditaLapsor::failingChecksKeepTheDialogOpen()
@@ -362,19 +359,19 @@ void TestEditaLapsor::accepted_data()
     QTest::addColumn<QString>("nombreDevuelto");
     QTest::addColumn<int>("tiempoDevuelto");
 
-    QTest::newRow("blanks are kept as typed") << false << u"  dos  blancos "_s << false
-                                              << u"1:30"_s << u"  dos  blancos "_s << 90000;
+    QTest::newRow("blanks are kept as typed")
+        << false << u"  dos  blancos "_s << false << u"1:30"_s << u"  dos  blancos "_s << 90000;
     QTest::newRow("a name of blanks") << false << u"   "_s << false << u"0"_s << u"   "_s << 0;
     QTest::newRow("countdown") << false << u"Horno"_s << false << u"-5:00"_s << u"Horno"_s
                                << -300000;
-    QTest::newRow("dot for colon") << false << u"Horno"_s << false << u"1.30"_s << u"Horno"_s
-                                   << 90000;
+    QTest::newRow("dot for colon")
+        << false << u"Horno"_s << false << u"1.30"_s << u"Horno"_s << 90000;
     QTest::newRow("tab and line breaks become blanks")
         << false << u"a\tb\r\nc"_s << false << u"5"_s << u"a b  c"_s << 5000;
     QTest::newRow("pasted tab and line break become blanks")
         << false << u"x\ty\nz"_s << true << u"5"_s << u"x y z"_s << 5000;
-    QTest::newRow("a locked empty name is no fault") << true << QString() << false << u"0:20"_s
-                                                     << QString() << 20000;
+    QTest::newRow("a locked empty name is no fault")
+        << true << QString() << false << u"0:20"_s << QString() << 20000;
 }
 
 void TestEditaLapsor::accepted()
@@ -388,24 +385,23 @@ void TestEditaLapsor::accepted()
 
     bool abierto = true;
     const QString inicial = bloquear ? nombre : u"Lapsor 4"_s;
-    const Llamada r = Editar(inicial, 0, u"Prueba"_s, bloquear, true, bloquear,
-                             [&](frmEditaLapsor* d) {
-                                 if (!bloquear) {
-                                     d->txtNombre()->clear();
-                                     if (pegar) {
-                                         QApplication::clipboard()->setText(nombre);
-                                         QTest::keyClick(d->txtNombre(), Qt::Key_V,
-                                                         Qt::ControlModifier);
-                                     } else {
-                                         d->txtNombre()->setText(nombre);
-                                     }
-                                 }
-                                 d->txtTiempo()->setFocus();
-                                 d->txtTiempo()->selectAll();
-                                 QTest::keyClicks(d->txtTiempo(), tiempo);
-                                 QTest::keyClick(d->txtTiempo(), Qt::Key_Return);
-                                 abierto = d->isVisible();
-                             });
+    const Llamada r =
+        Editar(inicial, 0, u"Prueba"_s, bloquear, true, bloquear, [&](frmEditaLapsor* d) {
+            if (!bloquear) {
+                d->txtNombre()->clear();
+                if (pegar) {
+                    QApplication::clipboard()->setText(nombre);
+                    QTest::keyClick(d->txtNombre(), Qt::Key_V, Qt::ControlModifier);
+                } else {
+                    d->txtNombre()->setText(nombre);
+                }
+            }
+            d->txtTiempo()->setFocus();
+            d->txtTiempo()->selectAll();
+            QTest::keyClicks(d->txtTiempo(), tiempo);
+            QTest::keyClick(d->txtTiempo(), Qt::Key_Return);
+            abierto = d->isVisible();
+        });
     QVERIFY(!abierto);
     QVERIFY(m_mensajes.isEmpty());
     QVERIFY(!r.Cancelar);
@@ -416,12 +412,10 @@ void TestEditaLapsor::accepted()
 void TestEditaLapsor::leavingWithoutOkChangesNothing_data()
 {
     QTest::addColumn<Paso>("salida");
-    QTest::newRow("cancel button") << Paso([](frmEditaLapsor* d) {
-        QTest::mouseClick(d->cmdCancelar(), Qt::LeftButton);
-    });
-    QTest::newRow("escape key") << Paso([](frmEditaLapsor* d) {
-        QTest::keyClick(d->focusWidget(), Qt::Key_Escape);
-    });
+    QTest::newRow("cancel button")
+        << Paso([](frmEditaLapsor* d) { QTest::mouseClick(d->cmdCancelar(), Qt::LeftButton); });
+    QTest::newRow("escape key") << Paso(
+        [](frmEditaLapsor* d) { QTest::keyClick(d->focusWidget(), Qt::Key_Escape); });
     QTest::newRow("close box") << Paso([](frmEditaLapsor* d) { d->close(); });
 }
 

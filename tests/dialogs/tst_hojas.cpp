@@ -17,17 +17,17 @@ void TestHojas::posicion_data()
     QTest::addColumn<QRect>("owner");
     QTest::addColumn<int>("width");
     QTest::addColumn<QPoint>("expected");
-    QTest::newRow("narrower sheet is centred") << QRect(100, 50, 400, 300) << 300
-                                               << QPoint(150, 74);
+    QTest::newRow("narrower sheet is centred")
+        << QRect(100, 50, 400, 300) << 300 << QPoint(150, 74);
     QTest::newRow("same width lines up") << QRect(100, 50, 400, 300) << 400 << QPoint(100, 74);
-    QTest::newRow("wider sheet overhangs both sides") << QRect(100, 50, 300, 300) << 400
-                                                      << QPoint(50, 74);
-    QTest::newRow("half pixel rounds down to the even neighbour") << QRect(0, 0, 301, 100) << 300
-                                                           << QPoint(0, 24);
-    QTest::newRow("half pixel rounds up to the even neighbour") << QRect(0, 0, 303, 100) << 300
-                                                                << QPoint(2, 24);
-    QTest::newRow("near the screen edge it is not clamped") << QRect(-200, -30, 300, 200) << 500
-                                                            << QPoint(-300, -6);
+    QTest::newRow("wider sheet overhangs both sides")
+        << QRect(100, 50, 300, 300) << 400 << QPoint(50, 74);
+    QTest::newRow("half pixel rounds down to the even neighbour")
+        << QRect(0, 0, 301, 100) << 300 << QPoint(0, 24);
+    QTest::newRow("half pixel rounds up to the even neighbour")
+        << QRect(0, 0, 303, 100) << 300 << QPoint(2, 24);
+    QTest::newRow("near the screen edge it is not clamped")
+        << QRect(-200, -30, 300, 200) << 500 << QPoint(-300, -6);
 }
 
 void TestHojas::posicion()

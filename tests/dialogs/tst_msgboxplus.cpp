@@ -117,12 +117,14 @@ Accion Tecla(Qt::Key key)
 
 Accion Letra(char letra)
 {
-    return [letra](frmMsgBoxPlus* box) { QTest::keyClicks(Foco(box), QString(QLatin1Char(letra))); };
+    return
+        [letra](frmMsgBoxPlus* box) { QTest::keyClicks(Foco(box), QString(QLatin1Char(letra))); };
 }
 
 Accion Pulsar(int index)
 {
-    return [index](frmMsgBoxPlus* box) { QTest::mouseClick(box->cmdButtons(index), Qt::LeftButton); };
+    return
+        [index](frmMsgBoxPlus* box) { QTest::mouseClick(box->cmdButtons(index), Qt::LeftButton); };
 }
 
 // The height of one line of wrapping text as the font lays it out (its
@@ -219,8 +221,8 @@ void TestMsgBoxPlus::layout()
     QFETCH(int, fila);
 
     Vista v;
-    Abrir(buttons, kCerrar, &v, QString::fromUtf8("¿Realmente desea borrar el lapsor \"Lapsor 1\"?"),
-          extended);
+    Abrir(buttons, kCerrar, &v,
+          QString::fromUtf8("¿Realmente desea borrar el lapsor \"Lapsor 1\"?"), extended);
 
     QCOMPARE(v.msg, msg);
     QCOMPARE(v.extendidos, extendidos);
@@ -284,32 +286,29 @@ void TestMsgBoxPlus::buttonSets_data()
     QTest::addColumn<int>("predeterminado");
 
     const QString si = QString::fromUtf8("Sí");
-    QTest::newRow("0 ok") << 0 << QString() << QStringList{u"Aceptar"_s} << QList<int>{1} << 0
-                          << 0;
+    QTest::newRow("0 ok") << 0 << QString() << QStringList{u"Aceptar"_s} << QList<int>{1} << 0 << 0;
     QTest::newRow("1 ok cancel, second default")
-        << 1 + 256 << QString() << QStringList{u"Aceptar"_s, u"Cancelar"_s} << QList<int>{1, 2}
-        << 1 << 1;
+        << 1 + 256 << QString() << QStringList{u"Aceptar"_s, u"Cancelar"_s} << QList<int>{1, 2} << 1
+        << 1;
     QTest::newRow("2 abort retry ignore, third default")
         << 2 + 512 << QString() << QStringList{u"Anular"_s, u"Reintentar"_s, u"Omitir"_s}
         << QList<int>{3, 4, 5} << -1 << 2;
-    QTest::newRow("3 yes no cancel") << 3 << QString()
-                                     << QStringList{si, u"No"_s, u"Cancelar"_s}
+    QTest::newRow("3 yes no cancel") << 3 << QString() << QStringList{si, u"No"_s, u"Cancelar"_s}
                                      << QList<int>{6, 7, 2} << 2 << 0;
-    QTest::newRow("4 yes no, no default") << 292 << QString() << QStringList{si, u"No"_s}
-                                          << QList<int>{6, 7} << -1 << 1;
-    QTest::newRow("5 retry cancel") << 5 << QString()
-                                    << QStringList{u"Reintentar"_s, u"Cancelar"_s}
+    QTest::newRow("4 yes no, no default")
+        << 292 << QString() << QStringList{si, u"No"_s} << QList<int>{6, 7} << -1 << 1;
+    QTest::newRow("5 retry cancel") << 5 << QString() << QStringList{u"Reintentar"_s, u"Cancelar"_s}
                                     << QList<int>{4, 2} << 1 << 0;
-    QTest::newRow("unlisted set shows ok") << 9 << QString() << QStringList{u"Aceptar"_s}
-                                           << QList<int>{1} << 0 << 0;
+    QTest::newRow("unlisted set shows ok")
+        << 9 << QString() << QStringList{u"Aceptar"_s} << QList<int>{1} << 0 << 0;
     QTest::newRow("default beyond the buttons falls back to the first")
         << 4 + 768 << QString() << QStringList{si, u"No"_s} << QList<int>{6, 7} << -1 << 0;
     QTest::newRow("custom buttons by position, last dash cancels")
         << 15 + 256 << QStringLiteral("-Uno|Dos||-Cuatro")
-        << QStringList{u"Uno"_s, u"Dos"_s, QString(), u"Cuatro"_s} << QList<int>{0, 1, 2, 3}
-        << 3 << 1;
-    QTest::newRow("custom set without captions") << 15 << QString() << QStringList{u"Aceptar"_s}
-                                                 << QList<int>{0} << -1 << 0;
+        << QStringList{u"Uno"_s, u"Dos"_s, QString(), u"Cuatro"_s} << QList<int>{0, 1, 2, 3} << 3
+        << 1;
+    QTest::newRow("custom set without captions")
+        << 15 << QString() << QStringList{u"Aceptar"_s} << QList<int>{0} << -1 << 0;
 }
 
 void TestMsgBoxPlus::buttonSets()
@@ -346,23 +345,21 @@ void TestMsgBoxPlus::results_data()
 
     QTest::newRow("click yes") << 292 << QString() << Pulsar(0) << 6;
     QTest::newRow("click no") << 292 << QString() << Pulsar(1) << 7;
-    QTest::newRow("enter presses the default no") << 292 << QString() << Tecla(Qt::Key_Return)
-                                                  << 7;
+    QTest::newRow("enter presses the default no") << 292 << QString() << Tecla(Qt::Key_Return) << 7;
     QTest::newRow("enter on ok") << 64 << QString() << Tecla(Qt::Key_Enter) << 1;
-    QTest::newRow("escape presses the cancel button") << 3 << QString() << Tecla(Qt::Key_Escape)
-                                                      << 2;
-    QTest::newRow("escape on a lone ok answers ok") << 0 << QString() << Tecla(Qt::Key_Escape)
-                                                    << 1;
+    QTest::newRow("escape presses the cancel button")
+        << 3 << QString() << Tecla(Qt::Key_Escape) << 2;
+    QTest::newRow("escape on a lone ok answers ok") << 0 << QString() << Tecla(Qt::Key_Escape) << 1;
     QTest::newRow("letter s answers yes") << 4 << QString() << Letra('s') << 6;
     QTest::newRow("capital N answers no") << 4 << QString() << Letra('N') << 7;
     QTest::newRow("letter c cancels") << 3 << QString() << Letra('c') << 2;
     QTest::newRow("letter o on abort retry ignore") << 2 << QString() << Letra('o') << 5;
     QTest::newRow("a shared letter presses the left button")
         << 15 << QStringLiteral("Uno|Xa|Xb") << Letra('x') << 1;
-    QTest::newRow("custom button returns its position") << 15 << QStringLiteral("Uno|Dos|Tres")
-                                                        << Pulsar(2) << 2;
-    QTest::newRow("custom cancel button on escape") << 15 << QStringLiteral("Uno|-Dos|Tres")
-                                                    << Tecla(Qt::Key_Escape) << 1;
+    QTest::newRow("custom button returns its position")
+        << 15 << QStringLiteral("Uno|Dos|Tres") << Pulsar(2) << 2;
+    QTest::newRow("custom cancel button on escape")
+        << 15 << QStringLiteral("Uno|-Dos|Tres") << Tecla(Qt::Key_Escape) << 1;
 }
 
 void TestMsgBoxPlus::results()

@@ -50,8 +50,9 @@ inline void CuandoAbraDialogo(std::function<void(QWidget*)> paso, QWidget* abier
 
 inline void CuandoAbraMenu(std::function<void(QMenu*)> paso)
 {
-    CuandoAparezca([]() -> QWidget* { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
-                   [paso = std::move(paso)](QWidget* w) { paso(static_cast<QMenu*>(w)); });
+    CuandoAparezca(
+        []() -> QWidget* { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
+        [paso = std::move(paso)](QWidget* w) { paso(static_cast<QMenu*>(w)); });
 }
 
 } // namespace dialogdriver
