@@ -1,6 +1,6 @@
 #include "DialogDriver.h"
 #include "Dialogos.h"
-#include "GrabadoraSonido.h"
+#include "RecordingSound.h"
 #include "frmEditaLapsor.h"
 #include "frmMsgBoxPlus.h"
 #include "frmNotify.h"
@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 // The main window's one door to the dialogs reaches the real ones.
 class TestDialogosReales : public QObject {
     Q_OBJECT
-    GrabadoraSonido m_sonido;
+    RecordingSound m_sonido;
     QWidget m_principal;
 
 private slots:

@@ -1,6 +1,6 @@
 #include "DialogDriver.h"
 #include "Dialogos.h"
-#include "GrabadoraSonido.h"
+#include "RecordingSound.h"
 #include "Tiempos.h"
 #include "TranslateColor.h"
 #include "frmEditaLapsor.h"
@@ -104,7 +104,7 @@ Q_DECLARE_METATYPE(Paso)
 
 class TestEditaLapsor : public QObject {
     Q_OBJECT
-    GrabadoraSonido m_sonido;
+    RecordingSound m_sonido;
     QWidget m_principal;
     ListaFalsa m_lista;
     QList<Mensaje> m_mensajes;

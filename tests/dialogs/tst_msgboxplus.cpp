@@ -1,6 +1,6 @@
 #include "DialogDriver.h"
 #include "Fonts.h"
-#include "GrabadoraSonido.h"
+#include "RecordingSound.h"
 #include "PictureBox.h"
 #include "TranslateColor.h"
 #include "frmMsgBoxPlus.h"
@@ -153,7 +153,7 @@ Q_DECLARE_METATYPE(EventSound)
 
 class TestMsgBoxPlus : public QObject {
     Q_OBJECT
-    GrabadoraSonido m_sonido; // silent for every test
+    RecordingSound m_sonido; // silent for every test
 private slots:
     void initTestCase();
     void layout_data();
@@ -431,10 +431,10 @@ void TestMsgBoxPlus::soundByIcon()
 {
     QFETCH(int, buttons);
     QFETCH(EventSound, sonido);
-    m_sonido.eventos.clear();
+    m_sonido.events.clear();
     Abrir(buttons, kCerrar);
-    QCOMPARE(m_sonido.eventos, QList<EventSound>{sonido});
-    QVERIFY(m_sonido.archivos.isEmpty());
+    QCOMPARE(m_sonido.events, QList<EventSound>{sonido});
+    QVERIFY(m_sonido.files.isEmpty());
 }
 
 void TestMsgBoxPlus::iconBox()

@@ -1,4 +1,4 @@
-#include "GrabadoraSonido.h"
+#include "RecordingSound.h"
 #include "WindowEffects.h"
 #include "frmNotify.h"
 #include "mHojas.h"
@@ -36,7 +36,7 @@ Q_DECLARE_METATYPE(Cierre)
 
 class TestNotify : public QObject {
     Q_OBJECT
-    GrabadoraSonido m_sonido;
+    RecordingSound m_sonido;
     std::unique_ptr<QWidget> m_principal;
 
 private slots:
