@@ -41,8 +41,24 @@ void SetTopmost(QWidget* window)
 {
     if (!window)
         return;
-    if (!(window->windowFlags() & Qt::WindowStaysOnTopHint))
-        window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (window->windowFlags() & Qt::WindowStaysOnTopHint)
+        return;
+    // Changing a window flag hides the window; bring it back where it was.
+    const bool visible = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (visible)
+        window->show();
+}
+
+QSize OuterSize(const QWidget* window, const QWidget* frameLike)
+{
+    if (!window)
+        return {};
+    const QSize outer = window->frameGeometry().size();
+    const bool frameKnown = outer != window->size();
+    if (frameKnown || !frameLike || (window->windowFlags() & Qt::FramelessWindowHint))
+        return outer;
+    return window->size() + (frameLike->frameGeometry().size() - frameLike->size());
 }
 
 QRect WorkArea(const QWidget* near)

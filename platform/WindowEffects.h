@@ -18,6 +18,11 @@ bool IsWindowFlashed(const QWidget* window);
 // Keeps the window above all others.
 void SetTopmost(QWidget* window);
 
+// A window's outer size, frame included. Until a window has been shown its frame
+// is unknown; it is taken to be as thick as the frame of `frameLike`, a window of
+// the same desktop that is already on screen.
+QSize OuterSize(const QWidget* window, const QWidget* frameLike = nullptr);
+
 // The desktop's work area (the screen less its panels), in pixels, of the screen
 // that holds the given widget, or of the primary screen.
 QRect WorkArea(const QWidget* near = nullptr);

@@ -1,0 +1,383 @@
+#include "frmMsgBoxPlus.h"
+
+#include "Diseno.h"
+#include "Fonts.h"
+#include "PictureBox.h"
+#include "Sound.h"
+#include "WindowEffects.h"
+#include "mHojas.h"
+#include "mMsgBoxPlus.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kAnchoCliente = 400;
+constexpr int kAnchoBoton = 73;
+constexpr int kAltoBoton = 23;
+constexpr int kLadoIcono = 33;
+constexpr int kMargenIcono = 12;
+constexpr int32_t kDerecha = 0x80000;
+
+QPointer<frmMsgBoxPlus> g_actual;
+
+// The height a word-wrapping label takes for its text at the given width; an
+// empty label keeps the height of one line.
+int AltoTexto(const QLabel* label, const QString& text)
+{
+    const QFontMetrics fm(label->font());
+    const QRect r = fm.boundingRect(QRect(0, 0, label->width(), 1 << 20),
+                                    int(Qt::TextWordWrap | label->alignment()), text);
+    return std::max(r.height(), fm.height());
+}
+
+void PintarTexto(QLabel* label, const QColor& color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+QLabel* CrearEtiqueta(QWidget* parent, const QFont& font)
+{
+    auto* label = new QLabel(parent);
+    label->setFont(font);
+    // A name typed by the user is shown as it is, never read as markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+struct BotonDeConjunto {
+    int32_t codigo; // the result, which also names the caption
+    bool cancelar;
+};
+
+// The standard button sets, left to right; an unlisted set is a lone "Aceptar".
+std::vector<BotonDeConjunto> BotonesDeConjunto(int32_t conjunto)
+{
+    switch (conjunto) {
+    case 1:
+        return {{1, false}, {2, true}};
+    case 2:
+        return {{3, false}, {4, false}, {5, false}};
+    case 3:
+        return {{6, false}, {7, false}, {2, true}};
+    case 4:
+        return {{6, false}, {7, false}};
+    case 5:
+        return {{4, false}, {2, true}};
+    default:
+        return {{1, true}};
+    }
+}
+
+EventSound SonidoDeIcono(int32_t icono)
+{
+    switch (icono) {
+    case 1:
+        return EventSound::SystemHand;
+    case 2:
+        return EventSound::SystemQuestion;
+    case 3:
+        return EventSound::SystemExclamation;
+    case 4:
+        return EventSound::SystemAsterisk;
+    default:
+        return EventSound::Default;
+    }
+}
+
+} // namespace
+
+frmMsgBoxPlus::frmMsgBoxPlus(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint)
+{
+    setFont(FontTahoma(8.25));
+
+    m_shPanel = CrearRelleno(this, {}, {});
+    m_linePanel = CrearRelleno(this, {}, {});
+
+    m_picIcono = new PictureBox(this);
+    m_picIcono->setFixedSize(kLadoIcono, kLadoIcono);
+    m_picIcono->hide();
+    connect(m_picIcono, &PictureBox::Paint, this, &frmMsgBoxPlus::picIcono_Paint);
+
+    m_lblMsg = CrearEtiqueta(this, FontTahoma(9, true));
+    m_lblExtended.push_back(CrearEtiqueta(this, font()));
+}
+
+frmMsgBoxPlus::~frmMsgBoxPlus() = default;
+
+frmMsgBoxPlus* frmMsgBoxPlus::Actual()
+{
+    return g_actual.data();
+}
+
+QLabel* frmMsgBoxPlus::lblExtended(int Index) const
+{
+    return Index >= 0 && Index < lblExtendedCount() ? m_lblExtended[size_t(Index)] : nullptr;
+}
+
+QPushButton* frmMsgBoxPlus::cmdButtons(int Index) const
+{
+    return Index >= 0 && Index < cmdButtonsCount() ? m_botones[size_t(Index)].boton : nullptr;
+}
+
+int32_t frmMsgBoxPlus::Tag(int Index) const
+{
+    return Index >= 0 && Index < cmdButtonsCount() ? m_botones[size_t(Index)].tag : 0;
+}
+
+int frmMsgBoxPlus::BotonCancelar() const
+{
+    // When several buttons carry the mark, the last one is the cancel button.
+    for (int i = cmdButtonsCount() - 1; i >= 0; --i)
+        if (m_botones[size_t(i)].cancelar)
+            return i;
+    return -1;
+}
+
+int frmMsgBoxPlus::BotonPredeterminado() const
+{
+    return m_predeterminado;
+}
+
+int32_t frmMsgBoxPlus::Mostrar(const QString& Msg, const QString& Extended, int32_t Buttons,
+                               const QString& Caption, const QString& ButtonCaptions)
+{
+    m_Msg = Msg;
+    m_Extended = Extended;
+    m_Buttons = Buttons;
+    m_Caption = Caption;
+    m_ButtonCaptions = ButtonCaptions;
+    m_Resultado = 0;
+
+    Form_Load();
+    QPointer<frmMsgBoxPlus> self(this);
+    QPointer<frmMsgBoxPlus> anterior = g_actual;
+    g_actual = this;
+    exec();
+    g_actual = anterior;
+    // The owner may have taken the box with it while it was open.
+    return self ? m_Resultado : 0;
+}
+
+void frmMsgBoxPlus::Form_Load()
+{
+    const QColor fondo = TranslateColor(ColorFondo());
+    PintarRelleno(this, fondo);
+    QPalette botones = palette();
+    botones.setColor(QPalette::Button, fondo);
+    setPalette(botones);
+    PintarTexto(m_lblMsg, TranslateColor(ColorTexto()));
+    PintarTexto(m_lblExtended[0], TranslateColor(ColorTexto()));
+    PintarRelleno(m_shPanel, TranslateColor(ColorPanel()));
+    PintarRelleno(m_linePanel, TranslateColor(ColorLinea()));
+    m_picIcono->setBackColor(ColorPanel());
+
+    // The flag word is read as bits, so no field of it can come out negative.
+    const auto flags = uint32_t(m_Buttons);
+    const auto conjunto = int32_t(flags & 15u);
+    m_icono = int32_t((flags >> 4) & 15u);
+    const auto predeterminado = int((flags >> 8) & 15u);
+    const bool derecha = (flags & kDerecha) != 0;
+
+    int izquierda = 16;
+    int arriba = 12;
+    if (m_icono != 0) {
+        m_picIcono->move(kMargenIcono, kMargenIcono);
+        m_picIcono->show();
+        m_picIcono->Refresh();
+        izquierda = 64;
+        arriba = 16;
+    } else {
+        m_picIcono->hide();
+    }
+    m_lblMsg->move(izquierda, arriba);
+
+    LlenarBotones(conjunto);
+    m_predeterminado = predeterminado > cmdButtonsCount() - 1 ? 0 : predeterminado;
+    const int n = cmdButtonsCount();
+    for (int i = 0; i < n; ++i)
+        cmdButtons(i)->setDefault(i == m_predeterminado);
+    for (int k = 0; k + 1 < n; ++k)
+        setTabOrder(cmdButtons((m_predeterminado + k) % n),
+                    cmdButtons((m_predeterminado + k + 1) % n));
+    cmdButtons(m_predeterminado)->setFocus();
+
+    ColocarTextos(izquierda, derecha);
+
+    const QLabel* ultimo = m_lblExtended[0]->text().isEmpty() ? m_lblMsg : m_lblExtended.back();
+    int filaBotones = ultimo->geometry().bottom() + 1 + 20;
+    if (m_icono != 0)
+        filaBotones = std::max(filaBotones, m_picIcono->geometry().bottom() + 1 + 10);
+    filaBotones += 10;
+    ColocarBotones(filaBotones);
+
+    const int alto = filaBotones + kAltoBoton + 10;
+    setFixedSize(kAnchoCliente, alto);
+    const int altoPanel = filaBotones - 10;
+    m_shPanel->setGeometry(0, 0, kAnchoCliente, altoPanel);
+    m_shPanel->lower();
+    m_linePanel->setGeometry(0, altoPanel, kAnchoCliente, 1);
+    m_linePanel->show();
+
+    setWindowTitle(m_Caption.isEmpty() ? QStringLiteral("Lapsor") : m_Caption);
+    Sound().PlayEvent(SonidoDeIcono(m_icono));
+    Posicionar();
+}
+
+void frmMsgBoxPlus::ColocarTextos(int izquierda, bool derecha)
+{
+    const Qt::Alignment alineacion = (derecha ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
+    const int ancho = kAnchoCliente - izquierda - 12;
+
+    m_lblMsg->setAlignment(alineacion);
+    m_lblMsg->resize(ancho, m_lblMsg->height());
+    m_lblMsg->setText(m_Msg);
+    m_lblMsg->resize(ancho, AltoTexto(m_lblMsg, m_Msg));
+
+    QStringList lineas = m_Extended.split(QStringLiteral("\r\n"));
+    lineas.removeAll(QString());
+    QLabel* anterior = m_lblMsg;
+    int separacion = 12;
+    for (int i = 0; i < std::max<int>(1, int(lineas.size())); ++i) {
+        if (i >= lblExtendedCount()) {
+            m_lblExtended.push_back(CrearEtiqueta(this, font()));
+            m_lblExtended.back()->setPalette(m_lblExtended[0]->palette());
+        }
+        QLabel* label = m_lblExtended[size_t(i)];
+        const QString texto = i < lineas.size() ? lineas[i] : QString();
+        label->setAlignment(alineacion);
+        label->setGeometry(izquierda, anterior->geometry().bottom() + 1 + separacion, ancho, 0);
+        label->setText(texto);
+        label->resize(ancho, AltoTexto(label, texto));
+        label->show();
+        anterior = label;
+        separacion = 6;
+    }
+}
+
+void frmMsgBoxPlus::LlenarBotones(int32_t conjunto)
+{
+    if (conjunto == 15) {
+        CrearBotones(m_ButtonCaptions.isEmpty() ? TextosBotones(1) : m_ButtonCaptions);
+        return;
+    }
+    for (const BotonDeConjunto& b : BotonesDeConjunto(conjunto))
+        AgregarBoton(TextosBotones(b.codigo), b.codigo, b.cancelar);
+}
+
+void frmMsgBoxPlus::CrearBotones(const QString& list)
+{
+    const QStringList piezas = list.split(QLatin1Char('|'));
+    for (int i = 0; i < piezas.size(); ++i) {
+        QString pieza = piezas[i];
+        const bool cancelar = pieza.startsWith(QLatin1Char('-'));
+        if (cancelar)
+            pieza.remove(0, 1);
+        AgregarBoton(pieza, i, cancelar);
+    }
+}
+
+void frmMsgBoxPlus::AgregarBoton(const QString& caption, int32_t tag, bool cancelar)
+{
+    auto* boton = new QPushButton(caption, this);
+    boton->setAutoDefault(true);
+    boton->resize(kAnchoBoton, kAltoBoton);
+    boton->installEventFilter(this);
+    const int index = cmdButtonsCount();
+    connect(boton, &QPushButton::clicked, this, [this, index] { cmdButtons_Click(index); });
+    m_botones.push_back({boton, tag, cancelar});
+}
+
+void frmMsgBoxPlus::ColocarBotones(int filaBotones)
+{
+    const QFontMetrics fm(font());
+    int derecha = kAnchoCliente - 10 + 8;
+    for (int i = cmdButtonsCount() - 1; i >= 0; --i) {
+        QPushButton* boton = cmdButtons(i);
+        const int texto = fm.horizontalAdvance(boton->text());
+        const int ancho = kAnchoBoton - 20 < texto ? texto + 20 : kAnchoBoton;
+        const int izquierda = derecha - 8 - ancho;
+        boton->setGeometry(izquierda, filaBotones, ancho, kAltoBoton);
+        boton->show();
+        derecha = izquierda;
+    }
+}
+
+void frmMsgBoxPlus::Posicionar()
+{
+    ColocarComoHoja(this);
+}
+
+void frmMsgBoxPlus::picIcono_Paint()
+{
+    m_picIcono->Cls();
+    if (m_icono == 0)
+        return;
+    const QIcon icono = SystemIcon(32512 + m_icono);
+    if (icono.isNull())
+        return;
+    m_picIcono->PaintPicture(icono.pixmap(QSize(32, 32), m_picIcono->devicePixelRatioF()).toImage(),
+                             0, 0);
+}
+
+void frmMsgBoxPlus::cmdButtons_Click(int Index)
+{
+    if (Index < 0 || Index >= cmdButtonsCount())
+        return;
+    m_Resultado = Tag(Index);
+    accept();
+}
+
+bool frmMsgBoxPlus::Form_KeyPress(const QString& text)
+{
+    if (text.isEmpty() || text.at(0).unicode() < 0x20)
+        return false;
+    const QString letra = text.left(1).toLower();
+    for (int i = 0; i < cmdButtonsCount(); ++i) {
+        if (cmdButtons(i)->text().toLower().startsWith(letra)) {
+            cmdButtons_Click(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void frmMsgBoxPlus::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        // Without a cancel button Escape does nothing: the box wants an answer.
+        if (const int cancelar = BotonCancelar(); cancelar >= 0)
+            cmdButtons_Click(cancelar);
+        event->accept();
+        return;
+    }
+    const bool conAtajo = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (!conAtajo && Form_KeyPress(event->text())) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool frmMsgBoxPlus::eventFilter(QObject* watched, QEvent* event)
+{
+    // The box sees typed letters before its buttons do.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool conAtajo = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+        if (!conAtajo && Form_KeyPress(key->text()))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "TranslateColor.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+// The program's own message box. Buttons is the usual message-box flag word:
+// bits 0-3 the button set, 4-7 the icon, 8-11 the default button, bit 19 the
+// texts right-aligned. Returns the code of the button pressed (1 to 7, or the
+// position of a custom button), 0 when the box was closed without one.
+int32_t MostrarMensaje(const QString& Msg, const QString& Extended, int32_t Buttons,
+                       const QString& Caption, const QString& ButtonCaptions);
+
+// Answers every following message in place of the box, so tests need no nested
+// event loop; nullptr brings the real box back.
+using RespuestaMensaje =
+    std::function<int32_t(const QString& Msg, int32_t Buttons, const QString& Caption)>;
+void SetRespuestaMensaje(RespuestaMensaje respuesta);
+
+// Button captions by result code, 1 "Aceptar" to 7 "No"; filled on first use.
+void InicializarTextos();
+QString TextosBotones(int32_t Index);
+
+// The box's colours: all system colours, so it follows the desktop theme.
+OleColor ColorFondo(); // dialog background and buttons
+OleColor ColorTexto(); // message and extended text
+OleColor ColorPanel(); // upper panel and icon box
+OleColor ColorLinea(); // separator over the button strip

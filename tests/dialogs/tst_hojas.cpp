@@ -1,0 +1,72 @@
+#include "mHojas.h"
+
+#include <QTest>
+#include <QWidget>
+
+class TestHojas : public QObject {
+    Q_OBJECT
+private slots:
+    void posicion_data();
+    void posicion();
+    void aSheetWiderThanItsOwnerOverhangsBothSides();
+    void withoutMainWindowOnlyTheTranslucency();
+};
+
+void TestHojas::posicion_data()
+{
+    QTest::addColumn<QRect>("owner");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("narrower sheet is centred")
+        << QRect(100, 50, 400, 300) << 300 << QPoint(150, 74);
+    QTest::newRow("same width lines up") << QRect(100, 50, 400, 300) << 400 << QPoint(100, 74);
+    QTest::newRow("wider sheet overhangs both sides")
+        << QRect(100, 50, 300, 300) << 400 << QPoint(50, 74);
+    QTest::newRow("half pixel rounds down to the even neighbour")
+        << QRect(0, 0, 301, 100) << 300 << QPoint(0, 24);
+    QTest::newRow("half pixel rounds up to the even neighbour")
+        << QRect(0, 0, 303, 100) << 300 << QPoint(2, 24);
+    QTest::newRow("near the screen edge it is not clamped")
+        << QRect(-200, -30, 300, 200) << 500 << QPoint(-300, -6);
+}
+
+void TestHojas::posicion()
+{
+    QFETCH(QRect, owner);
+    QFETCH(int, width);
+    QFETCH(QPoint, expected);
+    QCOMPARE(PosicionHoja(owner, width), expected);
+}
+
+void TestHojas::aSheetWiderThanItsOwnerOverhangsBothSides()
+{
+    QWidget main;
+    main.setGeometry(300, 200, 320, 240);
+    main.show();
+    EstablecerVentanaPrincipal(&main);
+
+    QWidget sheet(nullptr, Qt::Dialog);
+    sheet.resize(520, 100);
+    ColocarComoHoja(&sheet);
+    sheet.show();
+
+    const QRect owner = main.frameGeometry();
+    const QRect placed = sheet.frameGeometry();
+    QCOMPARE(owner.left() - placed.left(), placed.right() - owner.right());
+    QCOMPARE(placed.top(), owner.top() + kHojaBajada);
+    QVERIFY(qAbs(sheet.windowOpacity() - kHojaAlfa / 255.0) < 1.0 / 255);
+    EstablecerVentanaPrincipal(nullptr);
+}
+
+void TestHojas::withoutMainWindowOnlyTheTranslucency()
+{
+    QVERIFY(!VentanaPrincipal());
+    QWidget sheet(nullptr, Qt::Dialog);
+    sheet.move(40, 60);
+    ColocarComoHoja(&sheet);
+    QCOMPARE(sheet.pos(), QPoint(40, 60));
+    QVERIFY(qAbs(sheet.windowOpacity() - kHojaAlfa / 255.0) < 1.0 / 255);
+}
+
+QTEST_MAIN(TestHojas)
+#include "tst_hojas.moc"

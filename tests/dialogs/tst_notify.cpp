@@ -1,0 +1,230 @@
+#include "RecordingSound.h"
+#include "WindowEffects.h"
+#include "frmNotify.h"
+#include "mHojas.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QIcon Icono()
+{
+    return QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
+}
+
+// The real flash timer would tick on its own during a slow run; the tests tick
+// it by hand.
+void SinTicsPropios(frmNotify& n)
+{
+    n.tmrFlash()->setInterval(24 * 3600 * 1000);
+}
+
+using Cierre = std::function<void(frmNotify&)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Cierre)
+
+class TestNotify : public QObject {
+    Q_OBJECT
+    RecordingSound m_sonido;
+    std::unique_ptr<QWidget> m_principal;
+
+private slots:
+    void init();
+    void cleanup();
+
+    void underTheMainWindow();
+    void inTheCornerWithoutParent();
+    void flashesThreeTimesAndEndsUnflashed_data();
+    void flashesThreeTimesAndEndsUnflashed();
+    void closedByButtonKeysOrCloseBox_data();
+    void closedByButtonKeysOrCloseBox();
+    void aSecondCallWhileOpenChangesNothing();
+    void aLongMessageWrapsAndIsCut();
+};
+
+void TestNotify::init()
+{
+    m_principal = std::make_unique<QWidget>();
+    m_principal->setWindowTitle(u"Lapsor"_s);
+    m_principal->setGeometry(240, 180, 330, 280);
+    m_principal->show();
+    EstablecerVentanaPrincipal(m_principal.get());
+}
+
+void TestNotify::cleanup()
+{
+    frmNotify::Instance().Cerrar();
+    EstablecerVentanaPrincipal(nullptr);
+    m_principal.reset();
+}
+
+void TestNotify::underTheMainWindow()
+{
+    frmNotify& n = frmNotify::Instance();
+    n.Mostrar(u"El lapsor Té ha finalizado."_s, QString(), m_principal.get(), Icono());
+    QVERIFY(n.IsOpen());
+    QVERIFY(n.tmrFlash()->isActive());
+    QCOMPARE(n.tmrFlash()->interval(), 500);
+    QCOMPARE(n.size(), QSize(233, 73));
+    QVERIFY(!m_principal->isEnabled());
+    // Disabling the owner must not take the notification's own button with it.
+    QVERIFY(n.isEnabled());
+    QVERIFY(n.cmdAceptar()->isEnabled());
+    QVERIFY(!(n.windowFlags() & Qt::WindowStaysOnTopHint));
+    QCOMPARE(n.lblMsg()->text(), u"El lapsor Té ha finalizado."_s);
+    QCOMPARE(n.windowTitle(), QString());
+    // With an icon the text moves right of it and keeps its right edge.
+    QVERIFY(!n.imgIcon()->pixmap().isNull());
+    QCOMPARE(n.lblMsg()->geometry(), QRect(33, 8, 192, 33));
+    QVERIFY(qAbs(n.windowOpacity() - 224 / 255.0) < 1.0 / 255);
+
+    QCOMPARE(n.frameGeometry().topLeft(),
+             PosicionHoja(m_principal->frameGeometry(), n.frameGeometry().width()));
+
+    QTest::mouseClick(n.cmdAceptar(), Qt::LeftButton);
+    QVERIFY(!n.IsOpen());
+    QVERIFY(m_principal->isEnabled());
+    QVERIFY(!n.tmrFlash()->isActive());
+}
+
+void TestNotify::inTheCornerWithoutParent()
+{
+    frmNotify& n = frmNotify::Instance();
+    n.Mostrar(u"El lapsor Horno ha finalizado."_s, u"Aviso"_s, nullptr, QIcon());
+    SinTicsPropios(n);
+    QVERIFY(n.IsOpen());
+    QVERIFY(m_principal->isEnabled());
+    QVERIFY(n.windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(n.windowTitle(), u"Aviso"_s);
+    QVERIFY(qAbs(n.windowOpacity() - 224 / 255.0) < 1.0 / 255);
+    QVERIFY(n.imgIcon()->pixmap().isNull());
+    QCOMPARE(n.lblMsg()->geometry(), QRect(8, 8, 217, 33));
+
+    const QRect area = WorkArea(&n);
+    QCOMPARE(n.frameGeometry().bottomRight(), area.bottomRight());
+
+    // Nothing flashes, but the ticks are still counted and end at six.
+    for (int i = 0; i < 6; ++i)
+        n.tmrFlash_Timer();
+    QCOMPARE(n.ContadorParpadeo(), 6);
+    QVERIFY(!n.tmrFlash()->isActive());
+    QVERIFY(!IsWindowFlashed(m_principal.get()));
+    n.Cerrar();
+    QVERIFY(!n.IsOpen());
+}
+
+void TestNotify::flashesThreeTimesAndEndsUnflashed_data()
+{
+    QTest::addColumn<int>("tics");
+    QTest::newRow("closed after one toggle") << 1;
+    QTest::newRow("closed after two toggles") << 2;
+    QTest::newRow("closed after three toggles") << 3;
+    QTest::newRow("all six toggles") << 6;
+    QTest::newRow("ticks after the sixth change nothing") << 8;
+}
+
+void TestNotify::flashesThreeTimesAndEndsUnflashed()
+{
+    QFETCH(int, tics);
+    frmNotify& n = frmNotify::Instance();
+    n.Mostrar(u"Fin"_s, QString(), m_principal.get(), Icono());
+    SinTicsPropios(n);
+    for (int i = 1; i <= tics && n.tmrFlash()->isActive(); ++i) {
+        n.tmrFlash_Timer();
+        QCOMPARE(IsWindowFlashed(m_principal.get()), i % 2 == 1);
+    }
+    QCOMPARE(int(n.ContadorParpadeo()), std::min(tics, 6));
+    QCOMPARE(n.tmrFlash()->isActive(), tics < 6);
+    n.Cerrar();
+    QVERIFY(!IsWindowFlashed(m_principal.get()));
+    QVERIFY(m_principal->isEnabled());
+}
+
+void TestNotify::closedByButtonKeysOrCloseBox_data()
+{
+    QTest::addColumn<Cierre>("cierre");
+    QTest::newRow("enter") << Cierre([](frmNotify& n) {
+        QTest::keyClick(n.focusWidget() ? n.focusWidget() : &n, Qt::Key_Return);
+    });
+    QTest::newRow("escape") << Cierre([](frmNotify& n) {
+        QTest::keyClick(n.focusWidget() ? n.focusWidget() : &n, Qt::Key_Escape);
+    });
+    QTest::newRow("close box") << Cierre([](frmNotify& n) { n.close(); });
+}
+
+void TestNotify::closedByButtonKeysOrCloseBox()
+{
+    QFETCH(Cierre, cierre);
+    frmNotify& n = frmNotify::Instance();
+    n.Mostrar(u"Fin"_s, QString(), m_principal.get(), QIcon());
+    SinTicsPropios(n);
+    n.tmrFlash_Timer();
+    QVERIFY(IsWindowFlashed(m_principal.get()));
+    cierre(n);
+    QVERIFY(!n.IsOpen());
+    QVERIFY(m_principal->isEnabled());
+    QVERIFY(!IsWindowFlashed(m_principal.get()));
+}
+
+void TestNotify::aSecondCallWhileOpenChangesNothing()
+{
+    frmNotify& n = frmNotify::Instance();
+    n.Mostrar(u"El lapsor Uno ha finalizado."_s, QString(), m_principal.get(), QIcon());
+    SinTicsPropios(n);
+    n.tmrFlash_Timer();
+    const QPoint donde = n.pos();
+
+    QWidget otra;
+    otra.show();
+    n.Mostrar(u"El lapsor Dos ha finalizado."_s, u"Otro"_s, &otra, Icono());
+    QVERIFY(n.IsOpen());
+    QCOMPARE(n.lblMsg()->text(), u"El lapsor Uno ha finalizado."_s);
+    QCOMPARE(n.windowTitle(), QString());
+    QVERIFY(n.imgIcon()->pixmap().isNull());
+    QCOMPARE(n.lblMsg()->geometry(), QRect(8, 8, 217, 33));
+    QCOMPARE(n.pos(), donde);
+    QCOMPARE(n.Parent(), m_principal.get());
+    QCOMPARE(n.ContadorParpadeo(), 1);
+    QVERIFY(!m_principal->isEnabled());
+    QVERIFY(otra.isEnabled());
+
+    n.Cerrar();
+    QVERIFY(m_principal->isEnabled());
+    QVERIFY(!IsWindowFlashed(m_principal.get()));
+    QVERIFY(!IsWindowFlashed(&otra));
+
+    // Once closed, the next call is a fresh one.
+    n.Mostrar(u"El lapsor Dos ha finalizado."_s, QString(), nullptr, QIcon());
+    QCOMPARE(n.lblMsg()->text(), u"El lapsor Dos ha finalizado."_s);
+    QCOMPARE(n.ContadorParpadeo(), 0);
+    QVERIFY(m_principal->isEnabled());
+}
+
+void TestNotify::aLongMessageWrapsAndIsCut()
+{
+    QString largo = u"El lapsor "_s;
+    for (int i = 0; i < 20; ++i)
+        largo += u"muy largo "_s;
+    largo += u"ha finalizado."_s;
+    frmNotify& n = frmNotify::Instance();
+    n.Mostrar(largo, QString(), m_principal.get(), QIcon());
+    QVERIFY(n.lblMsg()->wordWrap());
+    QCOMPARE(n.lblMsg()->font().pointSizeF(), 6.75);
+    QVERIFY(n.lblMsg()->heightForWidth(n.lblMsg()->width()) > 33);
+    QCOMPARE(n.lblMsg()->geometry(), QRect(8, 8, 217, 33));
+    QCOMPARE(n.size(), QSize(233, 73));
+}
+
+QTEST_MAIN(TestNotify)
+#include "tst_notify.moc"

@@ -1,0 +1,3 @@
+lapsor_add_test(NAME tst_windoweffects
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_windoweffects.cpp
+  LIBS lapsor_platform)
