@@ -33,6 +33,12 @@ public:
     {
         return Menu ? Menu->exec(globalPos) : nullptr;
     }
+
+    void CerrarNotificacion() override
+    {
+        if (frmNotify::Instance().IsOpen())
+            frmNotify::Instance().Cerrar();
+    }
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Globales.h"
 #include "PictureBox.h"
 #include "VScrollBar.h"
+#include "frmEditaLapsor.h"
 #include "frmRes.h"
 #include "mCmdLine.h"
 #include "mHojas.h"
@@ -46,6 +47,8 @@ frmMain::~frmMain()
 {
     if (VentanaPrincipal() == this)
         EstablecerVentanaPrincipal(nullptr);
+    if (frmEditaLapsor::ListaLapsors() == this)
+        frmEditaLapsor::setListaLapsors(nullptr);
 }
 
 void frmMain::Form_Load()
@@ -80,6 +83,7 @@ void frmMain::Form_Load()
     Disposicion();
 
     EstablecerVentanaPrincipal(this);
+    frmEditaLapsor::setListaLapsors(this);
     qApp->installEventFilter(this);
 
     connect(&tmrLapsors, &QTimer::timeout, this, &frmMain::tmrLapsors_Timer);
