@@ -13,3 +13,15 @@ foreach(variant "" "_dpr2")
                   ENV ${env})
   target_include_directories(tst_cflexbar${variant} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
 endforeach()
+foreach(variant "" "_dpr2")
+  set(env "")
+  if(variant STREQUAL "_dpr2")
+    set(env QT_ENABLE_HIGHDPI_SCALING=1 QT_SCALE_FACTOR=2)
+  endif()
+  lapsor_add_test(NAME tst_cownerdrawngrid${variant}
+                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_cownerdrawngrid.cpp
+                  LIBS lapsor_list
+                  ENV ${env})
+  target_include_directories(tst_cownerdrawngrid${variant} PRIVATE
+                             ${PROJECT_SOURCE_DIR}/tests/support)
+endforeach()
