@@ -225,7 +225,10 @@ void cOwnerDrawnGrid::ODL_PaintRow(PictureBox* Output, double X0, double XF, dou
     if (!Output)
         return;
     const double h = ODL.ItemHeight();
-    const double right = XF - kPx;
+    // XF is the row's own last column: the list leaves it to the row, so
+    // stopping a pixel short would leave a stripe of old background beside the
+    // scroll bar in every highlighted or alternate row.
+    const double right = XF;
     const double bottom = Y0 + h - kPy;
     if (Index < 0) {
         Output->FillRect(X0, Y0, right, bottom, Output->BackColor());

@@ -324,7 +324,7 @@ void TestOwnerDrawnGrid::rowBackgrounds()
     Rows(3);
     m_g->grid.ODL.setListIndex(2);
     const PictureBox& list = *m_g->list;
-    const int last = m_g->list->width() - 2; // the last pixel a row fills
+    const int last = m_g->list->width() - 1; // rows reach the scroll bar
     const int h = int(m_g->grid.ODL.ItemHeight());
     for (const int x : {0, 40, last}) {
         QCOMPARE(Pixel(list, x, RowTop(0)), kBase);
@@ -468,7 +468,7 @@ void TestOwnerDrawnGrid::shortRowsAndCellBorders()
     // Row 1 stops after its second cell.
     QCOMPARE(Pixel(list, c2 - 1, h + 2), kRed);
     QCOMPARE(Pixel(list, c2 + 3, 2 * h - 1), kMidlight);
-    QCOMPARE(Pixel(list, m_g->list->width() - 2, h + 2), kMidlight);
+    QCOMPARE(Pixel(list, m_g->list->width() - 1, h + 2), kMidlight);
     QVERIFY(m_imageRequests.isEmpty());
 }
 
