@@ -205,8 +205,8 @@ void PictureBox::Print(const QString& text)
     QPainter painter(&m_image);
     painter.setFont(font());
     painter.setPen(ForeQColor());
-    painter.drawText(QPointF(x, y + metrics.ascent()), text);
-    const double w = metrics.horizontalAdvance(text);
+    painter.drawStaticText(QPointF(x, y), StaticText(text));
+    const double w = TextWidth(text);
     // Glyphs may reach a little beyond their advance on either side.
     UpdateInner(QRectF(x - 2, y, w + 4, metrics.height()));
     m_currentX += w;
@@ -215,8 +215,15 @@ void PictureBox::Print(const QString& text)
 double PictureBox::TextWidth(const QString& text) const
 {
     const QFontMetricsF& metrics = Metrics();
-    if (!text.contains(u'\n'))
-        return metrics.horizontalAdvance(text);
+    if (!text.contains(u'\n')) {
+        // Owners measure the same few texts (spaces, cells, captions) on every
+        // repaint; shaping them again each time is most of a row's cost.
+        if (const auto hit = m_widths.constFind(text); hit != m_widths.cend())
+            return *hit;
+        if (m_widths.size() >= kWidthCacheSize)
+            m_widths.clear();
+        return *m_widths.insert(text, metrics.horizontalAdvance(text));
+    }
     double widest = 0;
     for (const QStringView line : QStringView(text).split(u'\n')) {
         QStringView l = line;
@@ -232,10 +239,27 @@ double PictureBox::TextHeight(const QString& text) const
     return Metrics().height() * LineCount(text);
 }
 
+const QStaticText& PictureBox::StaticText(const QString& text) const
+{
+    // A repaint draws the same texts again: keep their layout.
+    Metrics();
+    if (const auto hit = m_texts.constFind(text); hit != m_texts.cend())
+        return *hit;
+    if (m_texts.size() >= kWidthCacheSize)
+        m_texts.clear();
+    QStaticText laid(text);
+    laid.setTextFormat(Qt::PlainText);
+    laid.setPerformanceHint(QStaticText::AggressiveCaching);
+    return *m_texts.insert(text, laid);
+}
+
 const QFontMetricsF& PictureBox::Metrics() const
 {
-    if (!m_metrics)
+    if (!m_metrics) {
         m_metrics.emplace(font(), &m_image);
+        m_widths.clear();
+        m_texts.clear();
+    }
     return *m_metrics;
 }
 

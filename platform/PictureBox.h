@@ -3,8 +3,10 @@
 #include "TranslateColor.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QStaticText>
 #include <QWidget>
 #include <optional>
 
@@ -103,6 +105,7 @@ private:
     void UpdateInner(const QRectF& innerRect);
     QPointF InnerPoint(const QPointF& widgetPoint) const;
     const QFontMetricsF& Metrics() const;
+    const QStaticText& StaticText(const QString& text) const;
     void DrawPicture(const QImage& picture, const QRect& target, QPainter::CompositionMode mode);
     void PaintBorder(QPainter& painter) const;
 
@@ -110,6 +113,9 @@ private:
     // resize event only when shown, yet may be drawn on before that.
     mutable QImage m_image;
     mutable std::optional<QFontMetricsF> m_metrics;
+    static constexpr qsizetype kWidthCacheSize = 512;
+    mutable QHash<QString, double> m_widths; // of m_metrics' font
+    mutable QHash<QString, QStaticText> m_texts;
     QSize m_reportedSize;
     OleColor m_backColor = SysColor::BtnFace;
     OleColor m_foreColor = SysColor::BtnText;

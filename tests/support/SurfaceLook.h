@@ -99,34 +99,33 @@ struct InkSpan {
     bool empty() const { return first < 0; }
 };
 
-inline InkSpan InkColumns(const PictureBox& surface, int x0, int x1, int y0, int y1,
-                          const QColor& background)
+// Scans the rectangle [x0, x1) x [y0, y1) along x (columns) or along y (rows).
+inline InkSpan InkAlong(bool columns, const PictureBox& surface, int x0, int x1, int y0, int y1,
+                        const QColor& background)
 {
     InkSpan span;
-    for (int x = x0; x < x1; ++x)
-        for (int y = y0; y < y1; ++y)
-            if (Ink(surface, x, y, background)) {
+    const int outerEnd = columns ? x1 : y1, innerEnd = columns ? y1 : x1;
+    for (int a = columns ? x0 : y0; a < outerEnd; ++a)
+        for (int b = columns ? y0 : x0; b < innerEnd; ++b)
+            if (columns ? Ink(surface, a, b, background) : Ink(surface, b, a, background)) {
                 if (span.first < 0)
-                    span.first = x;
-                span.last = x;
+                    span.first = a;
+                span.last = a;
                 break;
             }
     return span;
 }
 
+inline InkSpan InkColumns(const PictureBox& surface, int x0, int x1, int y0, int y1,
+                          const QColor& background)
+{
+    return InkAlong(true, surface, x0, x1, y0, y1, background);
+}
+
 inline InkSpan InkRows(const PictureBox& surface, int x0, int x1, int y0, int y1,
                        const QColor& background)
 {
-    InkSpan span;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            if (Ink(surface, x, y, background)) {
-                if (span.first < 0)
-                    span.first = y;
-                span.last = y;
-                break;
-            }
-    return span;
+    return InkAlong(false, surface, x0, x1, y0, y1, background);
 }
 
 } // namespace SurfaceLook

@@ -18,6 +18,18 @@ QImage Square(int size, const QColor& color)
 
 const QColor kRed(255, 0, 0);
 
+// A grid on a list surface alone: no frame, no header, no scroll bar.
+struct BareGrid {
+    BareGrid()
+    {
+        list.resize(200, 64);
+        list.show();
+        grid.Init(nullptr, nullptr, &list, nullptr);
+    }
+    PictureBox list;
+    cOwnerDrawnGrid grid;
+};
+
 } // namespace
 
 // Runs at device pixel ratio 1 and, registered again, at 2.
@@ -288,11 +300,8 @@ void TestOwnerDrawnGrid::pressSelectsAndReportsCell()
 
 void TestOwnerDrawnGrid::pressInNoColumnReportsZero()
 {
-    PictureBox list;
-    list.resize(200, 64);
-    list.show();
-    cOwnerDrawnGrid grid;
-    grid.Init(nullptr, nullptr, &list, nullptr);
+    BareGrid bare;
+    cOwnerDrawnGrid& grid = bare.grid;
     grid.AddColum(QStringLiteral("solo"), 0, 50, 1, false);
     grid.AddRow(QStringLiteral("a"));
     QSignalSpy clic(&grid, &cOwnerDrawnGrid::CellClic);
@@ -474,11 +483,9 @@ void TestOwnerDrawnGrid::shortRowsAndCellBorders()
 
 void TestOwnerDrawnGrid::ownerDrawnColumns()
 {
-    PictureBox list;
-    list.resize(200, 64);
-    list.show();
-    cOwnerDrawnGrid grid;
-    grid.Init(nullptr, nullptr, &list, nullptr);
+    BareGrid bare;
+    cOwnerDrawnGrid& grid = bare.grid;
+    const PictureBox& list = bare.list;
     grid.AddColum(QStringLiteral("a"), 0, 50, 1, false);
     grid.AddColum(QStringLiteral("b"), 2, 60, 7, false);
     OleColor foreInEvent = 0;
