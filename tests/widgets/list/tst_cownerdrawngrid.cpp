@@ -49,12 +49,15 @@ private slots:
     void headerHeightFollowsFont();
     void layoutPutsCellsUnderCaptions();
     void fixHeightFitsFrameAroundRows();
+    void layoutSkipsImpossibleMoves();
+    void addColumRepaintsShownList();
     void scrollBarFollowsList();
     void pressSelectsAndReportsCell_data();
     void pressSelectsAndReportsCell();
     void pressInNoColumnReportsZero();
     void selectionChangeRepaintsTwoRows();
     void rowBackgrounds();
+    void rowsAddedBeforeShowAreDrawnOnShow();
     void selectedTextInSelectionColour();
     void imageCellCentred_data();
     void imageCellCentred();
@@ -238,6 +241,30 @@ void TestOwnerDrawnGrid::fixHeightFitsFrameAroundRows()
     QCOMPARE(g.scroll->height(), g.list->height());
 }
 
+void TestOwnerDrawnGrid::layoutSkipsImpossibleMoves()
+{
+    ListGrid& g = *m_g;
+    const QRect list = g.list->geometry();
+    g.frame->resize(10, 16 + 3 * 16); // narrower than the scroll bar
+    QCOMPARE(g.flexBar->width(), 10);
+    QCOMPARE(g.list->geometry(), list); // that move is skipped...
+    QCOMPARE(g.scroll->x(), list.width()); // ...and the rest still runs
+    QCOMPARE(g.scroll->LargeChange(), g.grid.ODL.GetVisibleItems() - 1);
+}
+
+void TestOwnerDrawnGrid::addColumRepaintsShownList()
+{
+    BareGrid bare;
+    QSignalSpy paint(&bare.list, &PictureBox::Paint);
+    bare.grid.AddColum(QStringLiteral("a"), 0, 40, 1, false);
+    QCOMPARE(paint.count(), 1);
+    bare.list.hide();
+    bare.grid.AddColum(QStringLiteral("b"), 0, 40, 1, false);
+    QCOMPARE(paint.count(), 1);
+    QCOMPARE(bare.grid.FB.Panel(2).Width, 40.0);
+    QCOMPARE(bare.grid.FB.Panel(2).Border, int16_t(2));
+}
+
 void TestOwnerDrawnGrid::scrollBarFollowsList()
 {
     ListGrid& g = *m_g;
@@ -349,6 +376,19 @@ void TestOwnerDrawnGrid::rowBackgrounds()
     m_g->grid.AlternateColor = kNoColor;
     m_g->grid.ODL.setListIndex(-1);
     QCOMPARE(Pixel(list, 40, RowTop(1)), kBase);
+}
+
+void TestOwnerDrawnGrid::rowsAddedBeforeShowAreDrawnOnShow()
+{
+    // As the main window loads: everything set up and filled, then shown.
+    ListGrid g(Font(11));
+    g.grid.AddRow(QStringLiteral("\tuno\t0:00:00"));
+    g.grid.AddRow(QStringLiteral("\tdos\t0:00:00"));
+    g.grid.ODL.setListIndex(0);
+    g.window->show();
+    QCOMPARE(Pixel(*g.list, 40, 1), kHighlight);
+    QCOMPARE(Pixel(*g.list, 40, RowTop(1) + 1), kMidlight);
+    QCOMPARE(Pixel(*g.flexBar, 0, 0), kLight);
 }
 
 void TestOwnerDrawnGrid::selectedTextInSelectionColour()
