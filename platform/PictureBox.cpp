@@ -1,19 +1,21 @@
 #include "PictureBox.h"
 
-#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
 // Coordinates become whole pixels by rounding to nearest, halves to even.
 int Px(double v)
 {
-    return int(std::nearbyint(v));
+    if (!std::isfinite(v))
+        return 0;
+    return int(std::clamp(std::nearbyint(v), -1e9, 1e9));
 }
 
 int MouseButtonCode(Qt::MouseButton button)
@@ -52,6 +54,11 @@ int ShiftCode(Qt::KeyboardModifiers modifiers)
     if (modifiers & Qt::AltModifier)
         code |= 4;
     return code;
+}
+
+int LineCount(const QString& text)
+{
+    return int(text.count(u'\n')) + 1;
 }
 
 } // namespace
@@ -119,8 +126,15 @@ void PictureBox::setToolTipText(const QString& text)
         QToolTip::hideText();
 }
 
+const QImage& PictureBox::Image() const
+{
+    ReallocateImage();
+    return m_image;
+}
+
 void PictureBox::Cls()
 {
+    ReallocateImage();
     m_image.fill(BackQColor());
     m_currentX = 0;
     m_currentY = 0;
@@ -139,7 +153,8 @@ void PictureBox::FillRect(double x1, double y1, double x2, double y2, const QCol
         std::swap(l, r);
     if (t > b)
         std::swap(t, b);
-    const QRectF rect(l, t, r - l + 1, b - t + 1);
+    ReallocateImage();
+    const QRect rect(l, t, r - l + 1, b - t + 1);
     QPainter painter(&m_image);
     painter.fillRect(rect, color);
     UpdateInner(rect);
@@ -155,49 +170,97 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor& 
     const int ax = Px(x1), ay = Px(y1), bx = Px(x2), by = Px(y2);
     if (ax == bx && ay == by)
         return;
+    ReallocateImage();
     QPainter painter(&m_image);
-    QRectF dirty;
+    QRect dirty;
     if (ay == by) {
         // Horizontal: the end column is not drawn.
-        dirty = QRectF(ax < bx ? ax : bx + 1, ay, std::abs(bx - ax), 1);
+        dirty = QRect(ax < bx ? ax : bx + 1, ay, std::abs(bx - ax), 1);
         painter.fillRect(dirty, color);
     } else if (ax == bx) {
         // Vertical: the end row is not drawn.
-        dirty = QRectF(ax, ay < by ? ay : by + 1, 1, std::abs(by - ay));
+        dirty = QRect(ax, ay < by ? ay : by + 1, 1, std::abs(by - ay));
         painter.fillRect(dirty, color);
     } else {
-        QPen pen(color, 0);
-        pen.setCapStyle(Qt::FlatCap);
-        painter.setPen(pen);
-        painter.drawLine(QPointF(ax + 0.5, ay + 0.5), QPointF(bx + 0.5, by + 0.5));
-        dirty = QRectF(QPointF(std::min(ax, bx), std::min(ay, by)),
-                       QPointF(std::max(ax, bx) + 1, std::max(ay, by) + 1));
+        // Whole logical pixels along the line, the end point left out, so a
+        // diagonal is as sharp at any device pixel ratio as a straight line.
+        const int dx = bx - ax, dy = by - ay;
+        const int steps = std::max(std::abs(dx), std::abs(dy));
+        for (int k = 0; k < steps; ++k) {
+            const int x = ax + Px(double(dx) * k / steps);
+            const int y = ay + Px(double(dy) * k / steps);
+            painter.fillRect(QRect(x, y, 1, 1), color);
+        }
+        dirty = QRect(QPoint(std::min(ax, bx), std::min(ay, by)),
+                      QPoint(std::max(ax, bx), std::max(ay, by)));
     }
     UpdateInner(dirty);
 }
 
 void PictureBox::Print(const QString& text)
 {
-    const QFontMetricsF metrics(font(), &m_image);
+    ReallocateImage();
+    const QFontMetricsF& metrics = Metrics();
     const int x = Px(m_currentX), y = Px(m_currentY);
     QPainter painter(&m_image);
     painter.setFont(font());
     painter.setPen(ForeQColor());
-    painter.drawText(QPointF(x, y + metrics.ascent()), text);
-    const double w = metrics.horizontalAdvance(text);
+    painter.drawStaticText(QPointF(x, y), StaticText(text));
+    const double w = TextWidth(text);
+    // Glyphs may reach a little beyond their advance on either side.
     UpdateInner(QRectF(x - 2, y, w + 4, metrics.height()));
     m_currentX += w;
 }
 
 double PictureBox::TextWidth(const QString& text) const
 {
-    return QFontMetricsF(font(), &m_image).horizontalAdvance(text);
+    const QFontMetricsF& metrics = Metrics();
+    if (!text.contains(u'\n')) {
+        // Owners measure the same few texts (spaces, cells, captions) on every
+        // repaint; shaping them again each time is most of a row's cost.
+        if (const auto hit = m_widths.constFind(text); hit != m_widths.cend())
+            return *hit;
+        if (m_widths.size() >= kWidthCacheSize)
+            m_widths.clear();
+        return *m_widths.insert(text, metrics.horizontalAdvance(text));
+    }
+    double widest = 0;
+    for (const QStringView line : QStringView(text).split(u'\n')) {
+        QStringView l = line;
+        if (l.endsWith(u'\r'))
+            l.chop(1);
+        widest = std::max(widest, metrics.horizontalAdvance(l.toString()));
+    }
+    return widest;
 }
 
 double PictureBox::TextHeight(const QString& text) const
 {
-    Q_UNUSED(text);
-    return QFontMetricsF(font(), &m_image).height();
+    return Metrics().height() * LineCount(text);
+}
+
+const QStaticText& PictureBox::StaticText(const QString& text) const
+{
+    // A repaint draws the same texts again: keep their layout.
+    Metrics();
+    if (const auto hit = m_texts.constFind(text); hit != m_texts.cend())
+        return *hit;
+    if (m_texts.size() >= kWidthCacheSize)
+        m_texts.clear();
+    QStaticText laid(text);
+    laid.setTextFormat(Qt::PlainText);
+    laid.setPerformanceHint(QStaticText::AggressiveCaching);
+    return *m_texts.insert(text, laid);
+}
+
+const QFontMetricsF& PictureBox::Metrics() const
+{
+    if (!m_metrics) {
+        m_metrics.emplace(font(), &m_image);
+        m_widths.clear();
+        m_texts.clear();
+    }
+    return *m_metrics;
 }
 
 double PictureBox::PictureWidth(const QImage& picture)
@@ -210,48 +273,52 @@ double PictureBox::PictureHeight(const QImage& picture)
     return picture.height() / picture.devicePixelRatio();
 }
 
+void PictureBox::DrawPicture(const QImage& picture, const QRect& target,
+                             QPainter::CompositionMode mode)
+{
+    if (picture.isNull() || target.isEmpty())
+        return;
+    ReallocateImage();
+    // Scaled to device pixels here, nearest neighbour, and then copied one to
+    // one: a raster operation on a scaled draw is not exact, and a smoothed
+    // picture would look blurred on a high-DPI screen.
+    const qreal dpr = m_image.devicePixelRatio();
+    const QSize device(int(std::lround(target.width() * dpr)),
+                       int(std::lround(target.height() * dpr)));
+    QImage source = picture.size() == device
+                        ? picture
+                        : picture.scaled(device, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (mode != QPainter::CompositionMode_SourceOver)
+        source = source.convertToFormat(QImage::Format_RGB32);
+    source.setDevicePixelRatio(dpr);
+    QPainter painter(&m_image);
+    painter.setCompositionMode(mode);
+    painter.drawImage(target.topLeft(), source);
+    UpdateInner(target);
+}
+
 void PictureBox::PaintPicture(const QImage& picture, double x, double y)
 {
-    if (picture.isNull())
-        return;
-    const QRectF target(Px(x), Px(y), PictureWidth(picture), PictureHeight(picture));
-    QPainter painter(&m_image);
-    painter.drawImage(target, picture);
-    UpdateInner(target);
+    DrawPicture(picture,
+                QRect(Px(x), Px(y), Px(PictureWidth(picture)), Px(PictureHeight(picture))),
+                QPainter::CompositionMode_SourceOver);
 }
 
 void PictureBox::PaintPicture(const QImage& picture, double x, double y, double width)
 {
-    if (picture.isNull())
-        return;
-    const int w = Px(width);
-    if (w <= 0)
-        return;
-    const QRectF target(Px(x), Px(y), w, PictureHeight(picture));
-    QPainter painter(&m_image);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(target, picture);
-    UpdateInner(target);
+    DrawPicture(picture, QRect(Px(x), Px(y), Px(width), Px(PictureHeight(picture))),
+                QPainter::CompositionMode_SourceOver);
 }
 
 void PictureBox::PaintPicture(const QImage& picture, double x, double y, RasterOp op)
 {
-    if (picture.isNull())
-        return;
-    const QRectF target(Px(x), Px(y), PictureWidth(picture), PictureHeight(picture));
-    QPainter painter(&m_image);
-    switch (op) {
-    case SrcAnd:
-        painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-        break;
-    case SrcPaint:
-        painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
-        break;
-    case CopyPen:
-        break;
-    }
-    painter.drawImage(target, picture.convertToFormat(QImage::Format_RGB32));
-    UpdateInner(target);
+    QPainter::CompositionMode mode = QPainter::CompositionMode_Source;
+    if (op == SrcAnd)
+        mode = QPainter::RasterOp_SourceAndDestination;
+    else if (op == SrcPaint)
+        mode = QPainter::RasterOp_SourceOrDestination;
+    DrawPicture(picture,
+                QRect(Px(x), Px(y), Px(PictureWidth(picture)), Px(PictureHeight(picture))), mode);
 }
 
 void PictureBox::Refresh()
@@ -259,7 +326,7 @@ void PictureBox::Refresh()
     emit Paint();
 }
 
-bool PictureBox::ReallocateImage()
+bool PictureBox::ReallocateImage() const
 {
     const qreal dpr = devicePixelRatioF();
     const QSize inner{int(ScaleWidth()), int(ScaleHeight())};
@@ -267,9 +334,12 @@ bool PictureBox::ReallocateImage()
                        std::max(1, int(std::ceil(inner.height() * dpr))));
     if (!m_image.isNull() && m_image.size() == device && m_image.devicePixelRatio() == dpr)
         return false;
+    const bool dprChanged = m_image.isNull() || m_image.devicePixelRatio() != dpr;
     m_image = QImage(device, QImage::Format_RGB32);
     m_image.setDevicePixelRatio(dpr);
     m_image.fill(BackQColor());
+    if (dprChanged)
+        m_metrics.reset();
     return true;
 }
 
@@ -281,8 +351,26 @@ void PictureBox::UpdateInner(const QRectF& innerRect)
 
 QPointF PictureBox::InnerPoint(const QPointF& widgetPoint) const
 {
+    // Callers hit-test in whole pixels; a high-DPI pointer reports half pixels,
+    // which rounding would push into the next row at every row's last line.
     const int b = BorderWidth();
-    return widgetPoint - QPointF(b, b);
+    return QPointF(std::floor(widgetPoint.x()) - b, std::floor(widgetPoint.y()) - b);
+}
+
+void PictureBox::PaintBorder(QPainter& painter) const
+{
+    // A sunken edge two pixels wide, drawn as filled pixel rows so that it stays
+    // on whole pixels at any device pixel ratio.
+    const QPalette& pal = palette();
+    const int w = width(), h = height();
+    painter.fillRect(QRect(0, 0, w - 1, 1), pal.color(QPalette::Dark));
+    painter.fillRect(QRect(0, 0, 1, h - 1), pal.color(QPalette::Dark));
+    painter.fillRect(QRect(1, 1, w - 3, 1), pal.color(QPalette::Shadow));
+    painter.fillRect(QRect(1, 1, 1, h - 3), pal.color(QPalette::Shadow));
+    painter.fillRect(QRect(0, h - 1, w, 1), pal.color(QPalette::Light));
+    painter.fillRect(QRect(w - 1, 0, 1, h), pal.color(QPalette::Light));
+    painter.fillRect(QRect(1, h - 2, w - 2, 1), pal.color(QPalette::Midlight));
+    painter.fillRect(QRect(w - 2, 1, 1, h - 3), pal.color(QPalette::Midlight));
 }
 
 void PictureBox::paintEvent(QPaintEvent* event)
@@ -291,22 +379,8 @@ void PictureBox::paintEvent(QPaintEvent* event)
         emit Paint();
     QPainter painter(this);
     const int b = BorderWidth();
-    if (b > 0) {
-        const QPalette& pal = palette();
-        const QRect r = rect();
-        painter.setPen(pal.color(QPalette::Dark));
-        painter.drawLine(r.left(), r.top(), r.right() - 1, r.top());
-        painter.drawLine(r.left(), r.top(), r.left(), r.bottom() - 1);
-        painter.setPen(pal.color(QPalette::Shadow));
-        painter.drawLine(r.left() + 1, r.top() + 1, r.right() - 2, r.top() + 1);
-        painter.drawLine(r.left() + 1, r.top() + 1, r.left() + 1, r.bottom() - 2);
-        painter.setPen(pal.color(QPalette::Light));
-        painter.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-        painter.drawLine(r.right(), r.top(), r.right(), r.bottom());
-        painter.setPen(pal.color(QPalette::Midlight));
-        painter.drawLine(r.left() + 1, r.bottom() - 1, r.right() - 1, r.bottom() - 1);
-        painter.drawLine(r.right() - 1, r.top() + 1, r.right() - 1, r.bottom() - 1);
-    }
+    if (b > 0)
+        PaintBorder(painter);
     painter.setClipRegion(event->region());
     painter.drawImage(QPointF(b, b), m_image);
 }
@@ -314,21 +388,34 @@ void PictureBox::paintEvent(QPaintEvent* event)
 void PictureBox::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (ReallocateImage()) {
+    const bool reallocated = ReallocateImage();
+    const bool resized = size() != m_reportedSize;
+    m_reportedSize = size();
+    if (resized)
         emit Resize();
+    if (reallocated || resized)
         emit Paint();
-    }
 }
 
 void PictureBox::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        m_metrics.reset();
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
         // System colours follow the desktop theme: draw everything again.
+        ReallocateImage();
         m_image.fill(BackQColor());
         emit Paint();
         update();
     }
+}
+
+void PictureBox::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    ReallocateImage();
+    emit Paint();
 }
 
 bool PictureBox::event(QEvent* event)

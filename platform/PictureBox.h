@@ -2,8 +2,13 @@
 
 #include "TranslateColor.h"
 
+#include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
+#include <QPainter>
+#include <QStaticText>
 #include <QWidget>
+#include <optional>
 
 // A plain drawing surface. Everything drawn goes into a backing image at the
 // screen's device pixel ratio, so drawing persists and stays sharp on high-DPI
@@ -12,8 +17,13 @@
 // to the nearest pixel, halves to even.
 //
 // Mouse events carry (button, shift, x, y): buttons 1 left, 2 right, 4 middle
-// (MouseMove gets the set of buttons held), shift 1 Shift, 2 Ctrl, 4 Alt.
+// (MouseMove gets the set of buttons held), shift 1 Shift, 2 Ctrl, 4 Alt; x and
+// y are the whole pixel under the pointer, also on a high-DPI screen.
 // A double-click raises DblClick in place of the second MouseDown.
+//
+// Paint is raised whenever the image must be drawn again: after a change of size
+// or device pixel ratio, a new palette, on Refresh and each time the surface is
+// shown (an owner may have skipped drawing while it was hidden).
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
@@ -52,8 +62,11 @@ public:
     void Line(double x1, double y1, double x2, double y2, OleColor color);
     void Line(double x1, double y1, double x2, double y2, const QColor& color);
     void Print(const QString& text); // at CurrentX/CurrentY (top-left), then CurrentX moves on
+    // Of the widest line, and of all lines together.
     double TextWidth(const QString& text) const;
     double TextHeight(const QString& text) const;
+    // At its natural size (alpha blended), stretched to a width (height kept), or
+    // combined with the surface by AND / OR of the colour bits.
     void PaintPicture(const QImage& picture, double x, double y);
     void PaintPicture(const QImage& picture, double x, double y, double width);
     void PaintPicture(const QImage& picture, double x, double y, RasterOp op);
@@ -62,7 +75,7 @@ public:
     void Refresh();
 
     // The backing image (device pixels); tests read it.
-    const QImage& Image() const { return m_image; }
+    const QImage& Image() const;
 
     // A picture's size in device-independent pixels.
     static double PictureWidth(const QImage& picture);
@@ -80,6 +93,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -87,11 +101,22 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    bool ReallocateImage();
+    bool ReallocateImage() const;
     void UpdateInner(const QRectF& innerRect);
     QPointF InnerPoint(const QPointF& widgetPoint) const;
+    const QFontMetricsF& Metrics() const;
+    const QStaticText& StaticText(const QString& text) const;
+    void DrawPicture(const QImage& picture, const QRect& target, QPainter::CompositionMode mode);
+    void PaintBorder(QPainter& painter) const;
 
-    QImage m_image;
+    // The image follows the widget's size lazily: a hidden widget gets its
+    // resize event only when shown, yet may be drawn on before that.
+    mutable QImage m_image;
+    mutable std::optional<QFontMetricsF> m_metrics;
+    static constexpr qsizetype kWidthCacheSize = 512;
+    mutable QHash<QString, double> m_widths; // of m_metrics' font
+    mutable QHash<QString, QStaticText> m_texts;
+    QSize m_reportedSize;
     OleColor m_backColor = SysColor::BtnFace;
     OleColor m_foreColor = SysColor::BtnText;
     int m_borderStyle = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QScrollBar>
+#include <algorithm>
 
 // A vertical scroll bar reached through the four properties the list widgets
 // use. Change is raised when the value changes by a click, a key, code or the
@@ -17,7 +18,8 @@ public:
     int Value() const { return value(); }
     void setValueBar(int v) { setValue(v); }
     int LargeChange() const { return pageStep(); }
-    void setLargeChange(int step) { setPageStep(step); }
+    // At least one row: a page step of 0 would make Page Up and Page Down do nothing.
+    void setLargeChange(int step) { setPageStep(std::max(1, step)); }
 
 signals:
     void Change();

@@ -53,6 +53,7 @@ private:
 
     std::array<CFlexBarPanel, kMaxPanels + 1> m_panels{};
     int16_t m_count = 0;
+    CFlexBarPanel m_outside; // what a number outside 0..100 reads and writes
     PictureBox* m_window = nullptr;
     double m_px = 1;
     double m_py = 1;

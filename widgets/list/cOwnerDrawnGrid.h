@@ -58,6 +58,21 @@ signals:
     void GetImage(int32_t Col, int32_t Row, const QString& Item, QImage* Image);
 
 private:
+    // One cell being drawn: its column, row and rectangle (x, y, w, h).
+    struct CellBox {
+        PictureBox* Output;
+        int32_t Col;
+        int32_t Row;
+        double x;
+        double y;
+        double w;
+        double h;
+        bool Selected;
+    };
+
+    void PaintTextCell(const CellBox& box, const QString& cell);
+    void PaintImageCell(const CellBox& box, const QString& cell);
+    void PaintOwnerCell(const CellBox& box, const QString& cell);
     void ODL_PaintRow(PictureBox* Output, double X0, double XF, double Y0, int32_t Index,
                       bool Selected);
     void ODL_UpdateScrollBar(int32_t ScrollMax);

@@ -56,6 +56,13 @@ signals:
     void UpdateScrollBar(int32_t ScrollMax);
 
 private:
+    bool ValidIndex(int32_t Index) const;
+    bool CanPaint() const;
+    double InnerWidth() const;
+    double InnerHeight() const;
+    // Whole rows in one column: rounded inner height over rounded row height.
+    int32_t RowsPerColumn() const;
+
     bool m_updatable = true;
     PictureBox* m_output = nullptr;
     int32_t m_count = 0;

@@ -1,0 +1,339 @@
+#include "cOwnerDrawnGrid.h"
+
+#include "PictureBox.h"
+#include "VScrollBar.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr QChar kTab = u'\t';
+
+// One pixel in the surfaces' units; every surface here measures in pixels.
+constexpr double kPx = 1;
+constexpr double kPy = 1;
+
+// Moves and sizes a widget unless the size is impossible (a frame narrower
+// than the scroll bar, say): that step is skipped and the layout goes on.
+void MoveIfPossible(QWidget* w, double left, double top, double width, double height)
+{
+    if (!w || !(width >= 0) || !(height >= 0))
+        return;
+    w->setGeometry(int(std::lround(left)), int(std::lround(top)), int(std::lround(width)),
+                   int(std::lround(height)));
+}
+
+} // namespace
+
+cOwnerDrawnGrid::cOwnerDrawnGrid(QObject* parent) : QObject(parent)
+{
+    connect(&ODL, &cOwnerDrawnList::PaintRow, this, &cOwnerDrawnGrid::ODL_PaintRow);
+    connect(&ODL, &cOwnerDrawnList::UpdateScrollBar, this, &cOwnerDrawnGrid::ODL_UpdateScrollBar);
+}
+
+double cOwnerDrawnGrid::SnapToPixels(double v) const
+{
+    return std::floor(v / kPx + 0.5) * kPx;
+}
+
+void cOwnerDrawnGrid::Init(PictureBox* picFrame, PictureBox* picFlexBar, PictureBox* picList,
+                           VScrollBar* scScroll)
+{
+    m_picFrame = picFrame;
+    m_picFlexBar = picFlexBar;
+    m_picList = picList;
+    m_scScroll = scScroll;
+    // The strip kept free for a hidden scroll bar then looks like the list.
+    if (m_picFrame && m_picList)
+        m_picFrame->setBackColor(m_picList->BackColor());
+    if (m_picFlexBar) {
+        m_picFlexBar->setBorderStyle(0);
+        const double t = m_picFlexBar->TextHeight(QStringLiteral(" ")) + 3 * kPy;
+        const double height = t > 16 * kPy ? SnapToPixels(t) : 16 * kPy;
+        m_picFlexBar->resize(m_picFlexBar->width(), int(std::lround(height)));
+        FB.Init(m_picFlexBar);
+    }
+    if (m_picList)
+        m_picList->setBorderStyle(0);
+    if (m_scScroll)
+        m_scScroll->setVisibleBar(false);
+    ODL.setOutput(m_picList);
+    ResizeFrame();
+}
+
+void cOwnerDrawnGrid::AddColum(const QString& Caption, int16_t Align, double Width,
+                               int16_t ColType, bool Autosize)
+{
+    if (FB.Panels() >= kMaxColumns)
+        return;
+    if (Autosize)
+        FB.AddPanel(Caption, Width, 2, Align, 0, true);
+    else
+        FB.AddPanel(Caption, SnapToPixels(Width), 2, Align, 0, false);
+    if (m_picFlexBar)
+        FB.Resize(0);
+    else if (m_picList)
+        FB.Resize(m_picList->ScaleWidth());
+    m_colTypes[size_t(FB.Panels())] = ColType;
+    if (m_picList && m_picList->Visible())
+        m_picList->Refresh();
+}
+
+void cOwnerDrawnGrid::AddLastColum()
+{
+    AddColum(QString(), 0, m_scScroll ? m_scScroll->width() : 0, 1, false);
+}
+
+void cOwnerDrawnGrid::AddRow(const QString& Item, int32_t Pos, int32_t ItemData)
+{
+    ODL.AddItem(Item, Pos, ItemData);
+}
+
+QString cOwnerDrawnGrid::Cell(int32_t Col, int32_t Row) const
+{
+    if (Row < 0 || Row > ODL.ListCount() - 1)
+        return QString();
+    const QString row = ODL.List(Row);
+    QStringView t(row);
+    for (int32_t k = 1; k < Col; ++k) {
+        const qsizetype tab = t.indexOf(kTab);
+        if (tab < 0)
+            return QString();
+        t = t.mid(tab + 1);
+    }
+    const qsizetype tab = t.indexOf(kTab);
+    return (tab < 0 ? t : t.left(tab)).toString();
+}
+
+void cOwnerDrawnGrid::setCell(int32_t Col, int32_t Row, const QString& NewValue)
+{
+    QStringView value(NewValue);
+    if (const qsizetype tab = value.indexOf(kTab); tab >= 0)
+        value = value.left(tab);
+    if (Row < 0 || Row > ODL.ListCount() - 1)
+        return;
+    const QString row = ODL.List(Row);
+    QStringView rest(row);
+    QString head;
+    while (Col > 1) {
+        const qsizetype tab = rest.indexOf(kTab);
+        if (tab < 0) {
+            // Missing cells are created empty.
+            head += rest + QString(Col - 1, kTab);
+            rest = QStringView();
+            break;
+        }
+        head += rest.left(tab + 1);
+        rest = rest.mid(tab + 1);
+        --Col;
+    }
+    QString text = head + value;
+    if (const qsizetype tab = rest.indexOf(kTab); tab >= 0)
+        text += rest.mid(tab);
+    ODL.setList(Row, text);
+}
+
+void cOwnerDrawnGrid::Clear()
+{
+    ODL.Clear();
+}
+
+void cOwnerDrawnGrid::FixHeight()
+{
+    ODL.FixHeight();
+    if (!m_picFrame)
+        return;
+    const double frameBorder = m_picFrame->height() - m_picFrame->ScaleHeight();
+    const double header = m_picFlexBar ? m_picFlexBar->height() : 0;
+    const double list = m_picList ? m_picList->ScaleHeight() : 0;
+    m_picFrame->resize(m_picFrame->width(), int(std::lround(frameBorder + header + list)));
+}
+
+void cOwnerDrawnGrid::MouseDownList(double x, double y)
+{
+    ODL.MouseDown(x, y);
+    const int32_t Row = ODL.Where(x, y, true);
+    if (Row == -1)
+        return;
+    const int32_t Col = FB.Where(x);
+    emit CellClic(Col, Row);
+}
+
+void cOwnerDrawnGrid::PaintFlexBar()
+{
+    FB.Paint();
+}
+
+void cOwnerDrawnGrid::PaintList()
+{
+    ODL.Paint();
+}
+
+void cOwnerDrawnGrid::ResizeFrame()
+{
+    if (m_picFrame) {
+        const double innerWidth = m_picFrame->ScaleWidth();
+        const double innerHeight = m_picFrame->ScaleHeight();
+        if (m_picFlexBar) {
+            MoveIfPossible(m_picFlexBar, 0, 0, innerWidth, m_picFlexBar->height());
+            FB.Resize(0);
+        }
+        const double header = m_picFlexBar ? m_picFlexBar->height() : 0;
+        const double bar = m_scScroll ? m_scScroll->width() : 0;
+        MoveIfPossible(m_picList, 0, header, innerWidth - bar, innerHeight - header);
+        if (m_scScroll && m_picList)
+            MoveIfPossible(m_scScroll, m_picList->width(), m_picList->y(), m_scScroll->width(),
+                           m_picList->height());
+    }
+    if (m_scScroll)
+        m_scScroll->setLargeChange(ODL.GetVisibleItems() - 1);
+}
+
+void cOwnerDrawnGrid::ScrollChange()
+{
+    if (m_scScroll)
+        ODL.setTopIndex(m_scScroll->Value());
+}
+
+void cOwnerDrawnGrid::Where(double x, double y, int32_t& Row, int32_t& Col) const
+{
+    Row = ODL.Where(x, y, true);
+    Col = FB.Where(x);
+}
+
+int16_t cOwnerDrawnGrid::ColType(int32_t Col) const
+{
+    return Col >= 0 && Col <= kMaxColumns ? m_colTypes[size_t(Col)] : 0;
+}
+
+void cOwnerDrawnGrid::ODL_UpdateScrollBar(int32_t ScrollMax)
+{
+    if (!m_scScroll)
+        return;
+    if (ScrollMax != 0) {
+        m_scScroll->setVisibleBar(true);
+        m_scScroll->setMax(ScrollMax);
+        m_scScroll->setValueBar(ODL.TopIndex());
+    } else {
+        m_scScroll->setVisibleBar(false);
+    }
+}
+
+void cOwnerDrawnGrid::ODL_PaintRow(PictureBox* Output, double X0, double XF, double Y0,
+                                   int32_t Index, bool Selected)
+{
+    if (!Output)
+        return;
+    const double h = ODL.ItemHeight();
+    // XF is the row's own last column: the list leaves it to the row, so
+    // stopping a pixel short would leave a stripe of old background beside the
+    // scroll bar in every highlighted or alternate row.
+    const double right = XF;
+    const double bottom = Y0 + h - kPy;
+    if (Index < 0) {
+        Output->FillRect(X0, Y0, right, bottom, Output->BackColor());
+        return;
+    }
+    OleColor back = Output->BackColor();
+    if (Selected)
+        back = CellSelectionBackground;
+    else if (Index % 2 == 1 && AlternateColor != kNoColor)
+        back = AlternateColor;
+    Output->FillRect(X0, Y0, right, bottom, back);
+
+    const QString row = ODL.List(Index);
+    QStringView text(row);
+    int32_t n = 1;
+    double x = X0;
+    double w = FB.Panel(1).Width;
+    while (!text.isEmpty() && x < XF && n <= FB.Panels()) {
+        QStringView cell;
+        if (const qsizetype tab = text.indexOf(kTab); tab < 0) {
+            cell = text;
+            text = QStringView();
+        } else {
+            cell = text.left(tab);
+            text = text.mid(tab + 1);
+        }
+        const CellBox box{Output, n, Index, x, Y0, w, h, Selected};
+        if (!cell.isEmpty()) {
+            const int16_t type = m_colTypes[size_t(n)];
+            if (type == 1)
+                PaintTextCell(box, cell.toString());
+            else if (type == 2)
+                PaintImageCell(box, cell.toString());
+            else
+                PaintOwnerCell(box, cell.toString());
+        }
+        if (CellBorder != kNoColor) {
+            Output->Line(x, bottom, x + w, bottom, CellBorder);
+            Output->Line(x + w - kPx, Y0, x + w - kPx, Y0 + h, CellBorder);
+        }
+        x += w;
+        ++n;
+        w = FB.Panel(n).Width;
+    }
+}
+
+void cOwnerDrawnGrid::PaintTextCell(const CellBox& box, const QString& cell)
+{
+    PictureBox& out = *box.Output;
+    const double s2 = out.TextWidth(QStringLiteral("  "));
+    const double s4 = out.TextWidth(QStringLiteral("    "));
+    const QString t = ODL.CutText(&out, cell, box.w - s4, true);
+    const int16_t align = FB.Panel(box.Col).Align;
+    if (align == 0)
+        out.setCurrentX(box.x + s2);
+    else if (align == 1)
+        out.setCurrentX(box.x + box.w - out.TextWidth(t + QStringLiteral("  ")));
+    else if (align == 2)
+        out.setCurrentX(box.x + (box.w - out.TextWidth(t)) / 2);
+    out.setCurrentY(box.y + (box.h - out.TextHeight(QStringLiteral(" "))) / 2);
+    if (box.Selected) {
+        const OleColor fore = out.ForeColor();
+        out.setForeColor(CellSelection);
+        out.Print(t);
+        out.setForeColor(fore);
+    } else {
+        out.Print(t);
+    }
+}
+
+void cOwnerDrawnGrid::PaintImageCell(const CellBox& box, const QString& cell)
+{
+    QImage image;
+    emit GetImage(box.Col, box.Row, cell, &image);
+    if (image.isNull())
+        return;
+    PictureBox& out = *box.Output;
+    const double s2 = out.TextWidth(QStringLiteral("  "));
+    const double iw = PictureBox::PictureWidth(image);
+    const double ih = PictureBox::PictureHeight(image);
+    double left = 0;
+    switch (FB.Panel(box.Col).Align) {
+    case 0:
+        left = box.x + s2;
+        break;
+    case 1:
+        left = box.x + box.w - iw - s2;
+        break;
+    case 2:
+        left = box.x + (box.w - iw) / 2;
+        break;
+    default:
+        return;
+    }
+    out.PaintPicture(image, left, box.y + (box.h - ih) / 2);
+}
+
+void cOwnerDrawnGrid::PaintOwnerCell(const CellBox& box, const QString& cell)
+{
+    PictureBox& out = *box.Output;
+    const OleColor fore = out.ForeColor();
+    if (box.Selected)
+        out.setForeColor(CellSelection);
+    emit PaintCell(&out, box.Col, box.Row, cell, box.x, box.y, box.x + box.w, box.y + box.h,
+                   m_colTypes[size_t(box.Col)], FB.Panel(box.Col).Align);
+    if (box.Selected)
+        out.setForeColor(fore);
+}
