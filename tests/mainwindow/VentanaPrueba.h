@@ -50,7 +50,7 @@ public:
 
     void Abrir(const QString& switches = {})
     {
-        Arrancar((switches + QStringLiteral(" \"") + ruta + u'"').trimmed());
+        Arrancar(QString(switches + QStringLiteral(" \"") + ruta + u'"').trimmed());
     }
 
     frmMain& operator*() { return *w; }
