@@ -213,11 +213,11 @@ void frmMain::PonerBotonMinimizar()
 {
     // A fixed frame offers no minimize box by itself. Setting window flags on
     // a shown window re-creates it, so only add what is missing.
-    const Qt::WindowFlags wanted = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                                   Qt::MSWindowsFixedSizeDialogHint;
-    if ((windowFlags() & wanted) != wanted)
-        setWindowFlags(windowFlags() | wanted);
+    const Qt::WindowFlags wanted = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+    if (windowFlags() != wanted)
+        setWindowFlags(wanted);
 }
 
 void frmMain::IntercambiarFilas(int32_t p)
