@@ -14,13 +14,6 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-[ -n "${DISPLAY:-}" ] || fail "no X display"
-openbox >/dev/null 2>&1 & wm=$!
-doc="$work/cocina.txt"
-printf '2\r\n-0:00:02 T\xc3\xa9\r\n0:05:00 Pasta\r\n' >"$doc"
-
-"$lapsor" "$doc" >"$work/out.log" 2>&1 & app=$!
-
 # Bounded waits on the real clock: this is the one test that runs the real program.
 wait_for() { # seconds, description, command...
   local limit=$1 what=$2; shift 2
@@ -30,6 +23,15 @@ wait_for() { # seconds, description, command...
   done
   fail "timed out waiting for $what"
 }
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+
+[ -n "${DISPLAY:-}" ] || fail "no X display"
+openbox >/dev/null 2>&1 & wm=$!
+wait_for 10 "the window manager" wm_ready
+doc="$work/cocina.txt"
+printf '2\r\n-0:00:02 T\xc3\xa9\r\n0:05:00 Pasta\r\n' >"$doc"
+
+"$lapsor" "$doc" >"$work/out.log" 2>&1 & app=$!
 visible_windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l; }
 one_window() { [ "$(visible_windows)" -ge 1 ]; }
 two_windows() { [ "$(visible_windows)" -ge 2 ]; }
