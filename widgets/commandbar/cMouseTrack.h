@@ -11,7 +11,9 @@ class QMouseEvent;
 
 // Tells a self-drawn surface when the pointer has left it (MouseLeave) or has
 // rested on it (MouseHover). Method 0 and 1 use the window system's leave and
-// hover events; method 2 emulates them with a mouse grab.
+// hover events; method 2 emulates them with a mouse grab, and needs a surface
+// that reports moves without a button held (mouse tracking on), as every
+// drawing surface does.
 class cMouseTrack : public QObject, public ISubclass {
     Q_OBJECT
 public:

@@ -166,8 +166,7 @@ void cVistaBar::UpdateStatus()
         if (p.PanelType != kButtonPanel)
             continue;
         int32_t wanted = i == m_popupIndex ? kOpenStatus : p.DefaultStatus();
-        // A panel disabled while under the pointer loses its hot look too.
-        if (i == m_hotIndex && m_hotStatus != 0 && p.Enabled)
+        if (i == m_hotIndex && m_hotStatus != 0)
             wanted = m_hotStatus;
         if (wanted != p.Status) {
             p.Status = wanted;
@@ -312,6 +311,9 @@ void cVistaBar::Action(int32_t Panel)
             if (!alive)
                 return;
         }
+        // The menu took the press that opened it: a release arriving after
+        // it closed must not use the button again.
+        m_pressedIndex = -1;
         m_popupIndex = -1;
         UpdateStatus();
         break;
