@@ -100,10 +100,14 @@ void cVistaBarPanel::Paint()
     case kHosted:
         if (Control) {
             const double y = (m_out->ScaleHeight() - Control->height()) / 2;
-            const QPoint at(int(std::nearbyint(Left + kMargin)), int(std::nearbyint(y)));
-            QWidget* parent = Control->parentWidget();
-            Control->move(parent == m_out || !parent ? at
-                                                      : parent->mapFromGlobal(m_out->mapToGlobal(at)));
+            QPoint at(int(std::nearbyint(Left + kMargin)), int(std::nearbyint(y)));
+            // A control that is not the surface's child is placed over it all the same.
+            if (QWidget* parent = Control->parentWidget(); parent != m_out) {
+                at = m_out->mapToGlobal(at);
+                if (parent)
+                    at = parent->mapFromGlobal(at);
+            }
+            Control->move(at);
         }
         m_out->PaintPicture(Picture(m_imgBar + 1), Left, 0, Width);
         break;

@@ -4,6 +4,7 @@
 // window whose top surface carries a bar wired as the main window wires it,
 // and pixel checks that read the surface's image.
 
+#include "MainPanels.h"
 #include "PictureBox.h"
 #include "cVistaBar.h"
 #include "frmRes.h"
@@ -89,20 +90,9 @@ struct BarWindow {
         window.show();
     }
 
-    // The main window's three buttons: about at the right end, then
-    // "Organizar" and "Sumar tiempo" from the left.
     void AddMainPanels()
     {
-        cVistaBarPanel* p = bar.AddPanel(QString(), 3, QStringLiteral("Acerca de"), false, QString());
-        p->Help = true;
-        p->Action = 1;
-        p->Command = QStringLiteral("Info");
-        p = bar.AddPanel(QStringLiteral("Organizar"), 1, QString(), true, QString());
-        p->Action = 2;
-        p->Menu = menu;
-        p = bar.AddPanel(QStringLiteral("Sumar tiempo"), 2, QString(), false, QString());
-        p->Action = 1;
-        p->Command = QStringLiteral("Sumar");
+        ::AddMainPanels(bar, menu);
         bar.Paint();
     }
 

@@ -3,6 +3,7 @@
 //   bar_demo [-vista] [-debug]
 #include "Fonts.h"
 #include "Globales.h"
+#include "MainPanels.h"
 #include "PictureBox.h"
 #include "cVistaBar.h"
 #include "frmRes.h"
@@ -64,19 +65,7 @@ public:
     }
 
 private:
-    void CrearPanelTareas()
-    {
-        cVistaBarPanel* p = Barra.AddPanel(QString(), 3, QStringLiteral("Acerca de"), false, QString());
-        p->Help = true;
-        p->Action = 1;
-        p->Command = QStringLiteral("Info");
-        p = Barra.AddPanel(QStringLiteral("Organizar"), 1, QString(), true, QString());
-        p->Action = 2;
-        p->Menu = mnuOrganizar;
-        p = Barra.AddPanel(QStringLiteral("Sumar tiempo"), 2, QString(), false, QString());
-        p->Action = 1;
-        p->Command = QStringLiteral("Sumar");
-    }
+    void CrearPanelTareas() { AddMainPanels(Barra, mnuOrganizar); }
 
     PictureBox* picBarra = nullptr;
     QWidget* LineBarra = nullptr;

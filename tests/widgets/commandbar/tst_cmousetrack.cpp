@@ -24,6 +24,19 @@ struct Scene {
     QWidget* surface = nullptr;
 };
 
+// A shown scene whose surface is tracked by emulation, with tracking started.
+struct EmulatedScene : Scene {
+    EmulatedScene()
+    {
+        exposed = QTest::qWaitForWindowExposed(&window);
+        mt.AttachMouseTracking(surface, 2);
+        mt.StartMouseTracking();
+    }
+    bool exposed = false;
+    cMouseTrack mt;
+    QSignalSpy leaves{&mt, &cMouseTrack::MouseLeave};
+};
+
 void SendMouse(QWidget* w, QEvent::Type type, QPointF pos, Qt::MouseButtons held,
                Qt::MouseButton button = Qt::NoButton)
 {
@@ -274,79 +287,59 @@ void TestMouseTrack::emulationPointerOutside()
 {
     QFETCH(QPointF, pos);
     QFETCH(bool, leaves);
-    Scene s;
-    QVERIFY(QTest::qWaitForWindowExposed(&s.window));
-    cMouseTrack mt;
-    mt.AttachMouseTracking(s.surface, 2);
-    mt.StartMouseTracking();
-    QSignalSpy spy(&mt, &cMouseTrack::MouseLeave);
+    EmulatedScene s;
+    QVERIFY(s.exposed);
     SendMouse(s.surface, QEvent::MouseMove, pos, Qt::NoButton);
-    QCOMPARE(spy.count(), leaves ? 1 : 0);
-    QCOMPARE(mt.Tracking(), !leaves);
+    QCOMPARE(s.leaves.count(), leaves ? 1 : 0);
+    QCOMPARE(s.mt.Tracking(), !leaves);
     QCOMPARE(QWidget::mouseGrabber(), leaves ? nullptr : s.surface);
 }
 
 void TestMouseTrack::emulationOverAChildControlIsOutside()
 {
-    Scene s;
+    EmulatedScene s;
     auto* child = new QWidget(s.surface);
     child->setGeometry(60, 0, 60, 40);
     child->show();
-    QVERIFY(QTest::qWaitForWindowExposed(&s.window));
-    cMouseTrack mt;
-    mt.AttachMouseTracking(s.surface, 2);
-    mt.StartMouseTracking();
-    QSignalSpy spy(&mt, &cMouseTrack::MouseLeave);
+    QVERIFY(s.exposed);
     SendMouse(s.surface, QEvent::MouseMove, QPointF(30, 10), Qt::NoButton);
-    QCOMPARE(spy.count(), 0);
+    QCOMPARE(s.leaves.count(), 0);
     SendMouse(s.surface, QEvent::MouseMove, QPointF(70, 10), Qt::NoButton);
-    QCOMPARE(spy.count(), 1);
+    QCOMPARE(s.leaves.count(), 1);
 }
 
 void TestMouseTrack::emulationButtonHeldKeepsTracking()
 {
-    Scene s;
-    QVERIFY(QTest::qWaitForWindowExposed(&s.window));
-    cMouseTrack mt;
-    mt.AttachMouseTracking(s.surface, 2);
-    mt.StartMouseTracking();
-    QSignalSpy spy(&mt, &cMouseTrack::MouseLeave);
+    EmulatedScene s;
+    QVERIFY(s.exposed);
     for (Qt::MouseButton held : {Qt::LeftButton, Qt::MiddleButton, Qt::RightButton})
         SendMouse(s.surface, QEvent::MouseMove, QPointF(-20, -20), held);
-    QCOMPARE(spy.count(), 0);
-    QVERIFY(mt.Tracking());
+    QCOMPARE(s.leaves.count(), 0);
+    QVERIFY(s.mt.Tracking());
     QCOMPARE(QWidget::mouseGrabber(), s.surface);
 }
 
 void TestMouseTrack::emulationReleaseInsideTakesTheGrabBack()
 {
-    Scene s;
-    QVERIFY(QTest::qWaitForWindowExposed(&s.window));
-    cMouseTrack mt;
-    mt.AttachMouseTracking(s.surface, 2);
-    mt.StartMouseTracking();
+    EmulatedScene s;
+    QVERIFY(s.exposed);
     s.surface->releaseMouse(); // as a click inside ends the capture
-    QSignalSpy spy(&mt, &cMouseTrack::MouseLeave);
     SendMouse(s.surface, QEvent::MouseButtonRelease, QPointF(10, 10), Qt::NoButton, Qt::LeftButton);
-    QCOMPARE(spy.count(), 0);
-    QVERIFY(mt.Tracking());
+    QCOMPARE(s.leaves.count(), 0);
+    QVERIFY(s.mt.Tracking());
     QCOMPARE(QWidget::mouseGrabber(), s.surface);
 }
 
 void TestMouseTrack::emulationReleaseOutsideLeaves()
 {
-    Scene s;
-    QVERIFY(QTest::qWaitForWindowExposed(&s.window));
-    cMouseTrack mt;
-    mt.AttachMouseTracking(s.surface, 2);
-    mt.StartMouseTracking();
-    QSignalSpy spy(&mt, &cMouseTrack::MouseLeave);
+    EmulatedScene s;
+    QVERIFY(s.exposed);
     // Another button still down: nothing yet.
     SendMouse(s.surface, QEvent::MouseButtonRelease, QPointF(-3, 10), Qt::RightButton, Qt::LeftButton);
-    QCOMPARE(spy.count(), 0);
+    QCOMPARE(s.leaves.count(), 0);
     SendMouse(s.surface, QEvent::MouseButtonRelease, QPointF(-3, 10), Qt::NoButton, Qt::RightButton);
-    QCOMPARE(spy.count(), 1);
-    QVERIFY(!mt.Tracking());
+    QCOMPARE(s.leaves.count(), 1);
+    QVERIFY(!s.mt.Tracking());
     QCOMPARE(QWidget::mouseGrabber(), nullptr);
 }
 
@@ -360,34 +353,26 @@ void TestMouseTrack::emulationActivationChangeLeaves_data()
 void TestMouseTrack::emulationActivationChangeLeaves()
 {
     QFETCH(int, type);
-    Scene s;
-    QVERIFY(QTest::qWaitForWindowExposed(&s.window));
-    cMouseTrack mt;
-    mt.AttachMouseTracking(s.surface, 2);
-    QSignalSpy spy(&mt, &cMouseTrack::MouseLeave);
-    Send(&s.window, QEvent::Type(type)); // not tracking: nothing
-    QCOMPARE(spy.count(), 0);
-    mt.StartMouseTracking();
+    EmulatedScene s;
+    QVERIFY(s.exposed);
     Send(&s.window, QEvent::Type(type));
-    QCOMPARE(spy.count(), 1);
-    QVERIFY(!mt.Tracking());
+    QCOMPARE(s.leaves.count(), 1);
+    QVERIFY(!s.mt.Tracking());
     QCOMPARE(QWidget::mouseGrabber(), nullptr);
+    Send(&s.window, QEvent::Type(type)); // not tracking any more: nothing
+    QCOMPARE(s.leaves.count(), 1);
 }
 
 void TestMouseTrack::emulationFollowsTheRealPointer()
 {
-    Scene s;
-    QVERIFY(QTest::qWaitForWindowExposed(&s.window));
-    cMouseTrack mt;
-    mt.AttachMouseTracking(s.surface, 2);
+    EmulatedScene s;
+    QVERIFY(s.exposed);
     QTest::mouseMove(s.surface, QPoint(10, 10));
-    mt.StartMouseTracking();
-    QSignalSpy spy(&mt, &cMouseTrack::MouseLeave);
     QTest::mouseMove(s.surface, QPoint(50, 20));
-    QCOMPARE(spy.count(), 0);
+    QCOMPARE(s.leaves.count(), 0);
     // Off the surface the grab still brings the move to it.
     QTest::mouseMove(&s.window, QPoint(200, 120));
-    QTRY_COMPARE(spy.count(), 1);
+    QTRY_COMPARE(s.leaves.count(), 1);
 }
 
 QTEST_MAIN(TestMouseTrack)
