@@ -8,7 +8,10 @@
 
 namespace {
 
+// Q_OBJECT gives the filter its own meta-object, so findChild below finds the
+// filter and never some other child object of the widget.
 class SubclassFilter final : public QObject {
+    Q_OBJECT
 public:
     explicit SubclassFilter(QWidget* window) : QObject(window), m_window(window)
     {
@@ -78,3 +81,5 @@ void DetachMessage(ISubclass* target, QWidget* window, QEvent::Type type)
     if (SubclassFilter* filter = FilterOf(window, false))
         filter->Remove(target, type);
 }
+
+#include "Subclass.moc"

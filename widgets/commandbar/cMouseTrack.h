@@ -3,13 +3,17 @@
 #include "Subclass.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <cstdint>
 
-class QWidget;
+class QMouseEvent;
 
 // Tells a self-drawn surface when the pointer has left it (MouseLeave) or has
 // rested on it (MouseHover). Method 0 and 1 use the window system's leave and
-// hover events; method 2 emulates them with a mouse grab.
+// hover events; method 2 emulates them with a mouse grab, and needs a surface
+// that reports moves without a button held (mouse tracking on), as every
+// drawing surface does.
 class cMouseTrack : public QObject, public ISubclass {
     Q_OBJECT
 public:
@@ -30,10 +34,19 @@ signals:
     void MouseLeave();
 
 private:
+    static int32_t ChooseMethod();
+    void EmulationTest(const QMouseEvent& event);
+    void ReleaseCapture();
+    void RaiseLeave();
+
     bool m_tracking = false;
-    QWidget* m_window = nullptr;
-    QWidget* m_parentWindow = nullptr;
+    // Guarded: the surface or its parent may be destroyed before the tracker.
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_parentWindow;
     bool m_useCommonControls = false;
     bool m_emulate = false;
     int32_t m_method = 0;
+    // The window system reports a leave or a rest only when one was asked for.
+    bool m_leaveRequested = false;
+    bool m_hoverRequested = false;
 };

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "PictureBox.h"
 #include "TranslateColor.h"
 #include "cVistaBarPanel.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class PictureBox;
 class QMenu;
 class cMouseTrack;
 
@@ -73,8 +74,12 @@ signals:
 
 private:
     void UpdateStatus();
+    void MT_MouseLeave();
+    void ShowCommandText(int32_t Panel) const;
+    QImage Picture(int32_t n) const;
+    QPointF ScreenPoint(double x, double y) const;
 
-    PictureBox* m_out = nullptr;
+    QPointer<PictureBox> m_out;
     int32_t m_imgBar = 0;
     int32_t m_imgButton[4] = {0, 0, 0, 0};
     int32_t m_imgArrow = 0;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "PictureBox.h"
 #include "TranslateColor.h"
 
+#include <QImage>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 
-class PictureBox;
 class QMenu;
 class QWidget;
 class cVistaBar;
@@ -43,11 +45,18 @@ public:
     void Paint();
     void Update();
     int32_t DefaultStatus() const { return m_defaultStatus; }
+    // Values outside 0..3 are ignored.
     void setDefaultStatus(int32_t NewValue);
 
 private:
+    QImage Picture(int32_t n) const;
+    QImage IconPicture() const;
+    double CaptionWidth() const;
+    void PaintButton();
+    double PrintCaption(double x, int offset);
+
     int32_t m_defaultStatus = 0;
-    PictureBox* m_out = nullptr;
+    QPointer<PictureBox> m_out;
     int32_t m_imgBar = 0;
     int32_t m_imgButton[4] = {0, 0, 0, 0};
     int32_t m_imgArrow = 0;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QIcon>
 #include <QImage>
+
+#include <memory>
 
 // The hidden holder of the command bar's pictures: picRes 0..34 (image sets
 // starting at 1, the newer look, and 18, the classic look) and picIconos 0..3.
@@ -14,9 +17,34 @@ public:
     static bool IsLoaded();
     static frmRes& Instance(); // loads on first use
 
+    // A number outside the holder's range gives a null image.
     QImage picRes(int n, qreal devicePixelRatio = 1.0) const;
     QImage picIconos(int n, qreal devicePixelRatio = 1.0) const;
 
-    // The application icon: a stopwatch face at 16, 32, 48, 256 and scalable.
+    // The application icon: a stopwatch face at 16, 32, 48 and 256 pixels.
     static QIcon AppIcon();
+
+    static constexpr int kNewerSet = 1;
+    static constexpr int kClassicSet = 18;
+    static constexpr int kLastPicture = 34;
+    static constexpr int kLastIcon = 3;
+
+private:
+    frmRes() = default;
+    QImage Cached(int kind, int n, qreal devicePixelRatio) const;
+
+    struct Key {
+        int kind;
+        int n;
+        qreal dpr;
+        bool operator==(const Key&) const = default;
+    };
+    friend size_t qHash(const Key& key, size_t seed) noexcept
+    {
+        return qHashMulti(seed, key.kind, key.n, key.dpr);
+    }
+    mutable QHash<Key, QImage> m_cache;
+    mutable qint64 m_paletteKey = 0; // palette the cached pictures were drawn with
+
+    static std::unique_ptr<frmRes> s_instance;
 };

@@ -1,0 +1,374 @@
+#include "cVistaBar.h"
+
+#include "Globales.h"
+#include "PictureBox.h"
+#include "cMouseTrack.h"
+#include "frmRes.h"
+
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMessageBox>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kDeadZone = 4;       // rows at the top and bottom that hit nothing
+constexpr double kMenuAboveBottom = 4; // drop-down menus open this far above the bottom
+constexpr double kTwipsPerPixel = 15;
+
+enum Button { kLeftButton = 1, kMiddleButton = 4 };
+enum PanelAction { kRaiseCommand = 1, kOpenMenu = 2, kRaisePopup = 3 };
+constexpr int32_t kButtonPanel = 1;
+constexpr int32_t kOpenStatus = 3;
+
+} // namespace
+
+cVistaBar::cVistaBar(QObject* parent) : QObject(parent) {}
+
+cVistaBar::~cVistaBar() = default;
+
+void cVistaBar::Create(PictureBox* pOut, int32_t ImgBase, OleColor TextColor)
+{
+    setOut(pOut);
+    if (TextColor != kNoColor)
+        m_textColor = TextColor;
+    if (ImgBase != -1)
+        InitImages(ImgBase);
+}
+
+void cVistaBar::setOut(PictureBox* pOut)
+{
+    m_out = pOut;
+    if (pOut)
+        pOut->setBorderStyle(0);
+    if (!m_mt) {
+        m_mt = std::make_unique<cMouseTrack>();
+        connect(m_mt.get(), &cMouseTrack::MouseLeave, this, &cVistaBar::MT_MouseLeave);
+    }
+    m_mt->AttachMouseTracking(pOut, -1);
+    Paint();
+}
+
+void cVistaBar::InitImages(int32_t ImgBase)
+{
+    m_imgBar = ImgBase;
+    for (int i = 0; i < 4; ++i)
+        m_imgButton[i] = ImgBase + 3 * (i + 1);
+    m_imgArrow = ImgBase + 15;
+    if (m_out) {
+        const double height = PictureBox::PictureHeight(Picture(ImgBase));
+        if (height > 0)
+            m_out->resize(m_out->width(), int(height) + 2 * m_out->BorderWidth());
+    }
+    for (const auto& panel : m_panels)
+        panel->Init(this);
+    Paint();
+}
+
+cVistaBarPanel* cVistaBar::AddPanel(const QString& Caption, int32_t Icon,
+                                    const QString& ToolTipText, bool Arrow,
+                                    const QString& Creator)
+{
+    auto panel = std::make_unique<cVistaBarPanel>();
+    panel->Init(this);
+    panel->Caption = Caption;
+    panel->Icon = Icon;
+    panel->ToolTipText = ToolTipText;
+    panel->Arrow = Arrow;
+    panel->Creator = Creator;
+    panel->CalculateWidth();
+    m_panels.push_back(std::move(panel));
+    return m_panels.back().get();
+}
+
+void cVistaBar::RemovePanel(int32_t Index)
+{
+    if (Index >= 0 && Index < PanelCount())
+        m_panels.erase(m_panels.begin() + Index);
+}
+
+cVistaBarPanel* cVistaBar::Panels(int32_t Index) const
+{
+    return Index >= 0 && Index < PanelCount() ? m_panels[size_t(Index)].get() : nullptr;
+}
+
+QImage cVistaBar::Picture(int32_t n) const
+{
+    return frmRes::Instance().picRes(n, m_out ? m_out->Image().devicePixelRatio() : 1.0);
+}
+
+void cVistaBar::Paint()
+{
+    if (!m_out || m_imgBar == 0)
+        return;
+    const double w = m_out->ScaleWidth();
+    const QImage leftEnd = Picture(m_imgBar);
+    const QImage rightEnd = Picture(m_imgBar + 2);
+    m_out->PaintPicture(leftEnd, 0, 0);
+    m_out->PaintPicture(rightEnd, w - PictureBox::PictureWidth(rightEnd), 0);
+    double l = PictureBox::PictureWidth(leftEnd);
+    double r = w - PictureBox::PictureWidth(rightEnd);
+
+    bool full = false; // once a panel does not fit, no later one is placed
+    for (const auto& panel : m_panels) {
+        if (!panel->Visible || full) {
+            panel->OnScreen = false;
+        } else {
+            panel->CalculateWidth();
+            if (r - l < panel->Width) {
+                full = true;
+                panel->OnScreen = false;
+            } else {
+                panel->OnScreen = true;
+                if (panel->Help) {
+                    panel->Left = r - panel->Width;
+                    r -= panel->Width;
+                } else {
+                    panel->Left = l;
+                    l += panel->Width;
+                }
+                panel->Paint();
+            }
+        }
+        panel->Update();
+    }
+    if (r > l)
+        m_out->PaintPicture(Picture(m_imgBar + 1), l, 0, r - l);
+}
+
+void cVistaBar::Resize()
+{
+    if (!m_out)
+        return;
+    const double w = m_out->ScaleWidth();
+    if (w < m_lastWidth)
+        Paint();
+    m_lastWidth = w;
+}
+
+int32_t cVistaBar::Where(double x, double y) const
+{
+    if (!m_out || y < kDeadZone || y >= m_out->ScaleHeight() - kDeadZone)
+        return -1;
+    for (int32_t i = 0; i < PanelCount(); ++i) {
+        const cVistaBarPanel& p = *m_panels[size_t(i)];
+        if (p.Enabled && p.OnScreen && p.Left <= x && x < p.Left + p.Width)
+            return i;
+    }
+    return -1;
+}
+
+void cVistaBar::UpdateStatus()
+{
+    for (int32_t i = 0; i < PanelCount(); ++i) {
+        cVistaBarPanel& p = *m_panels[size_t(i)];
+        if (p.PanelType != kButtonPanel)
+            continue;
+        int32_t wanted = i == m_popupIndex ? kOpenStatus : p.DefaultStatus();
+        if (i == m_hotIndex && m_hotStatus != 0)
+            wanted = m_hotStatus;
+        if (wanted != p.Status) {
+            p.Status = wanted;
+            p.Paint();
+        }
+    }
+}
+
+void cVistaBar::MouseDown(int Button, int Shift, double x, double y)
+{
+    Q_UNUSED(Shift);
+    m_lastButton = int16_t(Button);
+    const int32_t i = Where(x, y);
+    if (Button != kLeftButton)
+        return;
+    m_pressedIndex = i;
+    m_hotIndex = i;
+    m_hotStatus = 2;
+    UpdateStatus();
+    if (i == -1)
+        return;
+    m_lastClicked = i;
+    const cVistaBarPanel& p = *m_panels[size_t(i)];
+    if (p.PanelType == kButtonPanel && p.Action == kOpenMenu)
+        Action(i); // drop-down menus open on the press
+}
+
+void cVistaBar::MouseMove(int Button, int Shift, double x, double y)
+{
+    Q_UNUSED(Shift);
+    const int32_t i = Where(x, y);
+    if (Button == 0) {
+        if (i != m_hoverIndex) {
+            if (m_out)
+                m_out->setToolTipText(i == -1 ? QString() : m_panels[size_t(i)]->ToolTipText);
+            if (m_enableHover) {
+                m_hotIndex = i;
+                m_hotStatus = 1;
+                UpdateStatus();
+            }
+            m_hoverIndex = i;
+        }
+        if (m_mt && !m_mt->Tracking())
+            m_mt->StartMouseTracking();
+    } else if (Button & kLeftButton) {
+        // The pressed button looks pressed only while the pointer is on it.
+        m_hotStatus = i == m_pressedIndex ? 2 : 0;
+        UpdateStatus();
+    }
+    m_lastX = x;
+    m_lastY = y;
+}
+
+void cVistaBar::MouseUp(int Button, int Shift, double x, double y)
+{
+    Q_UNUSED(Shift);
+    const int32_t i = Where(x, y);
+    if (Button == kLeftButton) {
+        int32_t used = -1;
+        if (m_pressedIndex != i) {
+            m_hotIndex = i;
+            m_hotStatus = 1;
+            UpdateStatus();
+        } else if (const cVistaBarPanel* p = Panels(m_pressedIndex);
+                   p && p->PanelType == kButtonPanel) {
+            m_hotIndex = -1;
+            m_hotStatus = 0;
+            UpdateStatus();
+            m_hoverIndex = -1;
+            used = m_pressedIndex;
+        }
+        // Cleared before the panel is used: the owner's handler may run a
+        // nested loop or take the bar away.
+        m_pressedIndex = -1;
+        if (used != -1)
+            Action(used);
+    } else if (Button == kMiddleButton && ModoDepuracion() && i != -1) {
+        ShowCommandText(i);
+    }
+}
+
+void cVistaBar::ShowCommandText(int32_t Panel) const
+{
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
+                    m_panels[size_t(Panel)]->Command, QMessageBox::Ok,
+                    m_out ? m_out->window() : nullptr);
+    box.exec();
+}
+
+void cVistaBar::MouseLeave()
+{
+    if (m_hoverIndex == -1)
+        return;
+    if (m_out)
+        m_out->setToolTipText(QString());
+    m_hotIndex = -1;
+    UpdateStatus();
+    m_hoverIndex = -1;
+}
+
+void cVistaBar::MT_MouseLeave()
+{
+    MouseLeave();
+}
+
+void cVistaBar::DblClick()
+{
+    MouseDown(m_lastButton, 0, m_lastX, m_lastY);
+}
+
+QPointF cVistaBar::ScreenPoint(double x, double y) const
+{
+    if (!m_out)
+        return QPointF(x, y);
+    const double b = m_out->BorderWidth();
+    return m_out->mapToGlobal(QPointF(x + b, y + b));
+}
+
+void cVistaBar::Action(int32_t Panel)
+{
+    cVistaBarPanel* p = Panels(Panel);
+    if (!p || !p->Enabled)
+        return;
+    m_lastClicked = Panel;
+    const double bottom = (m_out ? m_out->ScaleHeight() : 0) - kMenuAboveBottom;
+    switch (p->Action) {
+    case kRaiseCommand:
+        emit Command(p->Command);
+        break;
+    case kOpenMenu: {
+        m_popupIndex = Panel;
+        m_hotStatus = 0;
+        UpdateStatus();
+        QPoint at = ScreenPoint(p->Help ? p->Left + p->Width : p->Left, bottom).toPoint();
+        QMenu* menu = p->Menu;
+        emit BeforePopupMenu(&menu);
+        if (menu) {
+            if (p->Help)
+                at.rx() -= menu->sizeHint().width();
+            const QPointer<cVistaBar> alive(this);
+            menu->exec(at);
+            if (!alive)
+                return;
+        }
+        // The menu took the press that opened it: a release arriving after
+        // it closed must not use the button again.
+        m_pressedIndex = -1;
+        m_popupIndex = -1;
+        UpdateStatus();
+        break;
+    }
+    case kRaisePopup: {
+        UpdateStatus();
+        const QPointF at = ScreenPoint(p->Help ? p->Left + p->Width - 1 : p->Left, bottom);
+        p->setDefaultStatus(kOpenStatus); // stays open until the owner resets it
+        emit Popup(p->PopupID, at.x() * kTwipsPerPixel, at.y() * kTwipsPerPixel, p->Help);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void cVistaBar::Destroy()
+{
+    if (m_mt)
+        m_mt->DetachMouseTracking();
+}
+
+void cVistaBar::setEnableHover(bool on)
+{
+    m_enableHover = on;
+    Paint();
+}
+
+void cVistaBar::setImgArrow(int32_t n)
+{
+    m_imgArrow = n;
+    Paint();
+}
+
+void cVistaBar::setImgBar(int32_t n)
+{
+    m_imgBar = n;
+    Paint();
+}
+
+int32_t cVistaBar::ImgButton(int Index) const
+{
+    return Index >= 0 && Index < 4 ? m_imgButton[Index] : 0;
+}
+
+void cVistaBar::setImgButton(int Index, int32_t n)
+{
+    if (Index < 0 || Index >= 4)
+        return;
+    m_imgButton[Index] = n;
+    Paint();
+}
+
+void cVistaBar::setTextColor(OleColor color)
+{
+    m_textColor = color;
+    Paint();
+}
