@@ -14,7 +14,9 @@ void frmMain::ConfigurarBarra()
         LineBarra->hide();
     } else {
         Barra.InitImages(18);
-        Barra.setTextColor(0);
+        // Black on the light desktops it was drawn for; the button text colour
+        // keeps the classic bar readable on dark ones.
+        Barra.setTextColor(SysColor::BtnText);
         LineBarra->show();
     }
     CrearPanelTareas();
