@@ -11,12 +11,14 @@ set(LAPSOR_DATA_DIR_FULL ${CMAKE_INSTALL_FULL_DATADIR}/lapsor)
 
 # The main window is built with the folder where it looks for its alarm; an
 # install somewhere else would leave the installed program silent.
+set(LAPSOR_DATA_DIR_BUILT_IN ${LAPSOR_DATA_DIR_FULL})
 get_target_property(_lapsor_defs lapsor_mainwindow COMPILE_DEFINITIONS)
 if(_lapsor_defs MATCHES "LAPSOR_DATA_DIR=\"([^\"]*)\"")
-  if(NOT CMAKE_MATCH_1 STREQUAL LAPSOR_DATA_DIR_FULL)
-    message(FATAL_ERROR "The program looks for its alarm in ${CMAKE_MATCH_1}, "
-                        "but it is installed into ${LAPSOR_DATA_DIR_FULL}")
-  endif()
+  set(LAPSOR_DATA_DIR_BUILT_IN ${CMAKE_MATCH_1})
+endif()
+if(NOT LAPSOR_DATA_DIR_BUILT_IN STREQUAL LAPSOR_DATA_DIR_FULL)
+  message(FATAL_ERROR "The program looks for its alarm in ${LAPSOR_DATA_DIR_BUILT_IN}, "
+                      "but it is installed into ${LAPSOR_DATA_DIR_FULL}")
 endif()
 
 # Directories made by the install are world-readable whatever the umask.

@@ -18,12 +18,7 @@ set_tests_properties(packaging_desktop_entry packaging_metainfo packaging_manpag
                      PROPERTIES SKIP_RETURN_CODE 77 ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8")
 
 # What the install and the Debian package hold, and that the installed program
-# runs. The program was built to look for its alarm here:
-set(_lapsor_data_dir ${LAPSOR_DATA_DIR_FULL})
-get_target_property(_lapsor_defs lapsor_mainwindow COMPILE_DEFINITIONS)
-if(_lapsor_defs MATCHES "LAPSOR_DATA_DIR=\"([^\"]*)\"")
-  set(_lapsor_data_dir ${CMAKE_MATCH_1})
-endif()
+# runs.
 set(_lapsor_sizes "")
 if(LAPSOR_HAS_BITMAP_ICONS)
   string(JOIN "," _lapsor_sizes ${LAPSOR_ICON_SIZES})
@@ -33,7 +28,7 @@ add_test(NAME packaging_deb COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/packaging_paq
 set_tests_properties(packaging_install packaging_deb PROPERTIES
   LABELS package TIMEOUT 300
   ENVIRONMENT "LAPSOR_BUILD=${CMAKE_BINARY_DIR};LAPSOR_PREFIX=${CMAKE_INSTALL_PREFIX};\
-LAPSOR_DATA_DIR=${_lapsor_data_dir};LAPSOR_APP_ID=${LAPSOR_APP_ID};\
+LAPSOR_DATA_DIR=${LAPSOR_DATA_DIR_BUILT_IN};LAPSOR_APP_ID=${LAPSOR_APP_ID};\
 LAPSOR_VERSION=${PROJECT_VERSION};LAPSOR_ICON_SIZES=${_lapsor_sizes};\
 LAPSOR_ICON_SVG=${LAPSOR_HAS_SCALABLE_ICON};LAPSOR_CPACK=${CMAKE_CPACK_COMMAND};\
 LANG=C.UTF-8;LC_ALL=C.UTF-8")
