@@ -25,8 +25,9 @@ if(LAPSOR_HAS_BITMAP_ICONS)
 endif()
 add_test(NAME packaging_install COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/packaging_instalar.sh)
 add_test(NAME packaging_deb COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/packaging_paquete.sh)
+# Both install the one build tree, which keeps a manifest of each install.
 set_tests_properties(packaging_install packaging_deb PROPERTIES
-  LABELS package TIMEOUT 300
+  LABELS package TIMEOUT 300 RESOURCE_LOCK lapsor_build_install
   ENVIRONMENT "LAPSOR_BUILD=${CMAKE_BINARY_DIR};LAPSOR_PREFIX=${CMAKE_INSTALL_PREFIX};\
 LAPSOR_DATA_DIR=${LAPSOR_DATA_DIR_BUILT_IN};LAPSOR_APP_ID=${LAPSOR_APP_ID};\
 LAPSOR_VERSION=${PROJECT_VERSION};LAPSOR_ICON_SIZES=${_lapsor_sizes};\
