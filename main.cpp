@@ -1,13 +1,91 @@
 #include "Aplicacion.h"
 #include "Globales.h"
+#include "NotificacionEscritorio.h"
 #include "mCmdLine.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
+namespace {
+
+enum class Consulta { Ninguna, Ayuda, Version };
+
+// Read with the program's own command line syntax, so that "--help" counts
+// where a switch counts (before the document) and in any case.
+Consulta ConsultaDe(const QString& argumentos)
+{
+    ParseCmdLine(argumentos);
+    if (HasSwitch(QStringLiteral("-help")) || HasSwitch(QStringLiteral("h")) ||
+        HasSwitch(QStringLiteral("?")))
+        return Consulta::Ayuda;
+    if (HasSwitch(QStringLiteral("-version")))
+        return Consulta::Version;
+    return Consulta::Ninguna;
+}
+
+constexpr char kAyuda[] =
+    "Uso: lapsor [opciones] [documento]\n"
+    "\n"
+    "Cronómetros y cuentas atrás con nombre, en una sola ventana. Un tiempo\n"
+    "negativo es una cuenta atrás: al llegar a cero se para, suena la alarma y un\n"
+    "aviso dice qué lapsor ha finalizado.\n"
+    "\n"
+    "  documento        archivo de texto con los lapsores: se lee al empezar y se\n"
+    "                   guarda solo; sin él, Lapsor empieza con un lapsor y no\n"
+    "                   guarda nada\n"
+    "\n"
+    "Opciones (no distinguen mayúsculas; un valor tras «:» se ignora):\n"
+    "  -debug           botón central sobre un botón de la barra: muestra su orden\n"
+    "  -noautosave      no escribe nunca el documento, ni solo ni al cerrar\n"
+    "  -vista           da a la barra de órdenes su aspecto nuevo\n"
+    "  -h, -?, --help   muestra este uso y sale\n"
+    "  --version        muestra la versión y sale\n"
+#ifdef Q_OS_WIN
+    "Una opción puede empezar también por «/» (/? muestra este uso).\n"
+#endif
+    "\n"
+    "Cualquier otra opción se acepta y se ignora. Las opciones van antes del\n"
+    "documento.\n";
+
+QString TextoDeVersion()
+{
+    return QStringLiteral("Lapsor %1.%2.%3\n")
+        .arg(LAPSOR_VERSION_MAJOR)
+        .arg(LAPSOR_VERSION_MINOR)
+        .arg(LAPSOR_VERSION_PATCH);
+}
+
+QStringList ArgumentosDe(int argc, char* argv[])
+{
+    QStringList argumentos;
+    for (int i = 1; i < argc; ++i)
+        argumentos.append(QString::fromLocal8Bit(argv[i]));
+    return argumentos;
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    // Answered before any QApplication exists: without a display one would
+    // abort, and the usage must print in any terminal or build machine.
+    switch (ConsultaDe(JoinArguments(ArgumentosDe(argc, argv)))) {
+    case Consulta::Ayuda:
+        std::fputs(QString::fromUtf8(kAyuda).toLocal8Bit().constData(), stdout);
+        return 0;
+    case Consulta::Version:
+        std::fputs(TextoDeVersion().toLocal8Bit().constData(), stdout);
+        return 0;
+    case Consulta::Ninguna:
+        break;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lapsor"));
+    // Ties the windows to the installed desktop entry: on Wayland it is the
+    // window's app id, through which the desktop finds the name and icon.
+    QGuiApplication::setDesktopFileName(IdEscritorio());
     Aplicacion aplicacion;
     Main(aplicacion, JoinArguments(QApplication::arguments().mid(1)));
     return QApplication::exec();

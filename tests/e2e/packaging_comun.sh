@@ -1,0 +1,94 @@
+# What an install of Lapsor holds and how it must behave, for the install and
+# the package checks. Sourced; reads the LAPSOR_* variables the tests set.
+
+fallo() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+fuente=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+# The program's data folder below its prefix: where it looks for its alarm.
+datos=${LAPSOR_DATA_DIR#"$LAPSOR_PREFIX"/}
+[ "$datos" != "$LAPSOR_DATA_DIR" ] ||
+  fallo "the program looks for its files in $LAPSOR_DATA_DIR, outside its prefix $LAPSOR_PREFIX"
+
+# Every file of an install, relative to its prefix, one a line, sorted.
+archivos_esperados() {
+  {
+    echo bin/lapsor
+    echo "$datos/snd/Alarma.wav"
+    echo "share/applications/$LAPSOR_APP_ID.desktop"
+    echo "share/metainfo/$LAPSOR_APP_ID.metainfo.xml"
+    echo share/man/man1/lapsor.1.gz
+    for n in ${LAPSOR_ICON_SIZES//,/ }; do
+      echo "share/icons/hicolor/${n}x$n/apps/lapsor.png"
+    done
+    if [ "$LAPSOR_ICON_SVG" = ON ]; then
+      echo share/icons/hicolor/scalable/apps/lapsor.svg
+    fi
+  } | LC_ALL=C sort
+}
+
+# Width and height of a PNG file, from its header.
+png_tamano() {
+  local b
+  read -r -a b <<<"$(od -An -tu1 -N24 "$1" | tr "\n" " ")"
+  [ "${b[*]:0:8}" = "137 80 78 71 13 10 26 10" ] || { echo "no PNG"; return; }
+  echo "$(((b[16] << 24) | (b[17] << 16) | (b[18] << 8) | b[19]))x$(((b[20] << 24) | (b[21] << 16) | (b[22] << 8) | b[23]))"
+}
+
+# The installed program, run the way a user would from a terminal without a
+# display: the usage and the version must not need one.
+sin_pantalla() {
+  env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=lapsor-sin-pantalla "$@"
+}
+
+# Checks the tree of an install whose prefix is at $1.
+comprobar_arbol() {
+  local raiz=$1
+  diff -u <(archivos_esperados) <(cd "$raiz" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) ||
+    fallo "$raiz holds other files than an install should (- expected, + found)"
+
+  cmp -s "$raiz/$datos/snd/Alarma.wav" "$LAPSOR_BUILD/snd/Alarma.wav" ||
+    fallo "the installed alarm differs from the one built"
+  # Nothing beside the binary: the program takes the alarm of its data folder.
+  [ ! -e "$raiz/bin/snd" ] || fallo "an alarm beside the installed binary would hide the data folder's"
+
+  local entrada=$raiz/share/applications/$LAPSOR_APP_ID.desktop
+  cmp -s "$entrada" "$fuente/packaging/$LAPSOR_APP_ID.desktop" || fallo "the installed desktop entry differs"
+  local orden icono
+  orden=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entrada")
+  [ -x "$raiz/bin/$orden" ] || fallo "the desktop entry starts '$orden', which is not installed in bin/"
+  icono=$(sed -n 's/^Icon=//p' "$entrada")
+  local f
+  while read -r f; do
+    [ "$(basename "${f%.*}")" = "$icono" ] || fallo "$f is not the icon '$icono' that the desktop entry names"
+  done < <(cd "$raiz" && find share/icons -type f 2>/dev/null)
+  for n in ${LAPSOR_ICON_SIZES//,/ }; do
+    f=$raiz/share/icons/hicolor/${n}x$n/apps/$icono.png
+    [ "$(png_tamano "$f")" = "${n}x$n" ] || fallo "$f is $(png_tamano "$f"), not ${n}x$n"
+  done
+  grep -q "<launchable type=\"desktop-id\">$LAPSOR_APP_ID.desktop</launchable>" \
+    "$raiz/share/metainfo/$LAPSOR_APP_ID.metainfo.xml" || fallo "the metainfo does not launch the desktop entry"
+
+  # The desktop's software centre reads the metainfo with the entry it launches.
+  if command -v appstreamcli >/dev/null; then
+    local informe
+    informe=$(appstreamcli validate-tree --no-net --strict "$raiz" 2>&1) ||
+      { echo "$informe"; fallo "appstreamcli rejects the installed tree"; }
+  fi
+
+  gzip -t "$raiz/share/man/man1/lapsor.1.gz" || fallo "the manual page is not a valid gzip file"
+  gzip -dc "$raiz/share/man/man1/lapsor.1.gz" | grep -q "^\.TH LAPSOR 1 .*\"Lapsor $LAPSOR_VERSION\"" ||
+    fallo "the manual page is not that of Lapsor $LAPSOR_VERSION"
+  gzip -dc "$raiz/share/man/man1/lapsor.1.gz" | grep -qF "$LAPSOR_DATA_DIR/snd/Alarma.wav" ||
+    fallo "the manual page does not name the installed alarm"
+
+  local salida
+  salida=$(sin_pantalla "$raiz/bin/lapsor" --help) || fallo "the installed lapsor --help failed"
+  [ "$(head -n 1 <<<"$salida")" = "Uso: lapsor [opciones] [documento]" ] ||
+    fallo "the installed lapsor --help printed: $salida"
+  salida=$(sin_pantalla "$raiz/bin/lapsor" --version) || fallo "the installed lapsor --version failed"
+  [ "$salida" = "Lapsor $LAPSOR_VERSION" ] || fallo "the installed lapsor --version printed: $salida"
+}
