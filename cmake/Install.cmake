@@ -54,31 +54,23 @@ endif()
 
 # The icon's bitmaps are drawn by the same code as the window's icon.
 set(LAPSOR_ICON_SIZES 16 32 48 256)
-set(LAPSOR_HAS_BITMAP_ICONS OFF)
-if(EXISTS ${PROJECT_SOURCE_DIR}/widgets/commandbar/frmRes.cpp)
-  set(LAPSOR_HAS_BITMAP_ICONS ON)
-  add_executable(lapsor_renderizar_icono ${PROJECT_SOURCE_DIR}/tools/RenderizarIcono.cpp)
-  target_link_libraries(lapsor_renderizar_icono PRIVATE lapsor_commandbar)
-  set(_lapsor_icons)
-  foreach(n IN LISTS LAPSOR_ICON_SIZES)
-    list(APPEND _lapsor_icons ${CMAKE_BINARY_DIR}/icons/${n}x${n}/apps/lapsor.png)
-  endforeach()
-  # A build-time tool: its leaks at exit are no fault of the program.
-  add_custom_command(OUTPUT ${_lapsor_icons}
-    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1
-            QT_ENABLE_HIGHDPI_SCALING=0 ASAN_OPTIONS=detect_leaks=0
-            $<TARGET_FILE:lapsor_renderizar_icono> ${CMAKE_BINARY_DIR}/icons ${LAPSOR_ICON_SIZES}
-    DEPENDS lapsor_renderizar_icono
-    COMMENT "Drawing the application icon")
-  add_custom_target(lapsor_icons ALL DEPENDS ${_lapsor_icons})
-  foreach(n IN LISTS LAPSOR_ICON_SIZES)
-    install(FILES ${CMAKE_BINARY_DIR}/icons/${n}x${n}/apps/lapsor.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${n}x${n}/apps)
-  endforeach()
-endif()
-set(LAPSOR_HAS_SCALABLE_ICON OFF)
-if(EXISTS ${PROJECT_SOURCE_DIR}/resources/lapsor.svg)
-  set(LAPSOR_HAS_SCALABLE_ICON ON)
-  install(FILES ${PROJECT_SOURCE_DIR}/resources/lapsor.svg
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-endif()
+add_executable(lapsor_renderizar_icono ${PROJECT_SOURCE_DIR}/tools/RenderizarIcono.cpp)
+target_link_libraries(lapsor_renderizar_icono PRIVATE lapsor_commandbar)
+set(_lapsor_icons)
+foreach(n IN LISTS LAPSOR_ICON_SIZES)
+  list(APPEND _lapsor_icons ${CMAKE_BINARY_DIR}/icons/${n}x${n}/apps/lapsor.png)
+endforeach()
+# A build-time tool: its leaks at exit are no fault of the program.
+add_custom_command(OUTPUT ${_lapsor_icons}
+  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1
+          QT_ENABLE_HIGHDPI_SCALING=0 ASAN_OPTIONS=detect_leaks=0
+          $<TARGET_FILE:lapsor_renderizar_icono> ${CMAKE_BINARY_DIR}/icons ${LAPSOR_ICON_SIZES}
+  DEPENDS lapsor_renderizar_icono
+  COMMENT "Drawing the application icon")
+add_custom_target(lapsor_icons ALL DEPENDS ${_lapsor_icons})
+foreach(n IN LISTS LAPSOR_ICON_SIZES)
+  install(FILES ${CMAKE_BINARY_DIR}/icons/${n}x${n}/apps/lapsor.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${n}x${n}/apps)
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/resources/lapsor.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

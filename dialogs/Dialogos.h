@@ -37,6 +37,9 @@ public:
     virtual QAction* MostrarMenu(QMenu* Menu, const QPoint& globalPos) = 0;
     // Closes the finish notification if it is open (the main window is closing).
     virtual void CerrarNotificacion() {}
+    // Tells the desktop's notification service, for when no window of the
+    // program is on screen.
+    virtual void NotificarEscritorio(const QString& Msg) { Q_UNUSED(Msg); }
 };
 
 // The real dialogs.

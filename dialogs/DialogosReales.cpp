@@ -1,5 +1,6 @@
 #include "Dialogos.h"
 
+#include "NotificacionEscritorio.h"
 #include "frmEditaLapsor.h"
 #include "frmNotify.h"
 #include "mMsgBoxPlus.h"
@@ -33,6 +34,8 @@ public:
     {
         return Menu ? Menu->exec(globalPos) : nullptr;
     }
+
+    void NotificarEscritorio(const QString& Msg) override { MostrarNotificacionEscritorio(Msg); }
 
     void CerrarNotificacion() override
     {

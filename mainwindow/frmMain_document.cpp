@@ -122,8 +122,8 @@ void frmMain::AvisarDocumentoDanado(int linea)
     const QString nombre = FileNamePart(Nativa(m_rutaDocumento), QDir::separator());
     m_avisoPendiente = QStringLiteral("El documento «%1» no tiene el formato esperado.").arg(nombre);
     m_avisoPendienteExtendido =
-        QStringLiteral("La línea %1 no se ha podido leer bien; se han abierto los lapsors que se "
-                       "han podido leer.\r\nAntes de escribir el documento se conservará el "
+        QStringLiteral("La línea %1 no se ha podido leer bien; se han abierto los lapsores que "
+                       "se han podido leer.\r\nAntes de escribir el documento se conservará el "
                        "original como «%2.bak».")
             .arg(linea)
             .arg(nombre);
@@ -180,7 +180,7 @@ bool frmMain::GuardarAhora(bool alCerrar)
         // Reported once while the same failure lasts; the next autosave tries again.
         m_ultimoErrorGuardado = error;
         Dialogos().MostrarMensaje(
-            QStringLiteral("No se han podido guardar los lapsors en «%1».").arg(Nativa(m_rutaDocumento)),
+            QStringLiteral("No se han podido guardar los lapsores en «%1».").arg(Nativa(m_rutaDocumento)),
             error + (alCerrar ? QString()
                               : QStringLiteral("\r\nSe volverá a intentar automáticamente.")),
             16, kTitulo, QString());
@@ -238,11 +238,17 @@ QString frmMain::RutaAlarma()
     const QString junto = ::RutaAlarma(QCoreApplication::applicationDirPath());
     if (FileExists(junto))
         return junto;
-#ifdef LAPSOR_DATA_DIR
+#ifdef LAPSOR_DATA_DIR_RELATIVA
     // Installed: the program in bin/, its data in share/lapsor/.
-    const QString instalada = ::RutaAlarma(QStringLiteral(LAPSOR_DATA_DIR));
+    const QString instalada = ::RutaAlarma(QDir::cleanPath(JoinPath(
+        QCoreApplication::applicationDirPath(), QStringLiteral(LAPSOR_DATA_DIR_RELATIVA))));
     if (FileExists(instalada))
         return instalada;
+#endif
+#ifdef LAPSOR_DATA_DIR
+    const QString configurada = ::RutaAlarma(QStringLiteral(LAPSOR_DATA_DIR));
+    if (FileExists(configurada))
+        return configurada;
 #endif
     return junto;
 }

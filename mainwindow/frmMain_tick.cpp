@@ -36,7 +36,11 @@ void frmMain::tmrLapsors_Timer()
 
 void frmMain::NotificarFinal(const QString& mensaje)
 {
-    QWidget* padre = isMinimized() || !isVisible() ? nullptr : this;
-    Dialogos().Notificar(mensaje, QString(), padre, windowIcon());
+    const bool enPantalla = isVisible() && !isMinimized();
+    Dialogos().Notificar(mensaje, QString(), enPantalla ? this : nullptr, windowIcon());
+    // Where a window cannot put itself on top (Wayland) the desktop's own
+    // notification is how the user learns of it.
+    if (!enPantalla)
+        Dialogos().NotificarEscritorio(mensaje);
     Sound().PlayFile(RutaAlarma());
 }

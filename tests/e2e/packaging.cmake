@@ -19,10 +19,7 @@ set_tests_properties(packaging_desktop_entry packaging_metainfo packaging_manpag
 
 # What the install and the Debian package hold, and that the installed program
 # runs.
-set(_lapsor_sizes "")
-if(LAPSOR_HAS_BITMAP_ICONS)
-  string(JOIN "," _lapsor_sizes ${LAPSOR_ICON_SIZES})
-endif()
+string(JOIN "," _lapsor_sizes ${LAPSOR_ICON_SIZES})
 add_test(NAME packaging_install COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/packaging_instalar.sh)
 add_test(NAME packaging_deb COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/packaging_paquete.sh)
 # Both install the one build tree, which keeps a manifest of each install.
@@ -31,5 +28,5 @@ set_tests_properties(packaging_install packaging_deb PROPERTIES
   ENVIRONMENT "LAPSOR_BUILD=${CMAKE_BINARY_DIR};LAPSOR_PREFIX=${CMAKE_INSTALL_PREFIX};\
 LAPSOR_DATA_DIR=${LAPSOR_DATA_DIR_BUILT_IN};LAPSOR_APP_ID=${LAPSOR_APP_ID};\
 LAPSOR_VERSION=${PROJECT_VERSION};LAPSOR_ICON_SIZES=${_lapsor_sizes};\
-LAPSOR_ICON_SVG=${LAPSOR_HAS_SCALABLE_ICON};LAPSOR_CPACK=${CMAKE_CPACK_COMMAND};\
+LAPSOR_CPACK=${CMAKE_CPACK_COMMAND};\
 LANG=C.UTF-8;LC_ALL=C.UTF-8")

@@ -24,9 +24,7 @@ archivos_esperados() {
     for n in ${LAPSOR_ICON_SIZES//,/ }; do
       echo "share/icons/hicolor/${n}x$n/apps/lapsor.png"
     done
-    if [ "$LAPSOR_ICON_SVG" = ON ]; then
-      echo share/icons/hicolor/scalable/apps/lapsor.svg
-    fi
+    echo share/icons/hicolor/scalable/apps/lapsor.svg
   } | LC_ALL=C sort
 }
 

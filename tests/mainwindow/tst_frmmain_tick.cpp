@@ -61,6 +61,7 @@ void TestTick::cuentaAtrasTerminaEnCero()
     QVERIFY(n.Caption.isEmpty());
     QCOMPARE(n.Parent.data(), v.w.get());
     QVERIFY(n.ConIcono);
+    QVERIFY2(v.dialogos.NotificacionesEscritorio.isEmpty(), "the window is on screen");
     QCOMPARE(v.sonido.files, QStringList{frmMain::RutaAlarma()});
     QVERIFY(frmMain::RutaAlarma().endsWith(QStringLiteral("snd/Alarma.wav")));
 
@@ -111,6 +112,8 @@ void TestTick::minimizadaSeAvisaSinDuena()
     Correr(v, 1000);
     QCOMPARE(v.dialogos.Notificaciones.size(), 1);
     QVERIFY(v.dialogos.Notificaciones.first().Parent.isNull());
+    QCOMPARE(v.dialogos.NotificacionesEscritorio,
+             QStringList{QStringLiteral("El lapsor a ha finalizado.")});
 }
 
 void TestTick::nombreConDolarNoSeSustituyeOtraVez()

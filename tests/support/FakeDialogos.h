@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMenu>
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 
 // Answers the main window's dialogs without a nested event loop and records
@@ -49,6 +50,7 @@ public:
     QList<Notificacion> Notificaciones;
     QList<Menu> Menus;
     int CierresNotificacion = 0;
+    QStringList NotificacionesEscritorio;
 
     void EditaLapsor(QString& Nombre, int32_t& Tiempo, bool& Cancelar, const QString& Caption,
                      bool BloquearNombre, bool EditarTiempo, bool SumarRestar) override
@@ -89,4 +91,5 @@ public:
     }
 
     void CerrarNotificacion() override { ++CierresNotificacion; }
+    void NotificarEscritorio(const QString& Msg) override { NotificacionesEscritorio.append(Msg); }
 };
