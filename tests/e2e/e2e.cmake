@@ -1,6 +1,12 @@
 # Tests that run the real program in an X server (the test command provides
 # one with xvfb-run); label e2e keeps them out of the headless runs.
+set(_lapsor_e2e_env "LANG=C.UTF-8;QT_QPA_PLATFORM=xcb")
 add_test(NAME e2e_cuenta_atras
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/cuenta_atras.sh $<TARGET_FILE:lapsor>)
-set_tests_properties(e2e_cuenta_atras PROPERTIES LABELS e2e TIMEOUT 90
-                     ENVIRONMENT "LANG=C.UTF-8;QT_QPA_PLATFORM=xcb")
+add_test(NAME e2e_senales
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/senales.sh $<TARGET_FILE:lapsor>)
+add_test(NAME e2e_notificacion_minimizada
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/notificacion_minimizada.sh $<TARGET_FILE:lapsor>
+                 $<TARGET_FILE:lapsor_notificaciones_falsas> ${CMAKE_BINARY_DIR}/tests/notificacion_bus.conf)
+set_tests_properties(e2e_cuenta_atras e2e_senales e2e_notificacion_minimizada PROPERTIES
+                     LABELS e2e TIMEOUT 90 ENVIRONMENT "${_lapsor_e2e_env}")

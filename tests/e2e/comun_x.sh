@@ -1,0 +1,59 @@
+# Shared by the end-to-end tests that run the real program in an X server.
+# Sourced; expects $work (a scratch folder) to be set by the caller.
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Bounded waits on the real clock: these tests run the real program.
+wait_for() { # seconds, description, command...
+  local limit=$1 what=$2; shift 2
+  for _ in $(seq $((limit * 10))); do
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    sleep 0.1
+  done
+  fail "timed out waiting for $what"
+}
+
+# Without a window manager new windows never get the keyboard focus.
+start_wm() {
+  [ -n "${DISPLAY:-}" ] || fail "no X display"
+  openbox >/dev/null 2>&1 & wm=$!
+  wait_for 10 "the window manager" wm_ready
+}
+# Ready once the check window it names on the root exists: a manager of an
+# earlier test may have left the root property behind.
+wm_ready() {
+  local id
+  id=$(xprop -root _NET_SUPPORTING_WM_CHECK | awk '/window id/ {print $NF}')
+  [ -n "$id" ] && xprop -id "$id" _NET_WM_NAME | grep -q '='
+}
+
+# start_app LAPSOR ARGS...: sets $app to its pid and $main to its window.
+start_app() {
+  "$@" >"$work/out.log" 2>&1 & app=$!
+  wait_for 15 "the main window" one_window
+  main=$(xdotool search --onlyvisible --pid "$app" | head -1)
+  focus "$main"
+}
+visible_windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l; }
+one_window() { [ "$(visible_windows)" -ge 1 ]; }
+two_windows() { [ "$(visible_windows)" -ge 2 ]; }
+one_window_only() { [ "$(visible_windows)" -eq 1 ]; }
+focus() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1"; }
+
+# Waits for the program to end by itself; its exit status in $status.
+wait_exit() { # seconds
+  for _ in $(seq $(($1 * 10))); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app" 2>/dev/null && fail "the program did not end"
+  status=0
+  wait "$app" || status=$?
+  app=
+}
+
+stop_all() {
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+  if [ -n "${wm:-}" ]; then
+    kill "$wm" 2>/dev/null || true
+    wait "$wm" 2>/dev/null || true
+    xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null || true
+  fi
+}

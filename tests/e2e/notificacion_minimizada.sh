@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# End to end: a countdown that finishes while the window is minimised also
+# reaches the desktop's notification service (a stand-in of ours on a private
+# session bus), once, with the finish message.
+set -euo pipefail
+lapsor=$1 servicio=$2 bus=$3
+if [ -z "${LAPSOR_EN_BUS:-}" ]; then
+  LAPSOR_EN_BUS=1 exec dbus-run-session --config-file="$bus" -- bash "$0" "$@"
+fi
+work=$(mktemp -d)
+. "$(dirname "$0")/comun_x.sh"
+trap 'stop_all; [ -n "${svc:-}" ] && kill "$svc" 2>/dev/null; rm -rf "$work"' EXIT
+
+registro="$work/notify.jsonl"
+"$servicio" "$registro" body >"$work/svc.out" 2>&1 & svc=$!
+wait_for 10 "the notification service" grep -q listo "$work/svc.out"
+
+start_wm
+doc="$work/horno.txt"
+printf '1\r\n-0:00:02 Horno\r\n' >"$doc"
+start_app "$lapsor" "$doc"
+xdotool key --clearmodifiers space
+xdotool windowminimize --sync "$main"
+
+wait_for 10 "the desktop notification" test -s "$registro"
+sleep 1 # a second call would come at once
+[ "$(wc -l <"$registro")" -eq 1 ] || { cat "$registro" >&2; fail "expected one notification"; }
+grep -q '"El lapsor Horno ha finalizado\."' "$registro" || { cat "$registro" >&2; fail "message"; }
+grep -q '"app_name": *"Lapsor"' "$registro" || { cat "$registro" >&2; fail "app name"; }
+echo "e2e desktop notification: ok"
