@@ -1,9 +1,9 @@
 #include "DocumentoTexto.h"
 
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #ifdef Q_OS_UNIX
@@ -34,36 +34,27 @@ QString Decodificar(const QByteArray& bytes)
     return DesdeWindows1252(data.toByteArray());
 }
 
-QString RecortarBlancos(QStringView s)
+QStringView RecortarBlancos(QStringView s)
 {
-    qsizetype first = 0, last = s.size();
-    while (first < last && s.at(first) == u' ')
-        ++first;
-    while (last > first && s.at(last - 1) == u' ')
-        --last;
-    return s.mid(first, last - first).toString();
+    qsizetype inicio = 0, fin = s.size();
+    while (inicio < fin && s.at(inicio) == u' ')
+        ++inicio;
+    while (fin > inicio && s.at(fin - 1) == u' ')
+        --fin;
+    return s.sliced(inicio, fin - inicio);
 }
 
-bool EsNumeroPlano(const QString& s)
+bool EsNumeroPlano(QStringView s)
 {
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
+    return !s.isEmpty() &&
+           std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-bool PareceTiempo(const QString& s)
+bool PareceTiempo(QStringView s)
 {
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s) {
-        if (!(c.isDigit() || c == u':' || c == u'.' || c == u'-'))
-            return false;
-    }
-    return true;
+    return std::all_of(s.begin(), s.end(), [](QChar c) {
+        return c.isDigit() || c == u':' || c == u'.' || c == u'-';
+    });
 }
 
 } // namespace
@@ -81,23 +72,21 @@ QString DesdeWindows1252(const QByteArray& bytes)
 
 QString LimpiarNombre(const QString& nombre)
 {
+    if (!nombre.contains(u'\t') && !nombre.contains(u'\r') && !nombre.contains(u'\n'))
+        return nombre;
     QString limpio = nombre;
-    for (QChar& c : limpio) {
-        if (c == u'\t' || c == u'\r' || c == u'\n')
-            c = u' ';
-    }
-    return limpio;
+    return limpio.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
 }
 
 DocumentoLeido LeerDocumento(const QByteArray& bytes)
 {
     DocumentoLeido doc;
-    const QString text = Decodificar(bytes);
+    QString text = Decodificar(bytes);
+    // What is left of CR and TAB once the line ends are known would be part of
+    // a name, where they become blanks.
+    text.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
+    text.replace(u'\r', u' ').replace(u'\t', u' ');
     QList<QStringView> lineas = QStringView(text).split(u'\n');
-    for (QStringView& l : lineas) {
-        if (l.endsWith(u'\r'))
-            l.chop(1);
-    }
     // A final line end leaves an empty piece that is no line of the document.
     while (!lineas.isEmpty() && lineas.last().isEmpty())
         lineas.removeLast();
@@ -111,7 +100,7 @@ DocumentoLeido LeerDocumento(const QByteArray& bytes)
 
     const qsizetype presentes = lineas.size() - 1;
     qsizetype anunciadas = -1;
-    const QString cabecera = RecortarBlancos(lineas.first());
+    const QStringView cabecera = RecortarBlancos(lineas.first());
     if (EsNumeroPlano(cabecera)) {
         bool ok = false;
         const qlonglong n = cabecera.toLongLong(&ok);
@@ -124,36 +113,34 @@ DocumentoLeido LeerDocumento(const QByteArray& bytes)
     // Every line that holds a timer is read, also past the announced count:
     // once the count is wrong it cannot tell which lines are the real ones,
     // and the next save must not drop any of them.
+    doc.Lineas.reserve(presentes);
     for (qsizetype i = 1; i <= presentes; ++i) {
-        const QString linea = LimpiarNombre(lineas.at(i).toString());
-        qsizetype inicio = 0, fin = linea.size();
-        while (inicio < fin && linea.at(inicio) == u' ')
-            ++inicio;
-        while (fin > inicio && linea.at(fin - 1) == u' ')
-            --fin;
-        if (inicio == fin) {
+        const QStringView linea = lineas.at(i);
+        const QStringView recortada = RecortarBlancos(linea);
+        if (recortada.isEmpty()) {
             if (i <= anunciadas)
                 marcar(i);
             continue;
         }
         if (i > anunciadas)
             marcar(i);
+        const qsizetype inicio = recortada.data() - linea.data();
         const qsizetype p = linea.indexOf(u' ', inicio);
         if (p >= 0) {
             // A name is the rest of the line: blanks before it are its own,
             // those at the end of the line are lost. A time followed by
             // blanks alone is how an empty name is written.
-            const QString nombre = p < fin ? linea.mid(p + 1, fin - p - 1) : QString();
-            doc.Lineas.append({linea.mid(inicio, p - inicio), nombre});
+            const qsizetype fin = inicio + recortada.size();
+            doc.Lineas.append({linea.sliced(inicio, p - inicio).toString(),
+                               p < fin ? linea.sliced(p + 1, fin - p - 1).toString() : QString()});
             continue;
         }
         // No name after the time: keep what there is rather than lose it.
         marcar(i);
-        const QString resto = linea.mid(inicio, fin - inicio);
-        if (PareceTiempo(resto))
-            doc.Lineas.append({resto, QString()});
+        if (PareceTiempo(recortada))
+            doc.Lineas.append({recortada.toString(), QString()});
         else
-            doc.Lineas.append({QStringLiteral("0:00:00"), resto});
+            doc.Lineas.append({QStringLiteral("0:00:00"), recortada.toString()});
     }
     return doc;
 }
