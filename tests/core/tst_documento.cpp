@@ -414,7 +414,7 @@ void TestDocumento::sistemaDeArchivos()
 
     const QString relleno = punto + u"/relleno"_s;
     if (soloLectura) {
-        QCOMPARE(::mount(nullptr, puntoC.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        QCOMPARE(::mount("tmpfs", puntoC.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
     } else {
         QFile f(relleno);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
@@ -434,7 +434,7 @@ void TestDocumento::sistemaDeArchivos()
     QCOMPARE(Contenido(punto), antes);
 
     if (soloLectura)
-        QCOMPARE(::mount(nullptr, puntoC.constData(), nullptr, MS_REMOUNT, nullptr), 0);
+        QCOMPARE(::mount("tmpfs", puntoC.constData(), "tmpfs", MS_REMOUNT, nullptr), 0);
     else
         QVERIFY(QFile::remove(relleno));
     error.clear();
