@@ -4,7 +4,8 @@ lapsor_add_test(NAME tst_documento SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_documen
 # Every test of this folder but the kill test (a thousand child processes) also
 # runs under valgrind (scripts/test, ctest -L valgrind). The label is set once
 # the whole folder is registered, so a test added here later gets it as well.
-function(lapsor_label_for_valgrind folder)
+set(lapsor_valgrind_folder ${CMAKE_CURRENT_LIST_DIR})
+function(lapsor_label_for_valgrind)
   get_property(tests DIRECTORY PROPERTY TESTS)
   foreach(t IN LISTS tests)
     if(t STREQUAL "tst_documento_kill" OR NOT TARGET ${t})
@@ -12,7 +13,7 @@ function(lapsor_label_for_valgrind folder)
     endif()
     get_target_property(sources ${t} SOURCES)
     foreach(s IN LISTS sources)
-      string(FIND "${s}" "${folder}/" at)
+      string(FIND "${s}" "${lapsor_valgrind_folder}/" at)
       if(at EQUAL 0)
         set_property(TEST ${t} APPEND PROPERTY LABELS valgrind)
         break()
@@ -20,4 +21,5 @@ function(lapsor_label_for_valgrind folder)
     endforeach()
   endforeach()
 endfunction()
-cmake_language(DEFER CALL lapsor_label_for_valgrind "${CMAKE_CURRENT_LIST_DIR}")
+# A deferred call reads its arguments when it runs, hence the variable above.
+cmake_language(DEFER CALL lapsor_label_for_valgrind)
