@@ -1,4 +1,5 @@
 #include "DocumentoTexto.h"
+#include "Tiempos.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +67,7 @@ class TestDocumento : public QObject {
 private slots:
     void leer_data();
     void leer();
+    void tiemposFueraDeRango();
     void windows1252_data();
     void windows1252();
     void fixtureWindows1252();
@@ -155,6 +157,18 @@ void TestDocumento::leer()
     const DocumentoLeido doc = LeerDocumento(bytes);
     QCOMPARE(Texto(doc.Lineas), lineas);
     QCOMPARE(doc.LineaErronea, erronea);
+}
+
+// A hand-edited time beyond the 32-bit range must not wrap into a countdown.
+void TestDocumento::tiemposFueraDeRango()
+{
+    const DocumentoLeido doc =
+        LeerDocumento("3\r\n999999:00:00 a\r\n-999999:00:00 b\r\n99999999999999999999 c\r\n"_ba);
+    QCOMPARE(doc.LineaErronea, 0);
+    QCOMPARE(doc.Lineas.size(), 3);
+    QCOMPARE(TextoATiempo(doc.Lineas.at(0).Tiempo), INT32_MAX);
+    QCOMPARE(TextoATiempo(doc.Lineas.at(1).Tiempo), INT32_MIN);
+    QCOMPARE(TextoATiempo(doc.Lineas.at(2).Tiempo), INT32_MAX);
 }
 
 void TestDocumento::windows1252_data()
