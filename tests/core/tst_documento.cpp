@@ -113,6 +113,10 @@ void TestDocumento::leer_data()
         << "1\r\n0:05:00 x  \r\n"_ba << QStringList{u"0:05:00|x"_s} << 0;
     QTest::newRow("empty name as written")
         << "1\r\n0:05:00 \r\n"_ba << QStringList{u"0:05:00|"_s} << 0;
+    QTest::newRow("byte-order mark before Windows-1252 text")
+        << "\xEF\xBB\xBF" "1\r\n0:00:01 T\xE9\r\n"_ba << QStringList{u"0:00:01|Té"_s} << 0;
+    QTest::newRow("one stray Windows-1252 byte decides the whole file")
+        << "1\r\n0:00:01 Caf\xC3\xA9 T\xE9\r\n"_ba << QStringList{u"0:00:01|CafÃ© Té"_s} << 0;
     QTest::newRow("hand-typed seconds with an accent")
         << "1\r\n90 T\xC3\xA9\r\n"_ba << QStringList{u"90|Té"_s} << 0;
     QTest::newRow("a timer named Total")
