@@ -361,7 +361,7 @@ void TestDocumento::fallos()
     QString ruta;
     switch (causa) {
     case Causa::CarpetaQueFalta:
-        ruta = dir.filePath(u"falta/notas.txt"_s);
+        ruta = obstaculo + u"/notas.txt"_s;
         break;
     case Causa::PadreEsArchivo:
         QVERIFY(EscribirArchivo(obstaculo, suyo));
@@ -388,13 +388,16 @@ void TestDocumento::fallos()
     }
 
     // Once the cause is gone the same call succeeds.
-    if (causa == Causa::CarpetaQueFalta) {
-        QVERIFY(QDir(dir.path()).mkdir(u"falta"_s));
-    } else {
-        QVERIFY(causa == Causa::PadreEsArchivo ? QFile::remove(obstaculo)
-                                               : QDir(obstaculo).removeRecursively());
-        if (causa == Causa::PadreEsArchivo)
-            QVERIFY(QDir(dir.path()).mkdir(u"obstaculo"_s));
+    switch (causa) {
+    case Causa::PadreEsArchivo:
+        QVERIFY(QFile::remove(obstaculo));
+        [[fallthrough]];
+    case Causa::CarpetaQueFalta:
+        QVERIFY(QDir(dir.path()).mkdir(u"obstaculo"_s));
+        break;
+    case Causa::CarpetaEnLugarDelArchivo:
+        QVERIFY(QDir(obstaculo).removeRecursively());
+        break;
     }
     error.clear();
     QVERIFY2(GuardarAtomico(ruta, nuevo, &error), qPrintable(error));
