@@ -1,8 +1,14 @@
 #include "DocumentoTexto.h"
 
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -14,46 +20,41 @@ constexpr char16_t kCp1252Alto[32] = {
 
 QString Decodificar(const QByteArray& bytes)
 {
+    // The mark says nothing about the timers, whichever way the rest is read;
+    // left in, it would spoil the count on line 1.
     QByteArrayView data(bytes);
     if (data.startsWith("\xEF\xBB\xBF"))
         data = data.sliced(3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The mark is already gone: a second one is text, not a header to skip.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                   QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(data);
     if (!utf8.hasError())
         return text;
-    return DesdeWindows1252(bytes);
+    return DesdeWindows1252(data.toByteArray());
 }
 
-QString RecortarBlancos(QStringView s)
+QStringView RecortarBlancos(QStringView s)
 {
-    qsizetype first = 0, last = s.size();
-    while (first < last && s.at(first) == u' ')
-        ++first;
-    while (last > first && s.at(last - 1) == u' ')
-        --last;
-    return s.mid(first, last - first).toString();
+    qsizetype inicio = 0, fin = s.size();
+    while (inicio < fin && s.at(inicio) == u' ')
+        ++inicio;
+    while (fin > inicio && s.at(fin - 1) == u' ')
+        --fin;
+    return s.sliced(inicio, fin - inicio);
 }
 
-bool EsNumeroPlano(const QString& s)
+bool EsNumeroPlano(QStringView s)
 {
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
+    return !s.isEmpty() &&
+           std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-bool PareceTiempo(const QString& s)
+bool PareceTiempo(QStringView s)
 {
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s) {
-        if (!(c.isDigit() || c == u':' || c == u'.' || c == u'-'))
-            return false;
-    }
-    return true;
+    return std::all_of(s.begin(), s.end(), [](QChar c) {
+        return c.isDigit() || c == u':' || c == u'.' || c == u'-';
+    });
 }
 
 } // namespace
@@ -71,73 +72,75 @@ QString DesdeWindows1252(const QByteArray& bytes)
 
 QString LimpiarNombre(const QString& nombre)
 {
+    if (!nombre.contains(u'\t') && !nombre.contains(u'\r') && !nombre.contains(u'\n'))
+        return nombre;
     QString limpio = nombre;
-    for (QChar& c : limpio) {
-        if (c == u'\t' || c == u'\r' || c == u'\n')
-            c = u' ';
-    }
-    return limpio;
+    return limpio.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
 }
 
 DocumentoLeido LeerDocumento(const QByteArray& bytes)
 {
     DocumentoLeido doc;
-    const QString text = Decodificar(bytes);
+    QString text = Decodificar(bytes);
+    // What is left of CR and TAB once the line ends are known would be part of
+    // a name, where they become blanks.
+    text.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
+    text.replace(u'\r', u' ').replace(u'\t', u' ');
     QList<QStringView> lineas = QStringView(text).split(u'\n');
-    for (QStringView& l : lineas) {
-        if (l.endsWith(u'\r'))
-            l.chop(1);
-    }
     // A final line end leaves an empty piece that is no line of the document.
     while (!lineas.isEmpty() && lineas.last().isEmpty())
         lineas.removeLast();
     if (lineas.isEmpty())
         return doc;
 
-    const auto marcar = [&doc](int linea) {
-        if (doc.LineaErronea == 0 || linea < doc.LineaErronea)
-            doc.LineaErronea = linea;
+    const auto marcar = [&doc](qsizetype indice) {
+        if (doc.LineaErronea == 0)
+            doc.LineaErronea = int(qMin<qsizetype>(indice + 1, INT_MAX));
     };
 
-    const QString cabecera = RecortarBlancos(lineas.first());
-    qsizetype n = lineas.size() - 1;
+    const qsizetype presentes = lineas.size() - 1;
+    qsizetype anunciadas = -1;
+    const QStringView cabecera = RecortarBlancos(lineas.first());
     if (EsNumeroPlano(cabecera)) {
         bool ok = false;
-        const qlonglong anunciadas = cabecera.toLongLong(&ok);
-        if (ok && anunciadas <= n)
-            n = qsizetype(anunciadas);
-        else
-            marcar(1); // fewer lines than announced: read those there are
-    } else {
-        marcar(1);
+        const qlonglong n = cabecera.toLongLong(&ok);
+        if (ok && n <= presentes)
+            anunciadas = qsizetype(n);
     }
-    // Lines past the announced ones are not read; a document that has some is
-    // treated as damaged so that its original is kept before it is overwritten.
-    for (qsizetype i = n + 1; i < lineas.size(); ++i) {
-        if (!RecortarBlancos(lineas.at(i)).isEmpty()) {
-            marcar(int(qMin<qsizetype>(i + 1, INT_MAX)));
-            break;
-        }
-    }
+    if (anunciadas < 0)
+        marcar(0);
 
-    for (qsizetype i = 1; i <= n; ++i) {
-        const QString linea = RecortarBlancos(LimpiarNombre(lineas.at(i).toString()));
-        const int numero = int(qMin<qsizetype>(i + 1, INT_MAX));
-        if (linea.isEmpty()) {
-            marcar(numero);
+    // Every line that holds a timer is read, also past the announced count:
+    // once the count is wrong it cannot tell which lines are the real ones,
+    // and the next save must not drop any of them.
+    doc.Lineas.reserve(presentes);
+    for (qsizetype i = 1; i <= presentes; ++i) {
+        const QStringView linea = lineas.at(i);
+        const QStringView recortada = RecortarBlancos(linea);
+        if (recortada.isEmpty()) {
+            if (i <= anunciadas)
+                marcar(i);
             continue;
         }
-        const qsizetype p = linea.indexOf(u' ');
-        if (p < 0) {
-            // No name after the time: keep what there is rather than lose it.
-            marcar(numero);
-            if (PareceTiempo(linea))
-                doc.Lineas.append({linea, QString()});
-            else
-                doc.Lineas.append({QStringLiteral("0:00:00"), linea});
+        if (i > anunciadas)
+            marcar(i);
+        const qsizetype inicio = recortada.data() - linea.data();
+        const qsizetype p = linea.indexOf(u' ', inicio);
+        if (p >= 0) {
+            // A name is the rest of the line: blanks before it are its own,
+            // those at the end of the line are lost. A time followed by
+            // blanks alone is how an empty name is written.
+            const qsizetype fin = inicio + recortada.size();
+            doc.Lineas.append({linea.sliced(inicio, p - inicio).toString(),
+                               p < fin ? linea.sliced(p + 1, fin - p - 1).toString() : QString()});
             continue;
         }
-        doc.Lineas.append({linea.left(p), linea.mid(p + 1)});
+        // No name after the time: keep what there is rather than lose it.
+        marcar(i);
+        if (PareceTiempo(recortada))
+            doc.Lineas.append({recortada.toString(), QString()});
+        else
+            doc.Lineas.append({QStringLiteral("0:00:00"), recortada.toString()});
     }
     return doc;
 }
@@ -153,17 +156,30 @@ QByteArray EscribirDocumento(const QList<LineaLapsor>& lineas)
 bool GuardarAtomico(const QString& ruta, const QByteArray& bytes, QString* error)
 {
     QSaveFile file(ruta);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
+    const auto fallo = [&] {
         if (error)
             *error = file.errorString();
         file.cancelWriting();
         return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fallo();
+    if (file.write(bytes) != bytes.size())
+        return fallo();
+    // commit() flushes its buffer but ignores a failed flush, so on a full disk
+    // it would put an empty file in place of the document.
+    if (!file.flush())
+        return fallo();
+#ifdef Q_OS_UNIX
+    // commit() ignores a failed sync as well; some file systems report a lack
+    // of space or a write error only here.
+    if (::fdatasync(file.handle()) != 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        file.cancelWriting();
+        return false;
     }
+#endif
     if (!file.commit()) {
         if (error)
             *error = file.errorString();

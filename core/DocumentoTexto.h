@@ -11,6 +11,7 @@ class QIODevice;
 struct LineaLapsor {
     QString Tiempo; // the time text exactly as read (or as it will be written)
     QString Nombre;
+    bool operator==(const LineaLapsor&) const = default;
 };
 
 struct DocumentoLeido {
@@ -22,8 +23,9 @@ struct DocumentoLeido {
 // Reads a document. Valid UTF-8 (with or without a byte-order mark) is read as
 // such, anything else as Windows-1252, so documents made on Windows keep their
 // accents. Lines may end in CR LF or LF. A document that does not follow the
-// format yields every timer line that can be read and names the first line
-// that is wrong; nothing is thrown away.
+// format (line 1 not a plain number, fewer or more timer lines than it says, a
+// timer line without a blank) yields every timer line that can be read and
+// names the first line that is wrong; nothing is thrown away.
 DocumentoLeido LeerDocumento(const QByteArray& bytes);
 
 QByteArray EscribirDocumento(const QList<LineaLapsor>& lineas);

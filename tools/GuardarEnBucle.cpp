@@ -1,0 +1,50 @@
+// Saves two given contents over one document in turn, for ever, while a second
+// thread writes a byte to stdout every 50 µs. The test that starts it counts
+// those bytes to choose the moment it kills it, so the kill lands anywhere in
+// a save: while writing, syncing, linking or renaming.
+
+#include "DocumentoTexto.h"
+
+#include <QFile>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s document content-a content-b\n", argv[0]);
+        return 2;
+    }
+    // Read, not built here: the test starts this program a thousand times.
+    QByteArray contenidos[2];
+    for (int i = 0; i < 2; ++i) {
+        QFile f(QString::fromLocal8Bit(argv[2 + i]));
+        if (!f.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "%s: %s\n", argv[2 + i], qPrintable(f.errorString()));
+            return 2;
+        }
+        contenidos[i] = f.readAll();
+    }
+    const QString ruta = QString::fromLocal8Bit(argv[1]);
+
+    // Without this the kernel may stretch each 50 µs pause to twice as much.
+    ::prctl(PR_SET_TIMERSLACK, 1UL);
+    std::thread reloj([] {
+        while (::write(STDOUT_FILENO, ".", 1) == 1)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        std::_Exit(3); // the test has gone
+    });
+    reloj.detach();
+
+    for (unsigned i = 1;; ++i) {
+        QString error;
+        if (!GuardarAtomico(ruta, contenidos[i % 2], &error)) {
+            std::fprintf(stderr, "save failed: %s\n", qPrintable(error));
+            return 1;
+        }
+    }
+}
