@@ -112,6 +112,16 @@ public:
         return nullptr;
     }
 
+    // A double-click as the window system delivers it: a press and its
+    // release, then a double-click event in place of the second press.
+    static void DobleClic(QWidget* w, Qt::MouseButton boton, QPoint pos)
+    {
+        QTest::mousePress(w, boton, {}, pos);
+        QTest::mouseRelease(w, boton, {}, pos);
+        QTest::mouseDClick(w, boton, {}, pos);
+        QTest::mouseRelease(w, boton, {}, pos);
+    }
+
     // Forgets what the dialogs recorded and notes the rows, so that Efectos()
     // tells what one step did.
     void Marcar()
