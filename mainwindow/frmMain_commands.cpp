@@ -103,8 +103,8 @@ private:
 };
 
 void frmMain::DialogosVentana::EditaLapsor(QString& Nombre, int32_t& Tiempo, bool& Cancelar,
-                                          const QString& Caption, bool BloquearNombre,
-                                          bool EditarTiempo, bool SumarRestar)
+                                           const QString& Caption, bool BloquearNombre,
+                                           bool EditarTiempo, bool SumarRestar)
 {
     const Abierto abierto(m_w);
     m_w.m_dialogos->EditaLapsor(Nombre, Tiempo, Cancelar, Caption, BloquearNombre, EditarTiempo,

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FakeDialogos.h"
 #include "FakeClock.h"
+#include "FakeDialogos.h"
 #include "RecordingSound.h"
 #include "frmMain.h"
 #include "mCmdLine.h"
@@ -148,7 +148,7 @@ public:
         for (const FakeDialogos::Mensaje& m : dialogos.Mensajes)
             efectos << QStringLiteral("mensaje ") + m.Caption;
         for (const FakeDialogos::Menu& m : dialogos.Menus) {
-            efectos << (m.Menu == w->MenuContexto()   ? QStringLiteral("menu contexto")
+            efectos << (m.Menu == w->MenuContexto()    ? QStringLiteral("menu contexto")
                         : m.Menu == w->MenuOrganizar() ? QStringLiteral("menu organizar")
                                                        : QStringLiteral("menu otro"));
         }

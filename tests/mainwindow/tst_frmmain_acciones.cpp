@@ -102,8 +102,8 @@ void TestAcciones::nuevo_data()
         << QStringLiteral("x") << 1999 << QStringLiteral("0:00:01 x");
     QTest::newRow("tab and line breaks become blanks")
         << QStringLiteral("a\tb\r\nc") << 0 << QStringLiteral("0:00:00 a b  c");
-    QTest::newRow("names need not be unique") << QStringLiteral("Lapsor 1") << 0
-                                              << QStringLiteral("0:00:00 Lapsor 1");
+    QTest::newRow("names need not be unique")
+        << QStringLiteral("Lapsor 1") << 0 << QStringLiteral("0:00:00 Lapsor 1");
 }
 
 void TestAcciones::nuevo()
@@ -179,8 +179,8 @@ void TestAcciones::editar_data()
     QTest::addColumn<QString>("texto");
     QTest::newRow("rename only") << 5000 << QStringLiteral("Pasta") << 5000 << 5000
                                  << QStringLiteral("0:00:05");
-    QTest::newRow("nothing changed") << 5000 << QStringLiteral("a") << 5000 << 5000
-                                     << QStringLiteral("0:00:05");
+    QTest::newRow("nothing changed")
+        << 5000 << QStringLiteral("a") << 5000 << 5000 << QStringLiteral("0:00:05");
     QTest::newRow("less than a second away is ignored")
         << 5700 << QStringLiteral("a") << 6000 << 5700 << QStringLiteral("0:00:05");
     QTest::newRow("exactly a second away is taken")
@@ -275,7 +275,8 @@ void TestAcciones::borrar()
 
     QCOMPARE(v.dialogos.Mensajes.size(), 1);
     const FakeDialogos::Mensaje& m = v.dialogos.Mensajes[0];
-    QCOMPARE(m.Msg, QStringLiteral("¿Realmente desea borrar el lapsor \"Lapsor %1\"?").arg(fila + 1));
+    QCOMPARE(m.Msg,
+             QStringLiteral("¿Realmente desea borrar el lapsor \"Lapsor %1\"?").arg(fila + 1));
     QVERIFY(m.Extended.isEmpty());
     QCOMPARE(m.Buttons, 292);
     QCOMPARE(m.Caption, QStringLiteral("Eliminar lapsor"));
@@ -314,8 +315,8 @@ void TestAcciones::sumarRestar_data()
     QTest::newRow("add") << VK_ADD << 60000 << 20000 << 80000 << QStringLiteral("0:01:20");
     QTest::newRow("subtract") << VK_SUBTRACT << 60000 << 20000 << 40000
                               << QStringLiteral("0:00:40");
-    QTest::newRow("subtract past zero") << VK_SUBTRACT << 60000 << 90000 << -30000
-                                        << QStringLiteral("-0:00:30");
+    QTest::newRow("subtract past zero")
+        << VK_SUBTRACT << 60000 << 90000 << -30000 << QStringLiteral("-0:00:30");
     QTest::newRow("subtracting a negative time adds")
         << VK_SUBTRACT << 60000 << -30000 << 90000 << QStringLiteral("0:01:30");
     QTest::newRow("adding a negative time subtracts")
@@ -419,9 +420,8 @@ void TestAcciones::flotar_data()
         << QStringList{QStringLiteral("s"), QStringLiteral("z1"), QStringLiteral("c"),
                        QStringLiteral("z2")}
         << 0;
-    QTest::newRow("the top row stays") << QStringList{z1, p} << 0
-                                       << QStringList{QStringLiteral("z1"), QStringLiteral("p")}
-                                       << 0;
+    QTest::newRow("the top row stays")
+        << QStringList{z1, p} << 0 << QStringList{QStringLiteral("z1"), QStringLiteral("p")} << 0;
     QTest::newRow("right under a positive row stays")
         << QStringList{p, s} << 1 << QStringList{QStringLiteral("p"), QStringLiteral("s")} << 1;
 }
@@ -480,8 +480,8 @@ void TestAcciones::menuContextoDesdeElTeclado_data()
     QTest::newRow("shift+F10, third row") << 3 << 0 << 2 << true << VK_F10 << 1;
     QTest::newRow("applications key with ctrl, scrolled list")
         << 12 << 4 << 6 << true << VK_APPS << 2;
-    QTest::newRow("selection scrolled out above: the corner") << 12 << 4 << 1 << false << VK_APPS
-                                                              << 0;
+    QTest::newRow("selection scrolled out above: the corner")
+        << 12 << 4 << 1 << false << VK_APPS << 0;
     QTest::newRow("nothing selected: the corner") << 0 << 0 << -1 << false << VK_APPS << 0;
 }
 
@@ -559,7 +559,8 @@ void TestAcciones::filaDesaparecidaBajoElDialogo_data()
     QTest::newRow("edit: its own row deleted")
         << VK_RETURN << 1 << QStringList{QStringLiteral("0:00:01 a"), QStringLiteral("0:00:03 c")};
     QTest::newRow("edit: the row above deleted")
-        << VK_RETURN << 0 << QStringList{QStringLiteral("0:01:00 nuevo"), QStringLiteral("0:00:03 c")};
+        << VK_RETURN << 0
+        << QStringList{QStringLiteral("0:01:00 nuevo"), QStringLiteral("0:00:03 c")};
     QTest::newRow("add: its own row deleted")
         << VK_ADD << 1 << QStringList{QStringLiteral("0:00:01 a"), QStringLiteral("0:00:03 c")};
     QTest::newRow("add: the row above deleted")
@@ -574,8 +575,8 @@ void TestAcciones::filaDesaparecidaBajoElDialogo()
     QFETCH(int, tecla);
     QFETCH(int, borrada);
     QFETCH(QStringList, filas);
-    VentanaPrueba v({QStringLiteral("0:00:01 a"), QStringLiteral("0:00:02 b"),
-                     QStringLiteral("0:00:03 c")});
+    VentanaPrueba v(
+        {QStringLiteral("0:00:01 a"), QStringLiteral("0:00:02 b"), QStringLiteral("0:00:03 c")});
     v.Seleccionar(1);
     v.dialogos.Respuestas = {6};
     v.dialogos.AlEditar = [&](QString& nombre, int32_t& t) {

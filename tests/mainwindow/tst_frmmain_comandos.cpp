@@ -41,18 +41,27 @@ void TestComandos::palabras_data()
     QTest::addColumn<QStringList>("efectos");
     const QStringList total{QStringLiteral("filas 0:00:00 a, 0:00:05 b, 0:00:05 Total"),
                             QStringLiteral("seleccion 2")};
-    QTest::newRow("nuevo") << QStringLiteral("nuevo") << QStringList{QStringLiteral("editar Nuevo lapsor")};
-    QTest::newRow("NUEVO") << QStringLiteral("NUEVO") << QStringList{QStringLiteral("editar Nuevo lapsor")};
-    QTest::newRow("Editar") << QStringLiteral("Editar") << QStringList{QStringLiteral("editar Editar lapsor")};
-    QTest::newRow("borrar") << QStringLiteral("borrar") << QStringList{QStringLiteral("mensaje Eliminar lapsor")};
+    QTest::newRow("nuevo") << QStringLiteral("nuevo")
+                           << QStringList{QStringLiteral("editar Nuevo lapsor")};
+    QTest::newRow("NUEVO") << QStringLiteral("NUEVO")
+                           << QStringList{QStringLiteral("editar Nuevo lapsor")};
+    QTest::newRow("Editar") << QStringLiteral("Editar")
+                            << QStringList{QStringLiteral("editar Editar lapsor")};
+    QTest::newRow("borrar") << QStringLiteral("borrar")
+                            << QStringList{QStringLiteral("mensaje Eliminar lapsor")};
     QTest::newRow("Flotar") << QStringLiteral("Flotar")
                             << QStringList{QStringLiteral("filas 0:00:05 b, 0:00:00 a"),
                                            QStringLiteral("seleccion 0")};
-    QTest::newRow("info") << QStringLiteral("info") << QStringList{QStringLiteral("mensaje Acerca de Lapsor")};
-    QTest::newRow("menucontexto") << QStringLiteral("menucontexto") << QStringList{QStringLiteral("menu contexto")};
-    QTest::newRow("Minimizar") << QStringLiteral("Minimizar") << QStringList{QStringLiteral("minimizada")};
-    QTest::newRow("sumar") << QStringLiteral("sumar") << QStringList{QStringLiteral("editar Sumar tiempo")};
-    QTest::newRow("Restar") << QStringLiteral("Restar") << QStringList{QStringLiteral("editar Restar tiempo")};
+    QTest::newRow("info") << QStringLiteral("info")
+                          << QStringList{QStringLiteral("mensaje Acerca de Lapsor")};
+    QTest::newRow("menucontexto") << QStringLiteral("menucontexto")
+                                  << QStringList{QStringLiteral("menu contexto")};
+    QTest::newRow("Minimizar") << QStringLiteral("Minimizar")
+                               << QStringList{QStringLiteral("minimizada")};
+    QTest::newRow("sumar") << QStringLiteral("sumar")
+                           << QStringList{QStringLiteral("editar Sumar tiempo")};
+    QTest::newRow("Restar") << QStringLiteral("Restar")
+                            << QStringList{QStringLiteral("editar Restar tiempo")};
     QTest::newRow("TOTAL") << QStringLiteral("TOTAL") << total;
     QTest::newRow("Total") << QStringLiteral("Total") << total;
     QTest::newRow("total") << QStringLiteral("total") << total;
@@ -82,19 +91,20 @@ void TestComandos::menus_data()
 {
     QTest::addColumn<bool>("organizar");
     QTest::addColumn<QStringList>("items"); // caption|visible, "-" for a separator
-    QTest::newRow("organiser") << true
-                               << QStringList{QStringLiteral("&Nuevo lapsor|1"),
-                                              QStringLiteral("&Editar lapsor|1"),
-                                              QStringLiteral("&Eliminar lapsor|1"),
-                                              QStringLiteral("-|1"),
-                                              QStringLiteral("Calcular &total|1"),
-                                              QStringLiteral("-|0"),
-                                              QStringLiteral("&Minimizar ventana|0")};
+    QTest::newRow("organiser") << true << QStringList{QStringLiteral("&Nuevo lapsor|1"),
+                                                      QStringLiteral("&Editar lapsor|1"),
+                                                      QStringLiteral("&Eliminar lapsor|1"),
+                                                      QStringLiteral("-|1"),
+                                                      QStringLiteral("Calcular &total|1"),
+                                                      QStringLiteral("-|0"),
+                                                      QStringLiteral("&Minimizar ventana|0")};
     QTest::newRow("context") << false
                              << QStringList{QStringLiteral("&Sumar tiempo...|1"),
                                             QStringLiteral("&Restar tiempo...|1"),
-                                            QStringLiteral("-|1"), QStringLiteral("&Eliminar|1"),
-                                            QStringLiteral("-|1"), QStringLiteral("&Flotar|1")};
+                                            QStringLiteral("-|1"),
+                                            QStringLiteral("&Eliminar|1"),
+                                            QStringLiteral("-|1"),
+                                            QStringLiteral("&Flotar|1")};
 }
 
 void TestComandos::menus()
@@ -116,21 +126,27 @@ void TestComandos::itemsDeMenuEncolanSuPalabra_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("palabra");
     QTest::addColumn<QString>("efecto");
-    QTest::newRow("Nuevo lapsor") << true << QStringLiteral("&Nuevo lapsor") << QStringLiteral("Nuevo")
+    QTest::newRow("Nuevo lapsor") << true << QStringLiteral("&Nuevo lapsor")
+                                  << QStringLiteral("Nuevo")
                                   << QStringLiteral("editar Nuevo lapsor");
-    QTest::newRow("Editar lapsor") << true << QStringLiteral("&Editar lapsor")
-                                   << QStringLiteral("Editar") << QStringLiteral("editar Editar lapsor");
-    QTest::newRow("Eliminar lapsor") << true << QStringLiteral("&Eliminar lapsor")
-                                     << QStringLiteral("Borrar") << QStringLiteral("mensaje Eliminar lapsor");
-    QTest::newRow("Calcular total") << true << QStringLiteral("Calcular &total")
-                                    << QStringLiteral("Total")
-                                    << QStringLiteral("filas 0:00:00 a, 0:00:05 b, 0:00:05 Total");
-    QTest::newRow("Minimizar ventana (hidden)") << true << QStringLiteral("&Minimizar ventana")
-                                                << QStringLiteral("Minimizar") << QStringLiteral("minimizada");
+    QTest::newRow("Editar lapsor")
+        << true << QStringLiteral("&Editar lapsor") << QStringLiteral("Editar")
+        << QStringLiteral("editar Editar lapsor");
+    QTest::newRow("Eliminar lapsor")
+        << true << QStringLiteral("&Eliminar lapsor") << QStringLiteral("Borrar")
+        << QStringLiteral("mensaje Eliminar lapsor");
+    QTest::newRow("Calcular total")
+        << true << QStringLiteral("Calcular &total") << QStringLiteral("Total")
+        << QStringLiteral("filas 0:00:00 a, 0:00:05 b, 0:00:05 Total");
+    QTest::newRow("Minimizar ventana (hidden)")
+        << true << QStringLiteral("&Minimizar ventana") << QStringLiteral("Minimizar")
+        << QStringLiteral("minimizada");
     QTest::newRow("Sumar tiempo") << false << QStringLiteral("&Sumar tiempo...")
-                                  << QStringLiteral("Sumar") << QStringLiteral("editar Sumar tiempo");
-    QTest::newRow("Restar tiempo") << false << QStringLiteral("&Restar tiempo...")
-                                   << QStringLiteral("Restar") << QStringLiteral("editar Restar tiempo");
+                                  << QStringLiteral("Sumar")
+                                  << QStringLiteral("editar Sumar tiempo");
+    QTest::newRow("Restar tiempo")
+        << false << QStringLiteral("&Restar tiempo...") << QStringLiteral("Restar")
+        << QStringLiteral("editar Restar tiempo");
     QTest::newRow("Eliminar") << false << QStringLiteral("&Eliminar") << QStringLiteral("Borrar")
                               << QStringLiteral("mensaje Eliminar lapsor");
     QTest::newRow("Flotar") << false << QStringLiteral("&Flotar") << QStringLiteral("Flotar")
@@ -196,12 +212,13 @@ void TestComandos::lineaDeLaCola_data()
     QTest::addColumn<QString>("pars");
     QTest::addColumn<QString>("linea");
     QTest::addColumn<bool>("total");
-    QTest::newRow("empty parameters: the bare word") << QStringLiteral("Total") << QString()
-                                                      << QStringLiteral("Total") << true;
-    QTest::newRow("blank parameters: the bare word") << QStringLiteral("Total") << QStringLiteral("   ")
-                                                      << QStringLiteral("Total") << true;
-    QTest::newRow("blanks trimmed at both ends") << QStringLiteral("  Total") << QStringLiteral("x y ")
-                                                 << QStringLiteral("Total x y") << true;
+    QTest::newRow("empty parameters: the bare word")
+        << QStringLiteral("Total") << QString() << QStringLiteral("Total") << true;
+    QTest::newRow("blank parameters: the bare word")
+        << QStringLiteral("Total") << QStringLiteral("   ") << QStringLiteral("Total") << true;
+    QTest::newRow("blanks trimmed at both ends")
+        << QStringLiteral("  Total") << QStringLiteral("x y ") << QStringLiteral("Total x y")
+        << true;
     QTest::newRow("the word is what precedes the first blank")
         << QStringLiteral("Total") << QStringLiteral(" 3") << QStringLiteral("Total  3") << true;
     QTest::newRow("a word and its parameters are not one word")

@@ -167,7 +167,8 @@ void TestEntrada::teclasDeVerdad_data()
     const Qt::KeyboardModifiers sin;
     QTest::newRow("Insert") << false << int(Qt::Key_Insert) << sin
                             << QStringList{QStringLiteral("editar Nuevo lapsor")};
-    QTest::newRow("keypad +") << false << int(Qt::Key_Plus) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+    QTest::newRow("keypad +") << false << int(Qt::Key_Plus)
+                              << Qt::KeyboardModifiers(Qt::KeypadModifier)
                               << QStringList{QStringLiteral("editar Sumar tiempo")};
     QTest::newRow("+ of the main keyboard") << false << int(Qt::Key_Plus) << sin << QStringList();
     QTest::newRow("keypad -") << false << int(Qt::Key_Minus)
@@ -177,9 +178,10 @@ void TestEntrada::teclasDeVerdad_data()
     QTest::newRow("keypad Enter") << false << int(Qt::Key_Enter)
                                   << Qt::KeyboardModifiers(Qt::KeypadModifier)
                                   << QStringList{QStringLiteral("editar Editar lapsor")};
-    QTest::newRow("Applications key") << false << int(Qt::Key_Menu) << sin
-                                      << QStringList{QStringLiteral("menu contexto")};
-    QTest::newRow("Shift+F10") << false << int(Qt::Key_F10) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+    QTest::newRow("Applications key")
+        << false << int(Qt::Key_Menu) << sin << QStringList{QStringLiteral("menu contexto")};
+    QTest::newRow("Shift+F10") << false << int(Qt::Key_F10)
+                               << Qt::KeyboardModifiers(Qt::ShiftModifier)
                                << QStringList{QStringLiteral("menu contexto")};
     QTest::newRow("F10") << false << int(Qt::Key_F10) << sin << QStringList();
     QTest::newRow("Ctrl+W") << false << int(Qt::Key_W) << Qt::KeyboardModifiers(Qt::ControlModifier)
@@ -191,14 +193,16 @@ void TestEntrada::teclasDeVerdad_data()
                             << QStringList{QStringLiteral("minimizada")};
     QTest::newRow("Down") << false << int(Qt::Key_Down) << sin
                           << QStringList{QStringLiteral("seleccion 2")};
-    QTest::newRow("Space on the list") << false << int(Qt::Key_Space) << sin
-                                       << QStringList{QStringLiteral("corriendo 1")};
+    QTest::newRow("Space on the list")
+        << false << int(Qt::Key_Space) << sin << QStringList{QStringLiteral("corriendo 1")};
     QTest::newRow("Space on the start/stop button: once")
         << true << int(Qt::Key_Space) << sin << QStringList{QStringLiteral("corriendo 1")};
     QTest::newRow("Enter on the start/stop button: edit only")
-        << true << int(Qt::Key_Return) << sin << QStringList{QStringLiteral("editar Editar lapsor")};
-    QTest::newRow("F1 on the start/stop button") << true << int(Qt::Key_F1) << sin
-                                                 << QStringList{QStringLiteral("mensaje Acerca de Lapsor")};
+        << true << int(Qt::Key_Return) << sin
+        << QStringList{QStringLiteral("editar Editar lapsor")};
+    QTest::newRow("F1 on the start/stop button")
+        << true << int(Qt::Key_F1) << sin
+        << QStringList{QStringLiteral("mensaje Acerca de Lapsor")};
 }
 
 void TestEntrada::teclasDeVerdad()
@@ -235,12 +239,12 @@ void TestEntrada::pulsarEnLaLista_data()
     QTest::newRow("middle on the image: starts, no drag")
         << Qt::MiddleButton << 1 << 0 << false
         << QStringList{QStringLiteral("corriendo 0"), QStringLiteral("seleccion 0")} << -1;
-    QTest::newRow("left on the name: selects only") << Qt::LeftButton << 2 << 0 << false
-                                                    << QStringList{QStringLiteral("seleccion 0")} << 0;
+    QTest::newRow("left on the name: selects only")
+        << Qt::LeftButton << 2 << 0 << false << QStringList{QStringLiteral("seleccion 0")} << 0;
     QTest::newRow("left below the last row: the selected row is dragged")
         << Qt::LeftButton << 2 << 4 << false << QStringList() << 1;
-    QTest::newRow("left on the image below the last row") << Qt::LeftButton << 1 << 4 << false
-                                                          << QStringList() << 1;
+    QTest::newRow("left on the image below the last row")
+        << Qt::LeftButton << 1 << 4 << false << QStringList() << 1;
 }
 
 void TestEntrada::pulsarEnLaLista()
@@ -374,7 +378,8 @@ void TestEntrada::clicDerechoSeleccionaYAbreElMenuAlSoltar()
     QCOMPARE(v->ColaComandos().List(0), QStringLiteral("Borrar"));
     v.Drenar();
     QCOMPARE(v.dialogos.Mensajes.size(), 1);
-    QCOMPARE(v.dialogos.Mensajes[0].Msg, QStringLiteral("¿Realmente desea borrar el lapsor \"c\"?"));
+    QCOMPARE(v.dialogos.Mensajes[0].Msg,
+             QStringLiteral("¿Realmente desea borrar el lapsor \"c\"?"));
 }
 
 void TestEntrada::dobleClicEnUnaFilaLaEdita()

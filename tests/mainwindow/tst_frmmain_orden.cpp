@@ -57,21 +57,21 @@ void TestOrden::ordenar_data()
     QTest::addColumn<QStringList>("filas");
 
     const QStringList cab = Lineas({QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")});
-    QTest::newRow("name ascending") << cab << QList<int>{} << 2 << 1
-                                    << QStringList{cab[1], cab[2], cab[0]};
-    QTest::newRow("name twice: descending") << cab << QList<int>{} << 2 << 2
-                                            << QStringList{cab[0], cab[2], cab[1]};
+    QTest::newRow("name ascending")
+        << cab << QList<int>{} << 2 << 1 << QStringList{cab[1], cab[2], cab[0]};
+    QTest::newRow("name twice: descending")
+        << cab << QList<int>{} << 2 << 2 << QStringList{cab[0], cab[2], cab[1]};
     const QStringList abc = Lineas({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     QTest::newRow("already ascending: the first sorts descending")
         << abc << QList<int>{} << 2 << 1 << QStringList{abc[2], abc[1], abc[0]};
-    const QStringList letras = Lineas({QStringLiteral("lapsor"), QStringLiteral("ábaco"),
-                                       QStringLiteral("Zeta"), QStringLiteral("zorro"),
-                                       QStringLiteral("Árbol")});
+    const QStringList letras =
+        Lineas({QStringLiteral("lapsor"), QStringLiteral("ábaco"), QStringLiteral("Zeta"),
+                QStringLiteral("zorro"), QStringLiteral("Árbol")});
     QTest::newRow("capitals, then small letters, then accents")
         << letras << QList<int>{} << 2 << 1
         << QStringList{letras[2], letras[0], letras[3], letras[4], letras[1]};
-    const QStringList iguales = Lineas({QStringLiteral("b"), QStringLiteral("a"),
-                                        QStringLiteral("b"), QStringLiteral("a")});
+    const QStringList iguales = Lineas(
+        {QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")});
     QTest::newRow("equal names keep their order")
         << iguales << QList<int>{} << 2 << 1
         << QStringList{iguales[1], iguales[3], iguales[0], iguales[2]};
@@ -81,14 +81,15 @@ void TestOrden::ordenar_data()
 
     const QStringList tiempos{QStringLiteral("-0:01:00 c"), QStringLiteral("0:05:00 a"),
                               QStringLiteral("0:00:00 b"), QStringLiteral("0:10:00 d")};
-    QTest::newRow("time: largest first") << tiempos << QList<int>{} << 3 << 1
-                                         << QStringList{tiempos[3], tiempos[1], tiempos[2], tiempos[0]};
+    QTest::newRow("time: largest first")
+        << tiempos << QList<int>{} << 3 << 1
+        << QStringList{tiempos[3], tiempos[1], tiempos[2], tiempos[0]};
     QTest::newRow("time twice: smallest first")
         << tiempos << QList<int>{} << 3 << 2
         << QStringList{tiempos[0], tiempos[2], tiempos[1], tiempos[3]};
 
-    const QStringList cuatro = Lineas({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                                       QStringLiteral("d")});
+    const QStringList cuatro = Lineas(
+        {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")});
     QTest::newRow("running first") << cuatro << QList<int>{1, 3} << 1 << 1
                                    << QStringList{cuatro[1], cuatro[3], cuatro[0], cuatro[2]};
     QTest::newRow("running twice: stopped first")
@@ -125,7 +126,8 @@ void TestOrden::ordenar()
     // Markers and slots travel with their rows.
     for (int i = 0; i < v->ListCount(); ++i) {
         QCOMPARE(v->Grid().Cell(3, i), TiempoATexto(v->Tiempos(i)));
-        QCOMPARE(!v->Grid().Cell(1, i).isEmpty(), v->Lapsor(v->Grid().ODL.ItemData(i)).IsCounting());
+        QCOMPARE(!v->Grid().Cell(1, i).isEmpty(),
+                 v->Lapsor(v->Grid().ODL.ItemData(i)).IsCounting());
     }
     QCOMPARE(v.Corriendo().size(), corriendo.size());
 }

@@ -165,8 +165,9 @@ void TestTotales::dosFilasTotalSoloLaDeAbajo()
     VentanaPrueba v({QStringLiteral("0:01:00 Total"), QStringLiteral("0:02:00 a"),
                      QStringLiteral("0:09:00 Total"), QStringLiteral("0:03:00 b")});
     Totalizar(v);
-    QCOMPARE(v.Filas(), (QStringList{QStringLiteral("0:01:00 Total"), QStringLiteral("0:02:00 a"),
-                                     QStringLiteral("0:05:00 Total"), QStringLiteral("0:03:00 b")}));
+    QCOMPARE(v.Filas(),
+             (QStringList{QStringLiteral("0:01:00 Total"), QStringLiteral("0:02:00 a"),
+                          QStringLiteral("0:05:00 Total"), QStringLiteral("0:03:00 b")}));
     QCOMPARE(v.Seleccion(), 2);
     QCOMPARE(v->NumLapsors(), 4);
 }
