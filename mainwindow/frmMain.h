@@ -136,6 +136,7 @@ private:
     void AcercaDe();
     void MostrarMenuContexto();
     void SeleccionarFila(int32_t row);
+    int32_t FilaDeSlot(int32_t slot) const;
 
     // Input.
     void picList_MouseDown(int Button, int Shift, double x, double y);
@@ -162,7 +163,29 @@ private:
     void MostrarAvisoPendiente();
     void NotificarFinal(const QString& mensaje);
 
-    IDialogos& Dialogos() { return *m_dialogos; }
+    // Every dialog of the window goes through this door. The modal ones run a
+    // nested event loop under which the window's timers keep firing: while one
+    // is open no queued command starts, and a row drag ends there, since the
+    // button's release goes to the dialog.
+    class DialogosVentana final : public IDialogos {
+    public:
+        explicit DialogosVentana(frmMain& w) : m_w(w) {}
+        void EditaLapsor(QString& Nombre, int32_t& Tiempo, bool& Cancelar, const QString& Caption,
+                         bool BloquearNombre, bool EditarTiempo, bool SumarRestar) override;
+        int32_t MostrarMensaje(const QString& Msg, const QString& Extended, int32_t Buttons,
+                               const QString& Caption, const QString& ButtonCaptions) override;
+        void Notificar(const QString& Msg, const QString& Caption, QWidget* Parent,
+                       const QIcon& Icon) override;
+        QAction* MostrarMenu(QMenu* Menu, const QPoint& globalPos) override;
+        void CerrarNotificacion() override;
+
+    private:
+        class Abierto;
+        frmMain& m_w;
+    };
+    IDialogos& Dialogos() { return m_dialogosVentana; }
+    // Starts the drain when nothing holds it back (an empty queue too, when asked).
+    void ReanudarComandos(bool aunqueVacia);
 
     // Controls.
     PictureBox* picBarra = nullptr;
@@ -204,10 +227,12 @@ private:
 
     cLista m_colaComandos;
     bool m_ejecutandoComando = false;
+    int m_dialogosAbiertos = 0;
     int32_t m_filaArrastre = -1;
     int16_t m_botonCabecera = 0;
     double m_xCabecera = 0;
     bool m_cerrando = false;
 
     IDialogos* m_dialogos = nullptr;
+    DialogosVentana m_dialogosVentana{*this};
 };

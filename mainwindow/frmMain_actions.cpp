@@ -50,27 +50,42 @@ void frmMain::AgregarLapsor()
     m_modificado = true;
 }
 
+int32_t frmMain::FilaDeSlot(int32_t slot) const
+{
+    const cOwnerDrawnList& list = ODG.ODL;
+    for (int32_t i = 0, n = list.ListCount(); i < n; ++i) {
+        if (list.ItemData(i) == slot)
+            return i;
+    }
+    return -1;
+}
+
 void frmMain::EditarLapsor()
 {
     const int32_t row = ODG.ODL.ListIndex();
     if (row < 0)
         return;
+    const int32_t slot = ODG.ODL.ItemData(row);
     QString nombre = ODG.Cell(2, row);
     const int32_t t0 = LapsorDeFila(row).Time();
     int32_t t = t0;
     bool cancelar = true;
     Dialogos().EditaLapsor(nombre, t, cancelar, QStringLiteral("Editar lapsor"), false, true,
                            false);
-    // The dialog is modal but the tick goes on: the row may be gone.
-    if (cancelar || row >= ODG.ODL.ListCount())
+    if (cancelar)
         return;
-    ODG.setCell(2, row, LimpiarNombre(nombre));
+    // The window lives on under the modal dialog: the answer belongs to the
+    // timer that was asked about, wherever its row is now, and to no other.
+    const int32_t fila = FilaDeSlot(slot);
+    if (fila < 0)
+        return;
+    ODG.setCell(2, fila, LimpiarNombre(nombre));
     // The dialog shows whole seconds: a time left untouched comes back less than
     // a second away and must not set a running timer back to the second shown.
     if (std::llabs(int64_t(t) - int64_t(t0)) >= 1000) {
-        ODG.setCell(3, row, TiempoATexto(t));
-        LapsorDeFila(row).setTime(t);
-        m_tiemposPrevios[size_t(Slot(row))] = t;
+        ODG.setCell(3, fila, TiempoATexto(t));
+        LapsorDeFila(fila).setTime(t);
+        m_tiemposPrevios[size_t(Slot(fila))] = t;
     }
     m_modificado = true;
 }
@@ -80,25 +95,24 @@ void frmMain::BorrarLapsor()
     const int32_t row = ODG.ODL.ListIndex();
     if (row < 0)
         return;
+    const QString titulo = QStringLiteral("Eliminar lapsor");
     if (ODG.ODL.ListCount() == 1) {
         Dialogos().MostrarMensaje(QStringLiteral("No se puede eliminar el último lapsor."),
-                                  QString(), 64, QStringLiteral("Eliminar lapsor"), QString());
+                                  QString(), 64, titulo, QString());
         return;
     }
+    const int32_t slot = ODG.ODL.ItemData(row);
     const QString pregunta = QStringLiteral("¿Realmente desea borrar el lapsor \"") +
                              ODG.Cell(2, row) + QStringLiteral("\"?");
-    if (Dialogos().MostrarMensaje(pregunta, QString(), 292, QStringLiteral("Eliminar lapsor"),
-                                  QString()) != 6)
+    if (Dialogos().MostrarMensaje(pregunta, QString(), 292, titulo, QString()) != 6)
         return;
-    // The selection may have moved while the question was open.
-    const int32_t i = ODG.ODL.ListIndex();
-    if (i < 0)
+    // Only the timer the user said yes to goes, and never the last one left.
+    const int32_t i = FilaDeSlot(slot);
+    if (i < 0 || ODG.ODL.ListCount() == 1)
         return;
     ODG.ODL.RemoveItem(i);
-    if (i < ODG.ODL.ListCount())
-        ODG.ODL.setListIndex(i);
-    else
-        ODG.ODL.setListIndex(ODG.ODL.ListCount() - 1);
+    if (ODG.ODL.ListIndex() < 0)
+        ODG.ODL.setListIndex(i < ODG.ODL.ListCount() ? i : ODG.ODL.ListCount() - 1);
     m_modificado = true;
 }
 
@@ -117,21 +131,26 @@ void frmMain::SumarRestar(bool restar)
     const int32_t row = ODG.ODL.ListIndex();
     if (row < 0)
         return;
+    const int32_t slot = ODG.ODL.ItemData(row);
     QString nombre = ODG.Cell(2, row);
     int32_t d = 0;
     bool cancelar = true;
     Dialogos().EditaLapsor(nombre, d, cancelar,
                            restar ? QStringLiteral("Restar tiempo") : QStringLiteral("Sumar tiempo"),
                            true, true, true);
-    if (cancelar || row >= ODG.ODL.ListCount())
+    if (cancelar)
         return;
-    cLapsor& lapsor = LapsorDeFila(row);
+    const int32_t fila = FilaDeSlot(slot);
+    if (fila < 0)
+        return;
+    // Read after the dialog: a running timer has gone on counting meanwhile.
+    cLapsor& lapsor = LapsorDeFila(fila);
     const int32_t t = lapsor.Time();
     lapsor.setTime(restar ? SatSub(t, d) : SatAdd(t, d));
     const int32_t nuevo = lapsor.Time();
-    m_tiemposPrevios[size_t(Slot(row))] = nuevo;
-    ODG.setCell(2, row, LimpiarNombre(nombre));
-    ODG.setCell(3, row, TiempoATexto(nuevo));
+    m_tiemposPrevios[size_t(Slot(fila))] = nuevo;
+    ODG.setCell(2, fila, LimpiarNombre(nombre));
+    ODG.setCell(3, fila, TiempoATexto(nuevo));
     m_modificado = true;
 }
 

@@ -57,12 +57,7 @@ bool frmMain::Ordenar(int16_t column, bool descending)
 
     if (moved) {
         list.Paint();
-        for (int32_t i = 0; i < n; ++i) {
-            if (list.ItemData(i) == slot) {
-                list.setListIndex(i);
-                break;
-            }
-        }
+        list.setListIndex(FilaDeSlot(slot));
         list.MakeVisible(-1);
     }
     return moved;

@@ -9,15 +9,18 @@
 void frmMain::CalcularTotal()
 {
     const QString total = QStringLiteral("Total");
-    int32_t sum = 0;
+    // Summed in 64 bits and brought into range once: saturating at every step
+    // would make the total depend on the order of the rows.
+    int64_t suma = 0;
     int32_t totalRow = -1;
     const int32_t n = ODG.ODL.ListCount();
     for (int32_t i = 0; i < n; ++i) {
         if (ODG.Cell(2, i) != total)
-            sum = SatAdd(sum, LapsorDeFila(i).Time());
+            suma += LapsorDeFila(i).Time();
         else
             totalRow = i;
     }
+    const int32_t sum = Saturate32(suma);
 
     if (totalRow >= 0) {
         ODG.setCell(3, totalRow, TiempoATexto(sum));

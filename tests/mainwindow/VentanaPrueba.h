@@ -1,12 +1,14 @@
 #pragma once
 
-#include "FakeDialogos.h"
 #include "FakeClock.h"
+#include "FakeDialogos.h"
 #include "RecordingSound.h"
 #include "frmMain.h"
 #include "mCmdLine.h"
 
+#include <QAction>
 #include <QFile>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -56,12 +58,124 @@ public:
     frmMain& operator*() { return *w; }
     frmMain* operator->() { return w.get(); }
 
+    // The rows as the document writes them, "time name", in display order.
+    QStringList Filas() const
+    {
+        QStringList filas;
+        for (int32_t i = 0; i < w->ListCount(); ++i)
+            filas << w->Grid().Cell(3, i) + u' ' + w->Grid().Cell(2, i);
+        return filas;
+    }
+
+    QStringList Nombres() const
+    {
+        QStringList nombres;
+        for (int32_t i = 0; i < w->ListCount(); ++i)
+            nombres << w->List(i);
+        return nombres;
+    }
+
+    // The rows whose running marker is set.
+    QList<int> Corriendo() const
+    {
+        QList<int> filas;
+        for (int32_t i = 0; i < w->ListCount(); ++i) {
+            if (!w->Grid().Cell(1, i).isEmpty())
+                filas << i;
+        }
+        return filas;
+    }
+
+    int Seleccion() const { return w->Grid().ODL.ListIndex(); }
+    void Seleccionar(int fila) { w->Grid().ODL.setListIndex(fila); }
+
+    // Runs the command queue as its 1 ms timer would, until the timer stops
+    // itself; returns the number of ticks.
+    int Drenar()
+    {
+        int ticks = 0;
+        while (w->ComandoActivo() && ticks < 100) {
+            w->tmrComando_Timer();
+            ++ticks;
+        }
+        return ticks;
+    }
+
+    // The item of one of the window's menus, by its caption.
+    static QAction* Item(QMenu* menu, const QString& caption)
+    {
+        for (QAction* a : menu->actions()) {
+            if (a->text() == caption)
+                return a;
+        }
+        qWarning("no menu item %s", qPrintable(caption));
+        return nullptr;
+    }
+
+    // A double-click as the window system delivers it: a press and its
+    // release, then a double-click event in place of the second press.
+    static void DobleClic(QWidget* w, Qt::MouseButton boton, QPoint pos)
+    {
+        QTest::mousePress(w, boton, {}, pos);
+        QTest::mouseRelease(w, boton, {}, pos);
+        QTest::mouseDClick(w, boton, {}, pos);
+        QTest::mouseRelease(w, boton, {}, pos);
+    }
+
+    // Forgets what the dialogs recorded and notes the rows, so that Efectos()
+    // tells what one step did.
+    void Marcar()
+    {
+        dialogos.Ediciones.clear();
+        dialogos.Mensajes.clear();
+        dialogos.Menus.clear();
+        m_filas = Filas();
+        m_corriendo = Corriendo();
+        m_seleccion = Seleccion();
+        m_minimizada = w->isMinimized();
+        m_cierres = cierres;
+    }
+
+    // What the user was shown and what changed since Marcar(): "editar
+    // <caption>", "mensaje <caption>", "menu contexto", "menu organizar",
+    // "minimizada", "cerrada", and "filas", "corriendo", "seleccion" with their
+    // new values when they changed.
+    QStringList Efectos() const
+    {
+        QStringList efectos;
+        for (const FakeDialogos::Edicion& e : dialogos.Ediciones)
+            efectos << QStringLiteral("editar ") + e.Caption;
+        for (const FakeDialogos::Mensaje& m : dialogos.Mensajes)
+            efectos << QStringLiteral("mensaje ") + m.Caption;
+        for (const FakeDialogos::Menu& m : dialogos.Menus) {
+            efectos << (m.Menu == w->MenuContexto()    ? QStringLiteral("menu contexto")
+                        : m.Menu == w->MenuOrganizar() ? QStringLiteral("menu organizar")
+                                                       : QStringLiteral("menu otro"));
+        }
+        if (w->isMinimized() && !m_minimizada)
+            efectos << QStringLiteral("minimizada");
+        if (cierres != m_cierres)
+            efectos << QStringLiteral("cerrada");
+        if (Filas() != m_filas)
+            efectos << QStringLiteral("filas ") + Filas().join(QStringLiteral(", "));
+        if (Corriendo() != m_corriendo) {
+            QStringList filas;
+            for (int f : Corriendo())
+                filas << QString::number(f);
+            efectos << QStringLiteral("corriendo ") + filas.join(u',');
+        }
+        if (Seleccion() != m_seleccion)
+            efectos << QStringLiteral("seleccion ") + QString::number(Seleccion());
+        return efectos;
+    }
+
     FakeClock reloj{1000000};
     RecordingSound sonido;
     FakeDialogos dialogos;
     QTemporaryDir dir;
     QString ruta;
     std::unique_ptr<frmMain> w;
+    int cierres = 0; // times the window said it closed
 
 private:
     struct Vacia {};
@@ -72,5 +186,12 @@ private:
         w.reset();
         ParseCmdLine(linea);
         w = std::make_unique<frmMain>(&dialogos);
+        QObject::connect(w.get(), &frmMain::Cerrada, [this] { ++cierres; });
     }
+
+    QStringList m_filas;
+    QList<int> m_corriendo;
+    int m_seleccion = -1;
+    bool m_minimizada = false;
+    int m_cierres = 0;
 };

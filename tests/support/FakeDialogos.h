@@ -25,6 +25,7 @@ public:
         QString Extended;
         int32_t Buttons = 0;
         QString Caption;
+        QString ButtonCaptions;
     };
     struct Notificacion {
         QString Msg;
@@ -42,6 +43,9 @@ public:
     std::function<bool(QString& nombre, int32_t& tiempo)> AlEditar;
     // Answers to message boxes, taken in order; 1 (OK) once they run out.
     QList<int32_t> Respuestas;
+    // Runs while a message box is "open", before its answer is taken: what a
+    // nested event loop would let happen under it.
+    std::function<void(const Mensaje&)> AlMostrarMensaje;
     // The item chosen in a popup menu; none by default.
     std::function<QAction*(QMenu*)> AlMostrarMenu;
 
@@ -70,8 +74,10 @@ public:
     int32_t MostrarMensaje(const QString& Msg, const QString& Extended, int32_t Buttons,
                            const QString& Caption, const QString& ButtonCaptions) override
     {
-        Q_UNUSED(ButtonCaptions);
-        Mensajes.append({Msg, Extended, Buttons, Caption});
+        const Mensaje mensaje{Msg, Extended, Buttons, Caption, ButtonCaptions};
+        Mensajes.append(mensaje);
+        if (AlMostrarMensaje)
+            AlMostrarMensaje(mensaje);
         return Respuestas.isEmpty() ? 1 : Respuestas.takeFirst();
     }
 

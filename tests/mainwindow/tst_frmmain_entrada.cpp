@@ -1,0 +1,481 @@
+// Keys and mouse gestures of the main window, on its real surfaces.
+#include "VentanaPrueba.h"
+
+#include "PictureBox.h"
+#include "VScrollBar.h"
+#include "cOwnerDrawnGrid.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QWheelEvent>
+
+namespace {
+
+constexpr int VK_DELETE = 46;
+
+const QStringList kTres = {QStringLiteral("0:00:00 a"), QStringLiteral("0:00:05 b"),
+                           QStringLiteral("0:00:10 c")};
+
+QStringList Filas(int n)
+{
+    QStringList lineas;
+    for (int i = 0; i < n; ++i)
+        lineas << QStringLiteral("0:00:%1 r%2").arg(i, 2, 10, QLatin1Char('0')).arg(i);
+    return lineas;
+}
+
+void Mostrar(VentanaPrueba& v)
+{
+    v->show();
+    v->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(v.w.get()));
+}
+
+// A point of the list surface in a row's cell: column 1 the image, 2 the name.
+QPoint EnCelda(VentanaPrueba& v, int columna, double fila)
+{
+    const CFlexBar& fb = v->Grid().FB;
+    const double x = columna == 1 ? fb.Panel(1).Width / 2 : fb.Panel(1).Width + 20;
+    const double h = v->Grid().ODL.ItemHeight();
+    return QPoint(int(x), int(fila * h + h / 2));
+}
+
+} // namespace
+
+class TestEntrada : public QObject {
+    Q_OBJECT
+private slots:
+    void teclas_data();
+    void teclas();
+    void navegacion_data();
+    void navegacion();
+    void teclasDeVerdad_data();
+    void teclasDeVerdad();
+    void pulsarEnLaLista_data();
+    void pulsarEnLaLista();
+    void pulsarDuranteUnArrastreNoArrancaNiPara();
+    void arrastrarUnaFila();
+    void arrastrarConElBotonDerechoNoMueve();
+    void arrastreTerminaAlAbrirseUnDialogo();
+    void clicDerechoSeleccionaYAbreElMenuAlSoltar();
+    void dobleClicEnUnaFilaLaEdita();
+    void dobleClicEnElTiempoGrandeMinimiza();
+    void barraDeDesplazamiento();
+    void ruedaDelRaton();
+    void imagenDeLaCelda_data();
+    void imagenDeLaCelda();
+};
+
+void TestEntrada::teclas_data()
+{
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<QStringList>("efectos");
+    const QStringList nada;
+    const QStringList acerca{QStringLiteral("mensaje Acerca de Lapsor")};
+    const QStringList menu{QStringLiteral("menu contexto")};
+    const QStringList minimizada{QStringLiteral("minimizada")};
+    QTest::newRow("F1") << 112 << 0 << acerca;
+    QTest::newRow("Shift+F1") << 112 << 1 << acerca;
+    QTest::newRow("Ctrl+Alt+F1") << 112 << 6 << acerca;
+    QTest::newRow("Ctrl+W closes") << 87 << 2 << QStringList{QStringLiteral("cerrada")};
+    QTest::newRow("Ctrl+Shift+W") << 87 << 3 << nada;
+    QTest::newRow("Ctrl+Alt+W") << 87 << 6 << nada;
+    QTest::newRow("W") << 87 << 0 << nada;
+    QTest::newRow("Escape") << 27 << 0 << minimizada;
+    QTest::newRow("Shift+Escape") << 27 << 1 << minimizada;
+    QTest::newRow("Enter") << 13 << 0 << QStringList{QStringLiteral("editar Editar lapsor")};
+    QTest::newRow("Insert") << 45 << 0 << QStringList{QStringLiteral("editar Nuevo lapsor")};
+    QTest::newRow("Delete") << 46 << 0 << QStringList{QStringLiteral("mensaje Eliminar lapsor")};
+    QTest::newRow("Space") << 32 << 0 << QStringList{QStringLiteral("corriendo 1")};
+    QTest::newRow("Ctrl+Space") << 32 << 2 << QStringList{QStringLiteral("corriendo 1")};
+    QTest::newRow("keypad +") << 107 << 0 << QStringList{QStringLiteral("editar Sumar tiempo")};
+    QTest::newRow("keypad -") << 109 << 0 << QStringList{QStringLiteral("editar Restar tiempo")};
+    QTest::newRow("Applications") << 93 << 0 << menu;
+    QTest::newRow("Shift+F10") << 121 << 1 << menu;
+    QTest::newRow("F10") << 121 << 0 << nada;
+    QTest::newRow("Ctrl+F10") << 121 << 2 << nada;
+    QTest::newRow("Ctrl+Shift+F10") << 121 << 3 << nada;
+    QTest::newRow("A") << 65 << 0 << nada;
+    QTest::newRow("F2") << 113 << 0 << nada;
+}
+
+void TestEntrada::teclas()
+{
+    QFETCH(int, tecla);
+    QFETCH(int, shift);
+    QFETCH(QStringList, efectos);
+    VentanaPrueba v(kTres);
+    v->show();
+    v.Seleccionar(1);
+    v.Marcar();
+    v->Form_KeyDown(tecla, shift);
+    QCOMPARE(v.Efectos(), efectos);
+    QVERIFY(!v->ComandoActivo());
+}
+
+void TestEntrada::navegacion_data()
+{
+    QTest::addColumn<int>("filas");
+    QTest::addColumn<int>("desde");
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<int>("hasta");
+    QTest::newRow("Up") << 6 << 3 << 38 << 2;
+    QTest::newRow("Up on row 0 stays") << 6 << 0 << 38 << 0;
+    QTest::newRow("Down") << 6 << 3 << 40 << 4;
+    QTest::newRow("Down on the last row stays") << 6 << 5 << 40 << 5;
+    QTest::newRow("Down with nothing selected: row 0") << 6 << -1 << 40 << 0;
+    QTest::newRow("Home") << 12 << 9 << 36 << 0;
+    QTest::newRow("End") << 12 << 1 << 35 << 11;
+    // Seven rows are in view (the list's height in the pinned font).
+    QTest::newRow("Page Down from row 2 in eight rows: the last") << 8 << 2 << 34 << 7;
+    QTest::newRow("Page Down by the visible rows") << 12 << 1 << 34 << 8;
+    QTest::newRow("Page Down onto the last row") << 8 << 0 << 34 << 7;
+    QTest::newRow("Page Down with nothing selected") << 12 << -1 << 34 << 6;
+    QTest::newRow("Page Up by the visible rows") << 12 << 9 << 33 << 2;
+    QTest::newRow("Page Up past the top: row 0") << 12 << 4 << 33 << 0;
+    QTest::newRow("Page Up from exactly the visible rows") << 12 << 7 << 33 << 0;
+}
+
+void TestEntrada::navegacion()
+{
+    QFETCH(int, filas);
+    QFETCH(int, desde);
+    QFETCH(int, tecla);
+    QFETCH(int, hasta);
+    VentanaPrueba v(Filas(filas));
+    v->show();
+    cOwnerDrawnList& list = v->Grid().ODL;
+    QCOMPARE(list.GetVisibleItems(), 7);
+    v.Seleccionar(desde);
+    list.MakeVisible(-1);
+    v->Form_KeyDown(tecla, 0);
+    QCOMPARE(v.Seleccion(), hasta);
+    QVERIFY(list.TopIndex() <= hasta && hasta < list.TopIndex() + 7);
+    QCOMPARE(v.Filas(), Filas(filas));
+    QVERIFY(!v->Modificado());
+    QVERIFY(v.dialogos.Ediciones.isEmpty() && v.dialogos.Mensajes.isEmpty());
+}
+
+void TestEntrada::teclasDeVerdad_data()
+{
+    QTest::addColumn<bool>("enBoton");
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<Qt::KeyboardModifiers>("mods");
+    QTest::addColumn<QStringList>("efectos");
+    const Qt::KeyboardModifiers sin;
+    QTest::newRow("Insert") << false << int(Qt::Key_Insert) << sin
+                            << QStringList{QStringLiteral("editar Nuevo lapsor")};
+    QTest::newRow("keypad +") << false << int(Qt::Key_Plus)
+                              << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                              << QStringList{QStringLiteral("editar Sumar tiempo")};
+    QTest::newRow("+ of the main keyboard") << false << int(Qt::Key_Plus) << sin << QStringList();
+    QTest::newRow("keypad -") << false << int(Qt::Key_Minus)
+                              << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                              << QStringList{QStringLiteral("editar Restar tiempo")};
+    QTest::newRow("- of the main keyboard") << false << int(Qt::Key_Minus) << sin << QStringList();
+    QTest::newRow("keypad Enter") << false << int(Qt::Key_Enter)
+                                  << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                  << QStringList{QStringLiteral("editar Editar lapsor")};
+    QTest::newRow("Applications key")
+        << false << int(Qt::Key_Menu) << sin << QStringList{QStringLiteral("menu contexto")};
+    QTest::newRow("Shift+F10") << false << int(Qt::Key_F10)
+                               << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                               << QStringList{QStringLiteral("menu contexto")};
+    QTest::newRow("F10") << false << int(Qt::Key_F10) << sin << QStringList();
+    QTest::newRow("Ctrl+W") << false << int(Qt::Key_W) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                            << QStringList{QStringLiteral("cerrada")};
+    QTest::newRow("Ctrl+Shift+W") << false << int(Qt::Key_W)
+                                  << (Qt::ControlModifier | Qt::ShiftModifier) << QStringList();
+    QTest::newRow("W") << false << int(Qt::Key_W) << sin << QStringList();
+    QTest::newRow("Escape") << false << int(Qt::Key_Escape) << sin
+                            << QStringList{QStringLiteral("minimizada")};
+    QTest::newRow("Down") << false << int(Qt::Key_Down) << sin
+                          << QStringList{QStringLiteral("seleccion 2")};
+    QTest::newRow("Space on the list")
+        << false << int(Qt::Key_Space) << sin << QStringList{QStringLiteral("corriendo 1")};
+    QTest::newRow("Space on the start/stop button: once")
+        << true << int(Qt::Key_Space) << sin << QStringList{QStringLiteral("corriendo 1")};
+    QTest::newRow("Enter on the start/stop button: edit only")
+        << true << int(Qt::Key_Return) << sin
+        << QStringList{QStringLiteral("editar Editar lapsor")};
+    QTest::newRow("F1 on the start/stop button")
+        << true << int(Qt::Key_F1) << sin
+        << QStringList{QStringLiteral("mensaje Acerca de Lapsor")};
+}
+
+void TestEntrada::teclasDeVerdad()
+{
+    QFETCH(bool, enBoton);
+    QFETCH(int, tecla);
+    QFETCH(Qt::KeyboardModifiers, mods);
+    QFETCH(QStringList, efectos);
+    VentanaPrueba v(kTres);
+    Mostrar(v);
+    QWidget* foco = enBoton ? static_cast<QWidget*>(v->BotonInicioParada()) : v->SuperficieMarco();
+    foco->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), foco);
+    v.Seleccionar(1);
+    v.Marcar();
+    QTest::keyClick(foco, Qt::Key(tecla), mods);
+    QCOMPARE(v.Efectos(), efectos);
+}
+
+void TestEntrada::pulsarEnLaLista_data()
+{
+    QTest::addColumn<Qt::MouseButton>("boton");
+    QTest::addColumn<int>("columna");
+    QTest::addColumn<int>("fila");
+    QTest::addColumn<bool>("corriendo");
+    QTest::addColumn<QStringList>("efectos");
+    QTest::addColumn<int>("arrastre");
+    QTest::newRow("left on the image of a stopped timer: starts and selects")
+        << Qt::LeftButton << 1 << 2 << false
+        << QStringList{QStringLiteral("corriendo 2"), QStringLiteral("seleccion 2")} << 2;
+    QTest::newRow("left on the image of a running timer: stops")
+        << Qt::LeftButton << 1 << 2 << true
+        << QStringList{QStringLiteral("corriendo "), QStringLiteral("seleccion 2")} << 2;
+    QTest::newRow("middle on the image: starts, no drag")
+        << Qt::MiddleButton << 1 << 0 << false
+        << QStringList{QStringLiteral("corriendo 0"), QStringLiteral("seleccion 0")} << -1;
+    QTest::newRow("left on the name: selects only")
+        << Qt::LeftButton << 2 << 0 << false << QStringList{QStringLiteral("seleccion 0")} << 0;
+    QTest::newRow("left below the last row: the selected row is dragged")
+        << Qt::LeftButton << 2 << 4 << false << QStringList() << 1;
+    QTest::newRow("left on the image below the last row")
+        << Qt::LeftButton << 1 << 4 << false << QStringList() << 1;
+}
+
+void TestEntrada::pulsarEnLaLista()
+{
+    QFETCH(Qt::MouseButton, boton);
+    QFETCH(int, columna);
+    QFETCH(int, fila);
+    QFETCH(bool, corriendo);
+    QFETCH(QStringList, efectos);
+    QFETCH(int, arrastre);
+    VentanaPrueba v(kTres);
+    Mostrar(v);
+    if (corriendo) {
+        v.Seleccionar(2);
+        v->Form_KeyDown(32, 0);
+    }
+    v.Seleccionar(1);
+    v.Marcar();
+    QTest::mousePress(v->SuperficieLista(), boton, {}, EnCelda(v, columna, fila));
+    QCOMPARE(v.Efectos(), efectos);
+    QCOMPARE(v->FilaArrastre(), arrastre);
+    QTest::mouseRelease(v->SuperficieLista(), boton, {}, EnCelda(v, columna, fila));
+    QCOMPARE(v->FilaArrastre(), -1);
+    QCOMPARE(v.Efectos(), efectos);
+    QVERIFY(v.dialogos.Menus.isEmpty());
+}
+
+void TestEntrada::pulsarDuranteUnArrastreNoArrancaNiPara()
+{
+    VentanaPrueba v(kTres);
+    Mostrar(v);
+    QTest::mousePress(v->SuperficieLista(), Qt::LeftButton, {}, EnCelda(v, 2, 0));
+    QCOMPARE(v->FilaArrastre(), 0);
+    v.Marcar();
+    QTest::mousePress(v->SuperficieLista(), Qt::MiddleButton, {}, EnCelda(v, 1, 2));
+    QVERIFY(v.Corriendo().isEmpty());
+    QCOMPARE(v.Efectos(), QStringList{QStringLiteral("seleccion 2")});
+    QTest::mouseRelease(v->SuperficieLista(), Qt::MiddleButton, {}, EnCelda(v, 1, 2));
+    QTest::mouseRelease(v->SuperficieLista(), Qt::LeftButton, {}, EnCelda(v, 1, 2));
+    QCOMPARE(v->FilaArrastre(), -1);
+}
+
+void TestEntrada::arrastrarUnaFila()
+{
+    VentanaPrueba v(Filas(5));
+    Mostrar(v);
+    PictureBox* lista = v->SuperficieLista();
+    QTest::mousePress(lista, Qt::LeftButton, {}, EnCelda(v, 2, 0));
+    QCOMPARE(v->FilaArrastre(), 0);
+    QVERIFY(!v->Modificado());
+    const QStringList r = Filas(5);
+    QTest::mouseMove(lista, EnCelda(v, 2, 1));
+    QCOMPARE(v.Filas(), (QStringList{r[1], r[0], r[2], r[3], r[4]}));
+    QTest::mouseMove(lista, EnCelda(v, 2, 2));
+    QTest::mouseMove(lista, EnCelda(v, 2, 3));
+    const QStringList abajo{r[1], r[2], r[3], r[0], r[4]};
+    QCOMPARE(v.Filas(), abajo);
+    QCOMPARE(v.Seleccion(), 3);
+    QCOMPARE(v->FilaArrastre(), 3);
+    QVERIFY(v->Modificado());
+    // Slots travel with their rows.
+    QCOMPARE(v->Grid().ODL.ItemData(3), 1);
+
+    // Below the last row the dragged row stays where it is.
+    QTest::mouseMove(lista, QPoint(EnCelda(v, 2, 0).x(), lista->height() + 10));
+    QCOMPARE(v.Filas(), abajo);
+    // Back up two rows at once.
+    QTest::mouseMove(lista, EnCelda(v, 2, 1));
+    QCOMPARE(v.Filas(), (QStringList{r[1], r[0], r[2], r[3], r[4]}));
+    QCOMPARE(v.Seleccion(), 1);
+
+    QTest::mouseRelease(lista, Qt::LeftButton, {}, EnCelda(v, 2, 1));
+    QCOMPARE(v->FilaArrastre(), -1);
+    QTest::mouseMove(lista, EnCelda(v, 2, 4));
+    QCOMPARE(v.Filas(), (QStringList{r[1], r[0], r[2], r[3], r[4]}));
+    QVERIFY(v.Corriendo().isEmpty());
+}
+
+void TestEntrada::arrastrarConElBotonDerechoNoMueve()
+{
+    VentanaPrueba v(Filas(5));
+    Mostrar(v);
+    PictureBox* lista = v->SuperficieLista();
+    QTest::mousePress(lista, Qt::RightButton, {}, EnCelda(v, 2, 0));
+    QCOMPARE(v->FilaArrastre(), -1);
+    QTest::mouseMove(lista, EnCelda(v, 2, 3));
+    QCOMPARE(v.Filas(), Filas(5));
+    QVERIFY(!v->Modificado());
+    QTest::mouseRelease(lista, Qt::RightButton, {}, EnCelda(v, 2, 3));
+}
+
+void TestEntrada::arrastreTerminaAlAbrirseUnDialogo()
+{
+    // The button is held on the last row while Delete removes it; the release
+    // goes to the message box. Moving on must not drag a row that is gone.
+    VentanaPrueba v(kTres);
+    Mostrar(v);
+    PictureBox* lista = v->SuperficieLista();
+    QTest::mousePress(lista, Qt::LeftButton, {}, EnCelda(v, 2, 2));
+    QCOMPARE(v->FilaArrastre(), 2);
+    v.dialogos.Respuestas = {6};
+    v->Form_KeyDown(VK_DELETE, 0);
+    QCOMPARE(v.Nombres(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    QCOMPARE(v->FilaArrastre(), -1);
+    QTest::mouseMove(lista, EnCelda(v, 2, 0));
+    QCOMPARE(v.Filas(), (QStringList{QStringLiteral("0:00:00 a"), QStringLiteral("0:00:05 b")}));
+    QCOMPARE(v->Grid().ODL.ItemData(0), 1);
+    QCOMPARE(v->Grid().ODL.ItemData(1), 2);
+    QTest::mouseRelease(lista, Qt::LeftButton, {}, EnCelda(v, 2, 0));
+}
+
+void TestEntrada::clicDerechoSeleccionaYAbreElMenuAlSoltar()
+{
+    VentanaPrueba v(kTres);
+    Mostrar(v);
+    PictureBox* lista = v->SuperficieLista();
+    const QPoint punto = EnCelda(v, 2, 2) + QPoint(7, 3);
+    QTest::mousePress(lista, Qt::RightButton, {}, punto);
+    QCOMPARE(v.Seleccion(), 2);
+    QVERIFY(v.dialogos.Menus.isEmpty());
+
+    v.dialogos.AlMostrarMenu = [](QMenu* menu) {
+        return VentanaPrueba::Item(menu, QStringLiteral("&Eliminar"));
+    };
+    QTest::mouseRelease(lista, Qt::RightButton, {}, punto);
+    QCOMPARE(v.dialogos.Menus.size(), 1);
+    QCOMPARE(v.dialogos.Menus[0].Menu.data(), v->MenuContexto());
+    QCOMPARE(v.dialogos.Menus[0].Posicion, lista->mapToGlobal(punto));
+    // The choice runs once the menu has closed, from the queue.
+    QVERIFY(v.dialogos.Mensajes.isEmpty());
+    QCOMPARE(v->ColaComandos().List(0), QStringLiteral("Borrar"));
+    v.Drenar();
+    QCOMPARE(v.dialogos.Mensajes.size(), 1);
+    QCOMPARE(v.dialogos.Mensajes[0].Msg,
+             QStringLiteral("¿Realmente desea borrar el lapsor \"c\"?"));
+}
+
+void TestEntrada::dobleClicEnUnaFilaLaEdita()
+{
+    VentanaPrueba v(kTres);
+    Mostrar(v);
+    VentanaPrueba::DobleClic(v->SuperficieLista(), Qt::LeftButton, EnCelda(v, 2, 1));
+    QCOMPARE(v.dialogos.Ediciones.size(), 1);
+    QCOMPARE(v.dialogos.Ediciones[0].Nombre, QStringLiteral("b"));
+    QCOMPARE(v.dialogos.Ediciones[0].Tiempo, 5000);
+    QCOMPARE(v.dialogos.Ediciones[0].Caption, QStringLiteral("Editar lapsor"));
+    QVERIFY(v.Corriendo().isEmpty());
+    QCOMPARE(v->FilaArrastre(), -1);
+}
+
+void TestEntrada::dobleClicEnElTiempoGrandeMinimiza()
+{
+    VentanaPrueba v(kTres);
+    Mostrar(v);
+    v.Marcar();
+    VentanaPrueba::DobleClic(v->EtiquetaTiempo(), Qt::LeftButton, QPoint(20, 20));
+    QCOMPARE(v.Efectos(), QStringList{QStringLiteral("minimizada")});
+}
+
+void TestEntrada::barraDeDesplazamiento()
+{
+    VentanaPrueba v(Filas(20));
+    Mostrar(v);
+    VScrollBar* barra = v->BarraDesplazamiento();
+    const cOwnerDrawnList& list = v->Grid().ODL;
+    QVERIFY(barra->isVisible());
+    QCOMPARE(barra->Max(), 13);
+    QCOMPARE(barra->LargeChange(), 6);
+    QCOMPARE(list.TopIndex(), 0);
+
+    // A click in the track below the thumb pages down.
+    QTest::mouseClick(barra, Qt::LeftButton, {}, QPoint(barra->width() / 2, barra->height() - 25));
+    QCOMPARE(barra->Value(), 6);
+    QCOMPARE(list.TopIndex(), 6);
+
+    // The list follows the thumb while it is dragged, not only on release.
+    barra->setSliderDown(true);
+    barra->setSliderPosition(9);
+    QCOMPARE(list.TopIndex(), 9);
+    barra->setSliderPosition(1);
+    QCOMPARE(list.TopIndex(), 1);
+    barra->setSliderDown(false);
+    QCOMPARE(list.TopIndex(), 1);
+    QCOMPARE(v.Seleccion(), 0);
+    QVERIFY(!v->Modificado());
+}
+
+void TestEntrada::ruedaDelRaton()
+{
+    VentanaPrueba v(Filas(20));
+    Mostrar(v);
+    PictureBox* lista = v->SuperficieLista();
+    const QPointF punto(20, 20);
+    QWheelEvent abajo(punto, lista->mapToGlobal(punto), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(lista, &abajo);
+    QCOMPARE(v->Grid().ODL.TopIndex(), 3);
+    QApplication::sendEvent(lista, &abajo);
+    QApplication::sendEvent(lista, &abajo);
+    QCOMPARE(v->Grid().ODL.TopIndex(), 9);
+    QWheelEvent arriba(punto, lista->mapToGlobal(punto), QPoint(), QPoint(0, 120), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(lista, &arriba);
+    QCOMPARE(v->Grid().ODL.TopIndex(), 6);
+    QCOMPARE(v.Seleccion(), 0);
+}
+
+void TestEntrada::imagenDeLaCelda_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("imagen");
+    QTest::newRow("running: the triangle") << QStringLiteral("2") << true;
+    QTest::newRow("stopped: nothing") << QString() << false;
+    QTest::newRow("not a number") << QStringLiteral("x") << false;
+    QTest::newRow("no such image") << QStringLiteral("7") << false;
+}
+
+void TestEntrada::imagenDeLaCelda()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, imagen);
+    VentanaPrueba v(kTres);
+    QImage image;
+    emit v->Grid().GetImage(1, 0, texto, &image);
+    QCOMPARE(!image.isNull(), imagen);
+    if (imagen) {
+        const QImage triangulo = frmMain::Imagenes(2, v->SuperficieLista()->devicePixelRatioF(),
+                                                   v->SuperficieLista()->ForeQColor());
+        QCOMPARE(image, triangulo);
+    }
+}
+
+QTEST_MAIN(TestEntrada)
+#include "tst_frmmain_entrada.moc"

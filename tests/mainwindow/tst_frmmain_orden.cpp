@@ -1,0 +1,238 @@
+// Sorting the rows by a column with a double-click on its header.
+#include "VentanaPrueba.h"
+
+#include "PictureBox.h"
+#include "Tiempos.h"
+#include "cOwnerDrawnGrid.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+constexpr int VK_SPACE = 32;
+
+// A double-click on the middle of a header panel (4 is the filler over the
+// scroll bar).
+void DobleClicCabecera(VentanaPrueba& v, int columna, Qt::MouseButton boton = Qt::LeftButton)
+{
+    const CFlexBar& fb = v->Grid().FB;
+    double x = 0;
+    for (int i = 1; i < columna; ++i)
+        x += fb.Panel(i).Width + fb.Panel(i).Gap;
+    x += fb.Panel(columna).Width / 2;
+    VentanaPrueba::DobleClic(v->SuperficieCabecera(), boton,
+                             QPoint(int(x), v->SuperficieCabecera()->height() / 2));
+}
+
+QStringList Lineas(const QStringList& nombres)
+{
+    QStringList lineas;
+    for (int i = 0; i < nombres.size(); ++i)
+        lineas << QStringLiteral("0:00:%1 ").arg(i + 1, 2, 10, QLatin1Char('0')) + nombres[i];
+    return lineas;
+}
+
+} // namespace
+
+class TestOrden : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { qRegisterMetaType<PictureBox*>(); }
+    void ordenar_data();
+    void ordenar();
+    void claveDeTiempoDelLapsor();
+    void seleccionSigueYSeVeUnSoloRepintado();
+    void dobleClicQueNoOrdena_data();
+    void dobleClicQueNoOrdena();
+    void ordenarObtieneValor_data();
+    void ordenarObtieneValor();
+};
+
+void TestOrden::ordenar_data()
+{
+    QTest::addColumn<QStringList>("lineas");
+    QTest::addColumn<QList<int>>("corriendo");
+    QTest::addColumn<int>("columna");
+    QTest::addColumn<int>("veces");
+    QTest::addColumn<QStringList>("filas");
+
+    const QStringList cab = Lineas({QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")});
+    QTest::newRow("name ascending")
+        << cab << QList<int>{} << 2 << 1 << QStringList{cab[1], cab[2], cab[0]};
+    QTest::newRow("name twice: descending")
+        << cab << QList<int>{} << 2 << 2 << QStringList{cab[0], cab[2], cab[1]};
+    const QStringList abc = Lineas({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    QTest::newRow("already ascending: the first sorts descending")
+        << abc << QList<int>{} << 2 << 1 << QStringList{abc[2], abc[1], abc[0]};
+    const QStringList letras =
+        Lineas({QStringLiteral("lapsor"), QStringLiteral("ábaco"), QStringLiteral("Zeta"),
+                QStringLiteral("zorro"), QStringLiteral("Árbol")});
+    QTest::newRow("capitals, then small letters, then accents")
+        << letras << QList<int>{} << 2 << 1
+        << QStringList{letras[2], letras[0], letras[3], letras[4], letras[1]};
+    const QStringList iguales = Lineas(
+        {QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")});
+    QTest::newRow("equal names keep their order")
+        << iguales << QList<int>{} << 2 << 1
+        << QStringList{iguales[1], iguales[3], iguales[0], iguales[2]};
+    QTest::newRow("equal names keep their order descending")
+        << QStringList{iguales[1], iguales[3], iguales[0], iguales[2]} << QList<int>{} << 2 << 1
+        << QStringList{iguales[0], iguales[2], iguales[1], iguales[3]};
+
+    const QStringList tiempos{QStringLiteral("-0:01:00 c"), QStringLiteral("0:05:00 a"),
+                              QStringLiteral("0:00:00 b"), QStringLiteral("0:10:00 d")};
+    QTest::newRow("time: largest first")
+        << tiempos << QList<int>{} << 3 << 1
+        << QStringList{tiempos[3], tiempos[1], tiempos[2], tiempos[0]};
+    QTest::newRow("time twice: smallest first")
+        << tiempos << QList<int>{} << 3 << 2
+        << QStringList{tiempos[0], tiempos[2], tiempos[1], tiempos[3]};
+
+    const QStringList cuatro = Lineas(
+        {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")});
+    QTest::newRow("running first") << cuatro << QList<int>{1, 3} << 1 << 1
+                                   << QStringList{cuatro[1], cuatro[3], cuatro[0], cuatro[2]};
+    QTest::newRow("running twice: stopped first")
+        << cuatro << QList<int>{1, 3} << 1 << 2
+        << QStringList{cuatro[0], cuatro[2], cuatro[1], cuatro[3]};
+
+    const QStringList dos{QStringLiteral("0:00:01 x"), QStringLiteral("0:00:02 x")};
+    QTest::newRow("nothing to move either way") << dos << QList<int>{} << 2 << 1 << dos;
+}
+
+void TestOrden::ordenar()
+{
+    QFETCH(QStringList, lineas);
+    QFETCH(QList<int>, corriendo);
+    QFETCH(int, columna);
+    QFETCH(int, veces);
+    QFETCH(QStringList, filas);
+    VentanaPrueba v(lineas);
+    for (int f : corriendo) {
+        v.Seleccionar(f);
+        v->Form_KeyDown(VK_SPACE, 0);
+    }
+    v.Seleccionar(0);
+    const int32_t slot = v->Grid().ODL.ItemData(0);
+    // Running timers are what they were started at: the clock stands still.
+    v->Guardar();
+    QVERIFY(!v->Modificado());
+
+    for (int i = 0; i < veces; ++i)
+        DobleClicCabecera(v, columna);
+    QCOMPARE(v.Filas(), filas);
+    QCOMPARE(v->Grid().ODL.ItemData(v.Seleccion()), slot);
+    QCOMPARE(v->Modificado(), filas != lineas);
+    // Markers and slots travel with their rows.
+    for (int i = 0; i < v->ListCount(); ++i) {
+        QCOMPARE(v->Grid().Cell(3, i), TiempoATexto(v->Tiempos(i)));
+        QCOMPARE(!v->Grid().Cell(1, i).isEmpty(),
+                 v->Lapsor(v->Grid().ODL.ItemData(i)).IsCounting());
+    }
+    QCOMPARE(v.Corriendo().size(), corriendo.size());
+}
+
+void TestOrden::claveDeTiempoDelLapsor()
+{
+    // Both show 0:00:01; the running one has counted half a second further.
+    VentanaPrueba v({QStringLiteral("0:00:01 y"), QStringLiteral("0:00:01 x")});
+    v.Seleccionar(1);
+    v->Form_KeyDown(VK_SPACE, 0);
+    v.reloj.advance(500);
+    DobleClicCabecera(v, 3);
+    QCOMPARE(v.Filas(), (QStringList{QStringLiteral("0:00:01 x"), QStringLiteral("0:00:01 y")}));
+    QCOMPARE(v.Seleccion(), 0);
+}
+
+void TestOrden::seleccionSigueYSeVeUnSoloRepintado()
+{
+    QStringList nombres{QStringLiteral("zz")};
+    for (int i = 0; i < 11; ++i)
+        nombres << QStringLiteral("r%1").arg(i, 2, 10, QLatin1Char('0'));
+    VentanaPrueba v(Lineas(nombres));
+    v->show();
+    QVERIFY(QTest::qWaitForWindowExposed(v.w.get()));
+    cOwnerDrawnList& list = v->Grid().ODL;
+    const int visibles = list.GetVisibleItems();
+    QVERIFY(visibles < 12);
+    QCOMPARE(v.Seleccion(), 0);
+    QSignalSpy filas(&list, &cOwnerDrawnList::PaintRow);
+    QSignalSpy pulsaciones(v->SuperficieCabecera(), &PictureBox::MouseDown);
+    QSignalSpy dobles(v->SuperficieCabecera(), &PictureBox::DblClick);
+
+    DobleClicCabecera(v, 2);
+    QCOMPARE(pulsaciones.size(), 1);
+    QCOMPARE(dobles.size(), 1);
+    QCOMPARE(v.Nombres().last(), QStringLiteral("zz"));
+    QCOMPARE(v.Seleccion(), 11);
+    QCOMPARE(list.TopIndex(), 12 - visibles);
+    // Eleven swaps, drawn once at the end: one row slot each.
+    QCOMPARE(filas.size(), visibles);
+    QList<int32_t> pintadas;
+    for (const QList<QVariant>& f : filas)
+        pintadas << f.at(4).toInt();
+    for (int i = 0; i < visibles; ++i)
+        QCOMPARE(pintadas[i], 12 - visibles + i);
+    QVERIFY(list.Updatable());
+    // The surface shows the result: the selected row is drawn highlighted.
+    QVERIFY(filas.last().at(5).toBool());
+}
+
+void TestOrden::dobleClicQueNoOrdena_data()
+{
+    QTest::addColumn<int>("columna");
+    QTest::addColumn<Qt::MouseButton>("boton");
+    QTest::newRow("right button on the name") << 2 << Qt::RightButton;
+    QTest::newRow("middle button on the time") << 3 << Qt::MiddleButton;
+    QTest::newRow("the filler over the scroll bar") << 4 << Qt::LeftButton;
+}
+
+void TestOrden::dobleClicQueNoOrdena()
+{
+    QFETCH(int, columna);
+    QFETCH(Qt::MouseButton, boton);
+    const QStringList lineas{QStringLiteral("0:00:01 c"), QStringLiteral("-0:00:05 a"),
+                             QStringLiteral("0:00:09 b")};
+    VentanaPrueba v(lineas);
+    v->show();
+    QVERIFY(QTest::qWaitForWindowExposed(v.w.get()));
+    QSignalSpy filas(&v->Grid().ODL, &cOwnerDrawnList::PaintRow);
+    DobleClicCabecera(v, columna, boton);
+    QCOMPARE(v.Filas(), lineas);
+    QVERIFY(!v->Modificado());
+    QCOMPARE(filas.size(), 0);
+    // The same place with the left button sorts (the filler never does).
+    DobleClicCabecera(v, columna);
+    QCOMPARE(v.Filas() != lineas, columna != 4);
+}
+
+void TestOrden::ordenarObtieneValor_data()
+{
+    QTest::addColumn<int>("fila");
+    QTest::addColumn<int>("metodo");
+    QTest::addColumn<QVariant>("valor");
+    QTest::newRow("running marker, running") << 0 << 1 << QVariant(0);
+    QTest::newRow("running marker, stopped") << 1 << 1 << QVariant(1);
+    QTest::newRow("name") << 1 << 2 << QVariant(QStringLiteral("Té verde"));
+    QTest::newRow("time of the running timer") << 0 << 3 << QVariant(1250);
+    QTest::newRow("time of a countdown") << 1 << 3 << QVariant(-300000);
+    QTest::newRow("no such column") << 0 << 4 << QVariant();
+    QTest::newRow("column 0") << 0 << 0 << QVariant();
+}
+
+void TestOrden::ordenarObtieneValor()
+{
+    QFETCH(int, fila);
+    QFETCH(int, metodo);
+    QFETCH(QVariant, valor);
+    VentanaPrueba v({QStringLiteral("0:00:01 a"), QStringLiteral("-0:05:00 Té verde")});
+    v->Form_KeyDown(VK_SPACE, 0);
+    v.reloj.advance(250);
+    const QVariant hay = v->OrdenarObtieneValor(fila, int16_t(metodo));
+    QCOMPARE(hay.isValid(), valor.isValid());
+    if (valor.isValid())
+        QCOMPARE(hay.toString(), valor.toString());
+}
+
+QTEST_MAIN(TestOrden)
+#include "tst_frmmain_orden.moc"
