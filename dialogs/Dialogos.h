@@ -36,10 +36,10 @@ public:
     // A popup menu at a screen position; returns the item chosen, or nullptr.
     virtual QAction* MostrarMenu(QMenu* Menu, const QPoint& globalPos) = 0;
     // Closes the finish notification if it is open (the main window is closing).
-    virtual void CerrarNotificacion() {}
+    virtual void CerrarNotificacion() = 0;
     // Tells the desktop's notification service, for when no window of the
     // program is on screen.
-    virtual void NotificarEscritorio(const QString& Msg) { Q_UNUSED(Msg); }
+    virtual void NotificarEscritorio(const QString& Msg) = 0;
 };
 
 // The real dialogs.

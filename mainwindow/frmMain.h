@@ -178,6 +178,7 @@ private:
                        const QIcon& Icon) override;
         QAction* MostrarMenu(QMenu* Menu, const QPoint& globalPos) override;
         void CerrarNotificacion() override;
+        void NotificarEscritorio(const QString& Msg) override;
 
     private:
         class Abierto;

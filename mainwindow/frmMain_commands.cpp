@@ -137,6 +137,11 @@ void frmMain::DialogosVentana::CerrarNotificacion()
     m_w.m_dialogos->CerrarNotificacion();
 }
 
+void frmMain::DialogosVentana::NotificarEscritorio(const QString& Msg)
+{
+    m_w.m_dialogos->NotificarEscritorio(Msg);
+}
+
 void frmMain::Barra_Command(const QString& Cmd)
 {
     Comando(Cmd, QString());
