@@ -1,5 +1,7 @@
 #include "DocumentoTexto.h"
 
+#include "Blancos.h"
+
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -32,16 +34,6 @@ QString Decodificar(const QByteArray& bytes)
     if (!utf8.hasError())
         return text;
     return DesdeWindows1252(data.toByteArray());
-}
-
-QStringView RecortarBlancos(QStringView s)
-{
-    qsizetype inicio = 0, fin = s.size();
-    while (inicio < fin && s.at(inicio) == u' ')
-        ++inicio;
-    while (fin > inicio && s.at(fin - 1) == u' ')
-        --fin;
-    return s.sliced(inicio, fin - inicio);
 }
 
 bool EsNumeroPlano(QStringView s)

@@ -1,5 +1,7 @@
 #include "mCmdLine.h"
 
+#include "Blancos.h"
+
 #include <array>
 
 namespace {
@@ -18,15 +20,9 @@ Tables& State()
     return tables;
 }
 
-// Blanks only: a TAB is part of the text, as it is for the command line itself.
-QString TrimBlanks(const QString& s)
+QString TrimBlanks(QStringView s)
 {
-    qsizetype first = 0, last = s.size();
-    while (first < last && s.at(first) == u' ')
-        ++first;
-    while (last > first && s.at(last - 1) == u' ')
-        --last;
-    return s.mid(first, last - first);
+    return RecortarBlancos(s).toString();
 }
 
 // Reads one item that may be quoted; s keeps what follows it.

@@ -2,19 +2,7 @@
 // menu has closed, strictly one at a time and in order.
 #include "frmMain.h"
 
-namespace {
-
-QString RecortarBlancos(const QString& s)
-{
-    qsizetype first = 0, last = s.size();
-    while (first < last && s.at(first) == u' ')
-        ++first;
-    while (last > first && s.at(last - 1) == u' ')
-        --last;
-    return s.mid(first, last - first);
-}
-
-} // namespace
+#include "Blancos.h"
 
 void frmMain::Comando(const QString& Cmd, const QString& Pars)
 {
@@ -44,7 +32,7 @@ void frmMain::Comando(const QString& Cmd, const QString& Pars)
 
 void frmMain::ComandoEspera(const QString& Cmd, const QString& Pars)
 {
-    m_colaComandos.AddItem(RecortarBlancos(Cmd + u' ' + Pars));
+    m_colaComandos.AddItem(RecortarBlancos(QString(Cmd + u' ' + Pars)).toString());
     tmrComando.start();
 }
 
