@@ -1,0 +1,103 @@
+// Two running programs on one document: only the first may save it.
+#include "BloqueoDocumento.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+class TestBloqueo : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void elSegundoNoLoTiene();
+    void otraGrafiaDelMismoDocumento();
+    void documentosDistintosNoSeEstorban();
+    void bloqueoDeUnProgramaMuertoSeRecupera();
+    void nadaJuntoAlDocumento();
+
+private:
+    QTemporaryDir m_runtime;
+    QTemporaryDir m_docs;
+    QString Doc(const QString& nombre) const { return m_docs.filePath(nombre); }
+};
+
+void TestBloqueo::initTestCase()
+{
+    QVERIFY(m_runtime.isValid());
+    QVERIFY(m_docs.isValid());
+    QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
+    QVERIFY(BloqueoDocumento::RutaBloqueo(Doc(QStringLiteral("a.txt"))).startsWith(m_runtime.path()));
+}
+
+void TestBloqueo::elSegundoNoLoTiene()
+{
+    BloqueoDocumento primero, segundo;
+    QVERIFY(primero.Tomar(Doc(QStringLiteral("notas.txt"))));
+    QVERIFY(!segundo.Tomar(Doc(QStringLiteral("notas.txt"))));
+    QCOMPARE(segundo.OtroProceso(), QCoreApplication::applicationPid());
+    primero.Soltar();
+    QVERIFY(segundo.Tomar(Doc(QStringLiteral("notas.txt"))));
+    QCOMPARE(segundo.OtroProceso(), 0);
+}
+
+void TestBloqueo::otraGrafiaDelMismoDocumento()
+{
+    QFile f(Doc(QStringLiteral("real.txt")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    QVERIFY(QFile::link(Doc(QStringLiteral("real.txt")), Doc(QStringLiteral("enlace.txt"))));
+
+    BloqueoDocumento primero, otro, punto;
+    QVERIFY(primero.Tomar(Doc(QStringLiteral("real.txt"))));
+    QVERIFY(!otro.Tomar(Doc(QStringLiteral("enlace.txt"))));
+    QVERIFY(!punto.Tomar(m_docs.path() + QStringLiteral("/./real.txt")));
+}
+
+void TestBloqueo::documentosDistintosNoSeEstorban()
+{
+    BloqueoDocumento a, b;
+    QVERIFY(a.Tomar(Doc(QStringLiteral("uno.txt"))));
+    QVERIFY(b.Tomar(Doc(QStringLiteral("dos.txt"))));
+    // Taking another document lets go of the first.
+    QVERIFY(a.Tomar(Doc(QStringLiteral("tres.txt"))));
+    BloqueoDocumento c;
+    QVERIFY(c.Tomar(Doc(QStringLiteral("uno.txt"))));
+}
+
+void TestBloqueo::bloqueoDeUnProgramaMuertoSeRecupera()
+{
+    const QString doc = Doc(QStringLiteral("muerto.txt"));
+    const QString lock = BloqueoDocumento::RutaBloqueo(doc);
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+        // The child takes the lock and dies without letting go of it.
+        QLockFile l(lock);
+        _exit(l.tryLock(0) ? 0 : 1);
+    }
+    QVERIFY(hijo > 0);
+    int estado = 0;
+    QCOMPARE(waitpid(hijo, &estado, 0), hijo);
+    QVERIFY(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    QVERIFY(QFile::exists(lock));
+
+    BloqueoDocumento b;
+    QVERIFY(b.Tomar(doc));
+}
+
+void TestBloqueo::nadaJuntoAlDocumento()
+{
+    const QStringList antes = QDir(m_docs.path()).entryList(QDir::Files | QDir::Hidden);
+    BloqueoDocumento b;
+    QVERIFY(b.Tomar(Doc(QStringLiteral("limpio.txt"))));
+    QCOMPARE(QDir(m_docs.path()).entryList(QDir::Files | QDir::Hidden), antes);
+}
+
+QTEST_GUILESS_MAIN(TestBloqueo)
+#include "tst_bloqueo.moc"
