@@ -8,8 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include <QProcess>
+
+#include <cstdlib>
+#include <cstring>
 
 class TestBloqueo : public QObject {
     Q_OBJECT
@@ -75,16 +77,11 @@ void TestBloqueo::bloqueoDeUnProgramaMuertoSeRecupera()
 {
     const QString doc = Doc(QStringLiteral("muerto.txt"));
     const QString lock = BloqueoDocumento::RutaBloqueo(doc);
-    const pid_t hijo = fork();
-    if (hijo == 0) {
-        // The child takes the lock and dies without letting go of it.
-        QLockFile l(lock);
-        _exit(l.tryLock(0) ? 0 : 1);
-    }
-    QVERIFY(hijo > 0);
-    int estado = 0;
-    QCOMPARE(waitpid(hijo, &estado, 0), hijo);
-    QVERIFY(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    // A child takes the lock and dies without letting go of it.
+    QProcess hijo;
+    hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--tomar-y-morir"), lock});
+    QVERIFY(hijo.waitForFinished(10000));
+    QCOMPARE(hijo.exitCode(), 0);
     QVERIFY(QFile::exists(lock));
 
     BloqueoDocumento b;
@@ -99,5 +96,14 @@ void TestBloqueo::nadaJuntoAlDocumento()
     QCOMPARE(QDir(m_docs.path()).entryList(QDir::Files | QDir::Hidden), antes);
 }
 
-QTEST_GUILESS_MAIN(TestBloqueo)
+int main(int argc, char* argv[])
+{
+    if (argc == 3 && std::strcmp(argv[1], "--tomar-y-morir") == 0) {
+        auto* lock = new QLockFile(QString::fromLocal8Bit(argv[2]));
+        std::_Exit(lock->tryLock(0) ? 0 : 1);
+    }
+    QCoreApplication app(argc, argv);
+    TestBloqueo test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_bloqueo.moc"
