@@ -25,11 +25,13 @@ void frmMain::tmrLapsors_Timer()
     // each time would cost a few allocations per running timer, ten times a
     // second. The cell is compared too: anything else that wrote it (an edit,
     // a hand-edited «90» from the file) makes the tick write it again.
+    int32_t corriendo = 0;
     for (int32_t i = 0, n = list.ListCount(); i < n; ++i) {
         const int32_t slot = Slot(i);
         const cLapsor& lapsor = m_lapsors[size_t(slot)];
         if (!lapsor.IsCounting())
             continue;
+        ++corriendo;
         if (size_t(slot) >= m_textosDelTick.size())
             m_textosDelTick.resize(m_lapsors.size());
         TextoDelTick& escrito = m_textosDelTick[size_t(slot)];
@@ -46,6 +48,10 @@ void frmMain::tmrLapsors_Timer()
     }
 
     ActualizarPantalla();
+    // The refresh starts no timer, so with none running there is nothing to
+    // finish: the window waiting walks its rows once per tick, not twice.
+    if (corriendo == 0)
+        return;
 
     // The count is read again each time: nothing here removes rows, but a
     // finish may run code that does.
