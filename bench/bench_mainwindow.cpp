@@ -130,16 +130,30 @@ bool CambiaSegundo()
     return (corrido + kTick) / 1000 != corrido / 1000;
 }
 
+// One call per iteration on a window of n timers in the given state.
+template <typename Llamada> frmMain& Medir(benchmark::State& state, Estado estado, Llamada llamada)
+{
+    frmMain& w = VentanaCon(int(state.range(0)), estado);
+    AllocationCounter allocs(state);
+    allocs.Start();
+    for (auto _ : state)
+        llamada(w);
+    allocs.Stop();
+    return w;
+}
+
+// A second of the autosave that finds a save due.
+void AutoguardadoVencido(frmMain& w)
+{
+    g_reloj->advance(kAutoguardado + 1);
+    w.tmrGuardar_Timer();
+}
+
 // Every tick with every timer running: nine of ten keep the texts, one writes
 // them all.
 void BM_TickCorriendo(benchmark::State& state)
 {
-    frmMain& w = VentanaCon(int(state.range(0)), Estado::EnFase);
-    AllocationCounter allocs(state);
-    allocs.Start();
-    for (auto _ : state)
-        Tick(w);
-    allocs.Stop();
+    Medir(state, Estado::EnFase, Tick);
 }
 BENCHMARK(BM_TickCorriendo)->Arg(10)->Arg(1000)->Arg(10000)->Apply(Repetido);
 
@@ -187,66 +201,39 @@ BENCHMARK(BM_TickCorriendoMismoSegundo)
 // Timers started at different moments: every tick a tenth of them changes.
 void BM_TickDesfasados(benchmark::State& state)
 {
-    frmMain& w = VentanaCon(int(state.range(0)), Estado::Desfasados);
-    AllocationCounter allocs(state);
-    allocs.Start();
-    for (auto _ : state)
-        Tick(w);
-    allocs.Stop();
+    Medir(state, Estado::Desfasados, Tick);
 }
 BENCHMARK(BM_TickDesfasados)->Arg(10)->Arg(1000)->Arg(10000)->Apply(Repetido);
 
 // The tick and the repaint it asks for, as the event loop runs them.
 void BM_TickCorriendoConRepintado(benchmark::State& state)
 {
-    frmMain& w = VentanaCon(int(state.range(0)), Estado::EnFase);
-    AllocationCounter allocs(state);
-    allocs.Start();
-    for (auto _ : state) {
+    Medir(state, Estado::EnFase, [](frmMain& w) {
         Tick(w);
         QCoreApplication::processEvents();
-    }
-    allocs.Stop();
+    });
 }
 BENCHMARK(BM_TickCorriendoConRepintado)->Arg(10)->Arg(1000)->Arg(10000)->Apply(Repetido);
 
 // The window waiting: every timer stopped, not minimised. Must not allocate.
 void BM_TickParados(benchmark::State& state)
 {
-    frmMain& w = VentanaCon(int(state.range(0)), Estado::Parados);
-    AllocationCounter allocs(state);
-    allocs.Start();
-    for (auto _ : state)
-        Tick(w);
-    allocs.Stop();
+    Medir(state, Estado::Parados, Tick);
 }
 BENCHMARK(BM_TickParados)->Arg(10)->Arg(1000)->Arg(10000)->Apply(Repetido);
 
 // The autosave's second when no save is due (the clock stands still).
 void BM_AutoguardadoNoToca(benchmark::State& state)
 {
-    frmMain& w = VentanaCon(int(state.range(0)), Estado::Parados);
-    w.tmrGuardar_Timer();
-    AllocationCounter allocs(state);
-    allocs.Start();
-    for (auto _ : state)
-        w.tmrGuardar_Timer();
-    allocs.Stop();
+    VentanaCon(int(state.range(0)), Estado::Parados).tmrGuardar_Timer();
+    Medir(state, Estado::Parados, [](frmMain& w) { w.tmrGuardar_Timer(); });
 }
 BENCHMARK(BM_AutoguardadoNoToca)->Arg(10)->Arg(1000)->Arg(10000)->Apply(Repetido);
 
 // A save is due every call but nothing has changed: nothing is written.
 void BM_AutoguardadoSinCambios(benchmark::State& state)
 {
-    frmMain& w = VentanaCon(int(state.range(0)), Estado::Parados);
-    AllocationCounter allocs(state);
-    allocs.Start();
-    for (auto _ : state) {
-        g_reloj->advance(kAutoguardado + 1);
-        w.tmrGuardar_Timer();
-    }
-    allocs.Stop();
-    if (w.Modificado())
+    if (Medir(state, Estado::Parados, AutoguardadoVencido).Modificado())
         state.SkipWithError("the document was marked changed");
 }
 BENCHMARK(BM_AutoguardadoSinCambios)->Arg(10)->Arg(1000)->Arg(10000)->Apply(Repetido);
@@ -254,14 +241,8 @@ BENCHMARK(BM_AutoguardadoSinCambios)->Arg(10)->Arg(1000)->Arg(10000)->Apply(Repe
 void BM_Abrir(benchmark::State& state)
 {
     const int n = int(state.range(0));
-    frmMain& w = VentanaCon(n, Estado::Parados);
     const QString ruta = Documento(n);
-    AllocationCounter allocs(state);
-    allocs.Start();
-    for (auto _ : state)
-        w.Abrir(ruta);
-    allocs.Stop();
-    if (w.ListCount() != n)
+    if (Medir(state, Estado::Parados, [&ruta](frmMain& w) { w.Abrir(ruta); }).ListCount() != n)
         state.SkipWithError("the document did not open whole");
 }
 BENCHMARK(BM_Abrir)->Arg(1000)->Arg(100000)->Apply(Repetido)->Unit(benchmark::kMillisecond);
@@ -271,14 +252,7 @@ BENCHMARK(BM_Abrir)->Arg(1000)->Arg(100000)->Apply(Repetido)->Unit(benchmark::kM
 void BM_Guardar(benchmark::State& state)
 {
     const int n = int(state.range(0));
-    frmMain& w = VentanaCon(n, Estado::UnoCorre);
-    AllocationCounter allocs(state);
-    allocs.Start();
-    for (auto _ : state) {
-        g_reloj->advance(kAutoguardado + 1);
-        w.tmrGuardar_Timer();
-    }
-    allocs.Stop();
+    const frmMain& w = Medir(state, Estado::UnoCorre, AutoguardadoVencido);
     if (w.Modificado() || QFile(w.RutaDocumento()).size() < n * 20)
         state.SkipWithError("the document was not written");
 }
