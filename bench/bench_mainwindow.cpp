@@ -60,6 +60,7 @@ enum class Estado {
     EnFase,     // every timer running, all started at the same tick
     Desfasados, // every timer running, started in ten groups 100 ms apart
     UnoCorre,   // only the first timer running
+    Minimizada, // only the first timer running, selected, the window minimised
 };
 
 // One window at a time: the program has one main window, and the window
@@ -75,7 +76,8 @@ public:
         w->Abrir(Documento(n));
         cOwnerDrawnList& list = w->Grid().ODL;
         const int grupos = estado == Estado::Desfasados ? 10 : 1;
-        const int filas = estado == Estado::UnoCorre ? 1 : estado == Estado::Parados ? 0 : n;
+        const bool uno = estado == Estado::UnoCorre || estado == Estado::Minimizada;
+        const int filas = uno ? 1 : estado == Estado::Parados ? 0 : n;
         for (int g = 0; g < grupos; ++g) {
             for (int i = g; i < filas; i += grupos) {
                 list.setListIndex(i);
@@ -86,6 +88,8 @@ public:
             g_reloj->advance(kTick);
         }
         list.setListIndex(0);
+        if (estado == Estado::Minimizada)
+            w->showMinimized();
         w->tmrLapsors_Timer();
         QCoreApplication::processEvents();
     }
@@ -214,6 +218,14 @@ void BM_TickCorriendoConRepintado(benchmark::State& state)
     });
 }
 BENCHMARK(BM_TickCorriendoConRepintado)->Arg(10)->Arg(1000)->Arg(10000)->Apply(Repetido);
+
+// Minimised with the selected timer running, the caption shows its time: it
+// changes once a second, like the row.
+void BM_TickMinimizada(benchmark::State& state)
+{
+    Medir(state, Estado::Minimizada, Tick);
+}
+BENCHMARK(BM_TickMinimizada)->Arg(10)->Apply(Repetido);
 
 // The window waiting: every timer stopped, not minimised. Must not allocate.
 void BM_TickParados(benchmark::State& state)
