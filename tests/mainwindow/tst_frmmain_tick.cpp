@@ -272,13 +272,9 @@ void TestTick::filaSeReescribeSoloAlCambiarDeSegundo()
     v->tmrLapsors_Timer();
     cOwnerDrawnList& list = v->Grid().ODL;
     QSignalSpy filas(&list, &cOwnerDrawnList::PaintRow);
-    for (int i = 0; i < 9; ++i) {
-        v.reloj.advance(100);
-        v->tmrLapsors_Timer();
-    }
+    Correr(v, 900);
     QCOMPARE(filas.count(), 0);
-    v.reloj.advance(100);
-    v->tmrLapsors_Timer();
+    Correr(v, 100);
     QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("0:00:01"));
     QCOMPARE(filas.count(), 1);
     QCOMPARE(filas.first().at(4).toInt(), 0);
