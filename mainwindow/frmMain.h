@@ -217,6 +217,15 @@ private:
     bool m_noAutoSave = false;
     uint32_t m_ultimoGuardado = 0;
 
+    // Per slot, the time text the tick last wrote into its row and the whole
+    // second it stands for: while a running timer stays in that second and its
+    // cell still holds that text, the tick has nothing to rebuild.
+    struct TextoDelTick {
+        int32_t Segundo = INT32_MIN;
+        QString Texto;
+    };
+    std::vector<TextoDelTick> m_textosDelTick;
+
     // The original bytes of a document that did not open cleanly, kept beside
     // it as <name>.bak before it is first overwritten.
     QByteArray m_originalDanado;

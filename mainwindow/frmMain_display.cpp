@@ -7,6 +7,21 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace {
+
+constexpr QStringView kSeparadorTitulo = u" - ";
+
+// Whether the caption already reads time, " - ", name; compared in place, as
+// the refresh runs ten times a second and the caption changes once.
+bool EsTituloMinimizada(const QString& titulo, QStringView tiempo, QStringView nombre)
+{
+    const qsizetype largo = tiempo.size() + kSeparadorTitulo.size() + nombre.size();
+    return titulo.size() == largo && titulo.startsWith(tiempo) && titulo.endsWith(nombre) &&
+           QStringView(titulo).sliced(tiempo.size(), kSeparadorTitulo.size()) == kSeparadorTitulo;
+}
+
+} // namespace
+
 void frmMain::IniciarParar(int32_t row)
 {
     if (row == -1)
@@ -40,9 +55,9 @@ void frmMain::ActualizarPantalla()
     const bool corriendo = LapsorDeFila(sel).IsCounting();
 
     if (isMinimized() && corriendo) {
-        const QString caption = tiempo + QStringLiteral(" - ") + CeldaFila(fila, 2);
-        if (windowTitle() != caption) {
-            setWindowTitle(caption);
+        const QStringView nombre = CeldaFila(fila, 2);
+        if (!EsTituloMinimizada(windowTitle(), tiempo, nombre)) {
+            setWindowTitle(tiempo % kSeparadorTitulo % nombre);
             PonerBotonMinimizar();
         }
     } else if (windowTitle() != kTitulo) {

@@ -1,8 +1,10 @@
 // The 100 ms tick: running time cells, countdowns that finish, the alarm.
 #include "VentanaPrueba.h"
 
+#include "Tiempos.h"
 #include "cOwnerDrawnGrid.h"
 
+#include <QSignalSpy>
 #include <limits>
 
 namespace {
@@ -35,6 +37,11 @@ private slots:
     void suspensionDelEquipo();
     void cercaDelLimiteSeSatura();
     void soloLasFilasQueCorrenSeReescriben();
+    void tiempoEscritoAManoSeReescribeAlEmpezar();
+    void celdaSigueAlTiempoEnCadaTick_data();
+    void celdaSigueAlTiempoEnCadaTick();
+    void celdaCambiadaDentroDelMismoSegundoSeReescribe();
+    void filaSeReescribeSoloAlCambiarDeSegundo();
 };
 
 void TestTick::cuentaAtrasTerminaEnCero()
@@ -206,6 +213,74 @@ void TestTick::soloLasFilasQueCorrenSeReescriben()
     Correr(v, 1000);
     QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("90"));
     QCOMPARE(v->Grid().Cell(3, 1), QStringLiteral("0:00:01"));
+}
+
+void TestTick::tiempoEscritoAManoSeReescribeAlEmpezar()
+{
+    VentanaPrueba v({QStringLiteral("90 a mano")});
+    v->tmrLapsors_Timer();
+    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("90"));
+    v->Form_KeyDown(VK_SPACE, 0);
+    v->tmrLapsors_Timer();
+    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("0:01:30"));
+}
+
+void TestTick::celdaSigueAlTiempoEnCadaTick_data()
+{
+    QTest::addColumn<QString>("linea");
+    QTest::newRow("from zero") << QStringLiteral("0:00:00 a");
+    QTest::newRow("countdown through its last second") << QStringLiteral("-0:00:03 a");
+    QTest::newRow("hours roll over") << QStringLiteral("9:59:58 a");
+    QTest::newRow("up to the limit") << QStringLiteral("596:31:20 a");
+}
+
+void TestTick::celdaSigueAlTiempoEnCadaTick()
+{
+    QFETCH(QString, linea);
+    VentanaPrueba v({linea});
+    v->Form_KeyDown(VK_SPACE, 0);
+    // Late and early ticks as a busy machine delivers them.
+    const uint32_t pasos[] = {100, 100, 37, 163, 900, 1, 99, 100, 999, 1, 2000, 100, 50, 50};
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        for (const uint32_t paso : pasos) {
+            v.reloj.advance(paso);
+            v->tmrLapsors_Timer();
+            QCOMPARE(v->Grid().Cell(3, 0), TiempoATexto(v->Tiempos(0)));
+        }
+    }
+}
+
+void TestTick::celdaCambiadaDentroDelMismoSegundoSeReescribe()
+{
+    VentanaPrueba v({QStringLiteral("0:00:10 a")});
+    v->Form_KeyDown(VK_SPACE, 0);
+    v.reloj.advance(100);
+    v->tmrLapsors_Timer();
+    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("0:00:10"));
+    // Set back into the second before; the next tick is in the same second
+    // as the one before the change, yet the cell must follow the time.
+    v->setTiempos(0, 9950);
+    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("0:00:09"));
+    v.reloj.advance(100);
+    v->tmrLapsors_Timer();
+    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("0:00:10"));
+}
+
+void TestTick::filaSeReescribeSoloAlCambiarDeSegundo()
+{
+    VentanaPrueba v({QStringLiteral("0:00:00 a"), QStringLiteral("0:00:00 b")});
+    v->show();
+    QVERIFY(QTest::qWaitForWindowExposed(v.w.get()));
+    v->Form_KeyDown(VK_SPACE, 0);
+    v->tmrLapsors_Timer();
+    cOwnerDrawnList& list = v->Grid().ODL;
+    QSignalSpy filas(&list, &cOwnerDrawnList::PaintRow);
+    Correr(v, 900);
+    QCOMPARE(filas.count(), 0);
+    Correr(v, 100);
+    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("0:00:01"));
+    QCOMPARE(filas.count(), 1);
+    QCOMPARE(filas.first().at(4).toInt(), 0);
 }
 
 QTEST_MAIN(TestTick)

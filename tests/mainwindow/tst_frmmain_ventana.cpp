@@ -11,6 +11,54 @@
 namespace {
 constexpr int VK_SPACE = 32;
 constexpr int VK_DOWN = 40;
+
+// Counts the events of one kind that reach a window or any widget inside it.
+class ContadorEventos : public QObject {
+public:
+    ContadorEventos(QWidget* ventana, QEvent::Type tipo) : m_ventana(ventana), m_tipo(tipo)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ContadorEventos() override { qApp->removeEventFilter(this); }
+
+    int Total() const { return m_total; }
+    int De(const QObject* o) const { return m_por.value(o); }
+    void Borrar()
+    {
+        m_total = 0;
+        m_por.clear();
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == m_tipo && o->isWidgetType() &&
+            (o == m_ventana || m_ventana->isAncestorOf(static_cast<QWidget*>(o)))) {
+            ++m_total;
+            ++m_por[o];
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_ventana;
+    QEvent::Type m_tipo;
+    int m_total = 0;
+    QHash<const QObject*, int> m_por;
+};
+
+// A second of the window's life: ten ticks, the autosave, and whatever the
+// event loop has to do after them.
+void UnSegundo(VentanaPrueba& v)
+{
+    for (int i = 0; i < 10; ++i) {
+        v.reloj.advance(100);
+        v->tmrLapsors_Timer();
+        QCoreApplication::processEvents();
+    }
+    v->tmrGuardar_Timer();
+    QCoreApplication::processEvents();
+}
 } // namespace
 
 class TestVentana : public QObject {
@@ -27,6 +75,8 @@ private slots:
     void laSeleccionNuevaSeMuestraEnElTickSiguiente();
     void tituloMinimizado();
     void listaVaciaNoTocaNada();
+    void enReposoNadaSeRepinta();
+    void tituloMinimizadoCambiaUnaVezPorSegundo();
 };
 
 void TestVentana::disposicion()
@@ -209,6 +259,48 @@ void TestVentana::listaVaciaNoTocaNada()
     v->Form_KeyDown(VK_SPACE, 0);
     v->Form_KeyDown(46, 0); // Delete
     QVERIFY(v.dialogos.Mensajes.isEmpty());
+}
+
+void TestVentana::enReposoNadaSeRepinta()
+{
+    VentanaPrueba v({QStringLiteral("0:00:00 a"), QStringLiteral("0:05:00 b")});
+    v->show();
+    QVERIFY(QTest::qWaitForWindowExposed(v.w.get()));
+    UnSegundo(v);
+    ContadorEventos pintados(v.w.get(), QEvent::Paint);
+    for (int s = 0; s < 3; ++s)
+        UnSegundo(v);
+    QCOMPARE(pintados.Total(), 0);
+
+    // The count does see repaints: once the selected timer runs, the big time
+    // and the row change every second.
+    v->Form_KeyDown(VK_SPACE, 0);
+    QCoreApplication::processEvents();
+    pintados.Borrar();
+    UnSegundo(v);
+    QCOMPARE(v->TextoTiempo(), QStringLiteral("0:00:01"));
+    QVERIFY(pintados.De(v->EtiquetaTiempo()) > 0);
+    QVERIFY(pintados.De(v->SuperficieLista()) > 0);
+}
+
+void TestVentana::tituloMinimizadoCambiaUnaVezPorSegundo()
+{
+    VentanaPrueba v({QStringLiteral("0:00:00 a")});
+    v->show();
+    v->Form_KeyDown(VK_SPACE, 0);
+    v->showMinimized();
+    v->tmrLapsors_Timer();
+    QCOMPARE(v->windowTitle(), QStringLiteral("0:00:00 - a"));
+    ContadorEventos titulos(v.w.get(), QEvent::WindowTitleChange);
+    for (int i = 0; i < 9; ++i) {
+        v.reloj.advance(100);
+        v->tmrLapsors_Timer();
+    }
+    QCOMPARE(titulos.Total(), 0);
+    v.reloj.advance(100);
+    v->tmrLapsors_Timer();
+    QCOMPARE(v->windowTitle(), QStringLiteral("0:00:01 - a"));
+    QCOMPARE(titulos.Total(), 1);
 }
 
 QTEST_MAIN(TestVentana)

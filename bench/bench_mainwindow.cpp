@@ -1,0 +1,292 @@
+// What the main window costs while it runs: the 100 ms tick over every row,
+// the 1 s autosave, and opening and writing a document. A real window is
+// built on a document of the given number of timers, its dialogs answered by
+// a fake, its sounds recorded, and time moved by hand, so every figure can be
+// run again anywhere. The "allocs" counter is the heap allocations per call;
+// each benchmark reports the mean, median and spread of 5 repetitions.
+#include "AllocationCounter.h"
+#include "FakeClock.h"
+#include "FakeDialogos.h"
+#include "RecordingSound.h"
+#include "frmMain.h"
+#include "mCmdLine.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+constexpr int VK_SPACE = 32;
+constexpr uint32_t kTick = 100;
+constexpr uint32_t kAutoguardado = 15000;
+
+FakeClock* g_reloj = nullptr;
+
+// Medians of five runs; the ticks are timed in microseconds.
+void Repetido(benchmark::internal::Benchmark* b)
+{
+    b->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+}
+
+// The documents, written once into a folder that lives as long as the program.
+QString Documento(int n)
+{
+    static QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("lapsors-%1.txt").arg(n));
+    if (QFile::exists(ruta))
+        return ruta;
+    QByteArray bytes = QByteArray::number(n) + "\r\n";
+    for (int i = 0; i < n; ++i) {
+        // Times of every length the column shows, names of a usual length.
+        const int s = (i * 7919) % (200 * 3600);
+        bytes += QByteArray::number(s / 3600) + ':' +
+                 QByteArray::number(s / 60 % 60).rightJustified(2, '0') + ':' +
+                 QByteArray::number(s % 60).rightJustified(2, '0') + " Lapsor número " +
+                 QByteArray::number(i + 1) + "\r\n";
+    }
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write the benchmark document");
+    return ruta;
+}
+
+enum class Estado {
+    Parados,    // every timer stopped: the window waiting
+    EnFase,     // every timer running, all started at the same tick
+    Desfasados, // every timer running, started in ten groups 100 ms apart
+    UnoCorre,   // only the first timer running
+    Minimizada, // only the first timer running, selected, the window minimised
+};
+
+// One window at a time: the program has one main window, and the window
+// registers itself as the application's.
+class Ventana {
+public:
+    Ventana(int n, Estado estado) : m_n(n), m_estado(estado)
+    {
+        ParseCmdLine(QString());
+        w = std::make_unique<frmMain>(&m_dialogos);
+        w->show();
+        QCoreApplication::processEvents();
+        w->Abrir(Documento(n));
+        cOwnerDrawnList& list = w->Grid().ODL;
+        const int grupos = estado == Estado::Desfasados ? 10 : 1;
+        const bool uno = estado == Estado::UnoCorre || estado == Estado::Minimizada;
+        const int filas = uno ? 1 : estado == Estado::Parados ? 0 : n;
+        for (int g = 0; g < grupos; ++g) {
+            for (int i = g; i < filas; i += grupos) {
+                list.setListIndex(i);
+                w->Form_KeyDown(VK_SPACE, 0);
+            }
+            if (g == 0)
+                m_inicio = g_reloj->now();
+            g_reloj->advance(kTick);
+        }
+        list.setListIndex(0);
+        if (estado == Estado::Minimizada)
+            w->showMinimized();
+        w->tmrLapsors_Timer();
+        QCoreApplication::processEvents();
+    }
+
+    bool Es(int n, Estado estado) const { return n == m_n && estado == m_estado; }
+    // The tick counter's reading when the (first) timers were started.
+    uint32_t Inicio() const { return m_inicio; }
+
+    std::unique_ptr<frmMain> w;
+
+private:
+    RecordingSound m_sonido;
+    FakeDialogos m_dialogos;
+    int m_n;
+    Estado m_estado;
+    uint32_t m_inicio = 0;
+};
+
+// Closed before the application object goes.
+std::unique_ptr<Ventana> g_ventana;
+
+frmMain& VentanaCon(int n, Estado estado)
+{
+    if (!g_ventana || !g_ventana->Es(n, estado)) {
+        g_ventana.reset();
+        g_ventana = std::make_unique<Ventana>(n, estado);
+    }
+    return *g_ventana->w;
+}
+
+void Tick(frmMain& w)
+{
+    g_reloj->advance(kTick);
+    w.tmrLapsors_Timer();
+}
+
+// The next tick takes the timers into a new whole second. All were started at
+// the same reading, so they change their texts together.
+bool CambiaSegundo()
+{
+    const uint32_t corrido = g_reloj->now() - g_ventana->Inicio();
+    return (corrido + kTick) / 1000 != corrido / 1000;
+}
+
+// One call per iteration on a window of n timers in the given state.
+template <typename Llamada> frmMain& Medir(benchmark::State& state, Estado estado, Llamada llamada)
+{
+    frmMain& w = VentanaCon(int(state.range(0)), estado);
+    AllocationCounter allocs(state);
+    allocs.Start();
+    for (auto _ : state)
+        llamada(w);
+    allocs.Stop();
+    return w;
+}
+
+// A second of the autosave that finds a save due.
+void AutoguardadoVencido(frmMain& w)
+{
+    g_reloj->advance(kAutoguardado + 1);
+    w.tmrGuardar_Timer();
+}
+
+// Every tick with every timer running: nine of ten keep the texts, one writes
+// them all.
+void BM_TickCorriendo(benchmark::State& state)
+{
+    Medir(state, Estado::EnFase, Tick);
+}
+BENCHMARK(BM_TickCorriendo)->Arg(10)->Arg(1000)->Arg(10000)->Apply(Repetido);
+
+// Only the ticks that change the whole second (or only those that do not);
+// the others run untimed in between.
+void TickSelectivo(benchmark::State& state, bool cambia)
+{
+    frmMain& w = VentanaCon(int(state.range(0)), Estado::EnFase);
+    AllocationCounter allocs(state);
+    for (auto _ : state) {
+        while (CambiaSegundo() != cambia)
+            Tick(w);
+        const long long antes = AllocationCount();
+        const auto t0 = std::chrono::steady_clock::now();
+        Tick(w);
+        const auto t1 = std::chrono::steady_clock::now();
+        allocs.Add(AllocationCount() - antes);
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    allocs.Report();
+}
+
+void BM_TickCorriendoCambiaSegundo(benchmark::State& state)
+{
+    TickSelectivo(state, true);
+}
+BENCHMARK(BM_TickCorriendoCambiaSegundo)
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Apply(Repetido);
+
+void BM_TickCorriendoMismoSegundo(benchmark::State& state)
+{
+    TickSelectivo(state, false);
+}
+BENCHMARK(BM_TickCorriendoMismoSegundo)
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Apply(Repetido);
+
+// Timers started at different moments: every tick a tenth of them changes.
+void BM_TickDesfasados(benchmark::State& state)
+{
+    Medir(state, Estado::Desfasados, Tick);
+}
+BENCHMARK(BM_TickDesfasados)->Arg(10)->Arg(1000)->Arg(10000)->Apply(Repetido);
+
+// The tick and the repaint it asks for, as the event loop runs them.
+void BM_TickCorriendoConRepintado(benchmark::State& state)
+{
+    Medir(state, Estado::EnFase, [](frmMain& w) {
+        Tick(w);
+        QCoreApplication::processEvents();
+    });
+}
+BENCHMARK(BM_TickCorriendoConRepintado)->Arg(10)->Arg(1000)->Arg(10000)->Apply(Repetido);
+
+// Minimised with the selected timer running, the caption shows its time: it
+// changes once a second, like the row.
+void BM_TickMinimizada(benchmark::State& state)
+{
+    Medir(state, Estado::Minimizada, Tick);
+}
+BENCHMARK(BM_TickMinimizada)->Arg(10)->Apply(Repetido);
+
+// The window waiting: every timer stopped, not minimised. Must not allocate.
+void BM_TickParados(benchmark::State& state)
+{
+    Medir(state, Estado::Parados, Tick);
+}
+BENCHMARK(BM_TickParados)->Arg(10)->Arg(1000)->Arg(10000)->Apply(Repetido);
+
+// The autosave's second when no save is due (the clock stands still).
+void BM_AutoguardadoNoToca(benchmark::State& state)
+{
+    VentanaCon(int(state.range(0)), Estado::Parados).tmrGuardar_Timer();
+    Medir(state, Estado::Parados, [](frmMain& w) { w.tmrGuardar_Timer(); });
+}
+BENCHMARK(BM_AutoguardadoNoToca)->Arg(10)->Arg(1000)->Arg(10000)->Apply(Repetido);
+
+// A save is due every call but nothing has changed: nothing is written.
+void BM_AutoguardadoSinCambios(benchmark::State& state)
+{
+    if (Medir(state, Estado::Parados, AutoguardadoVencido).Modificado())
+        state.SkipWithError("the document was marked changed");
+}
+BENCHMARK(BM_AutoguardadoSinCambios)->Arg(10)->Arg(1000)->Arg(10000)->Apply(Repetido);
+
+void BM_Abrir(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    const QString ruta = Documento(n);
+    if (Medir(state, Estado::Parados, [&ruta](frmMain& w) { w.Abrir(ruta); }).ListCount() != n)
+        state.SkipWithError("the document did not open whole");
+}
+BENCHMARK(BM_Abrir)->Arg(1000)->Arg(100000)->Apply(Repetido)->Unit(benchmark::kMillisecond);
+
+// The autosave that writes: a timer runs, so every due second saves the whole
+// document into the temporary folder.
+void BM_Guardar(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    const frmMain& w = Medir(state, Estado::UnoCorre, AutoguardadoVencido);
+    if (w.Modificado() || QFile(w.RutaDocumento()).size() < n * 20)
+        state.SkipWithError("the document was not written");
+}
+BENCHMARK(BM_Guardar)->Arg(1000)->Arg(100000)->Apply(Repetido)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Headless, and the same fonts and metrics on every machine.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_FONT_DPI", "96");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QApplication app(argc, argv);
+    FakeClock reloj(1000000);
+    g_reloj = &reloj;
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_ventana.reset();
+    return 0;
+}

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# What the real program costs as a process, in a virtual X server with a window
+# manager: the time from exec to the main window on screen, the resident memory
+# 5 s after the start, and the CPU time and wake-ups while it waits with every
+# timer stopped and while 10 timers run. Medians over several runs, printed as a
+# small table. Run by hand (not by the test command):
+#
+#   bench/process.sh [--quick] [path/to/lapsor]
+#
+# The program defaults to build-release/lapsor. --quick makes 2 runs of 5 s
+# spans instead of 5 runs of 30 s spans (about half a minute instead of six).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+runs=5 span=30
+if [ "${1:-}" = "--quick" ]; then
+  runs=2 span=5
+  shift
+fi
+lapsor=$(realpath "${1:-$root/build-release/lapsor}")
+[ -x "$lapsor" ] || { echo "no program at $lapsor (build it: cmake --build build-release)" >&2; exit 1; }
+
+# The measuring runs inside an X server of its own, with a session bus as on a
+# desktop (without one the toolkit's bus library would start one itself, and
+# the start-up would time that).
+if [ -z "${LAPSOR_PROCESO_DENTRO:-}" ]; then
+  bus=()
+  command -v dbus-run-session >/dev/null && bus=(dbus-run-session --)
+  exec env LAPSOR_PROCESO_DENTRO=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "${bus[@]}" "$0" $([ "$runs" = 2 ] && echo --quick) "$lapsor"
+fi
+unset QT_QPA_PLATFORM
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+
+work=$(mktemp -d)
+app= wm=
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "process.sh: $*" >&2; exit 1; }
+
+clk_tck=$(getconf CLK_TCK)
+now_ns() { date +%s%N; }
+
+# utime + stime of the whole process, in clock ticks (fields 14 and 15; the
+# command name in field 2 may hold blanks, so count from its closing bracket).
+cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
+
+# Time on a CPU of all threads together, in nanoseconds: exact where the
+# clock ticks above are 10 ms coarse.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s }'; }
+
+# One line per thread: its name and its context switches so far (each one a
+# sleep or a preemption: how often the thread was woken). The user-interface
+# thread is the one whose id is the process's.
+thread_switches() {
+  local t name
+  for t in /proc/"$1"/task/*; do
+    name=$(tr ' ' '_' <"$t/comm")
+    [ "${t##*/}" = "$1" ] && name=ui
+    printf '%s/%s %s\n' "$name" "${t##*/}" \
+      "$(awk '/^(non)?voluntary_ctxt_switches/ { s += $2 } END { print s }' "$t/status")"
+  done | sort
+}
+
+# Wake-ups per second of each thread between two thread_switches snapshots.
+wakeups_per_s() { # before after seconds
+  join -a 2 -e 0 -o 0,1.2,2.2 "$1" "$2" |
+    awk -v s="$3" '{ printf "%s=%.1f ", $1, ($3 - $2) / s }'
+}
+
+# CPU time (clock ticks and scheduler) and wake-ups of the program over one
+# span, appended to the figures of the given phase.
+measure_span() { # phase
+  local c0 c1 n0 n1
+  thread_switches "$app" >"$work/sw0"
+  c0=$(cpu_ticks "$app") n0=$(cpu_ns "$app")
+  sleep "$span"
+  c1=$(cpu_ticks "$app") n1=$(cpu_ns "$app")
+  thread_switches "$app" >"$work/sw1"
+  echo $(((c1 - c0) * 1000 / clk_tck)) >>"$work/$1"
+  awk -v a="$n0" -v b="$n1" 'BEGIN { printf "%.1f\n", (b - a) / 1e6 }' >>"$work/$1_ns"
+  { wakeups_per_s "$work/sw0" "$work/sw1" "$span"; echo; } >>"$work/$1_wake"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+range() { sort -n | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%s..%s", lo, hi }'; }
+
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+openbox >/dev/null 2>&1 & wm=$!
+for _ in $(seq 100); do wm_ready && break; sleep 0.1; done
+wm_ready || fail "the window manager did not start"
+
+doc="$work/lapsors.txt"
+for r in $(seq "$runs"); do
+  { printf '10\r\n'; for i in $(seq 10); do printf '0:00:00 Lapsor %d\r\n' "$i"; done; } >"$doc"
+
+  t0=$(now_ns)
+  "$lapsor" "$doc" >"$work/out.log" 2>&1 & app=$!
+  # Polled without a pause: each look costs a few milliseconds already.
+  win=
+  while [ -z "$win" ] && [ $(($(now_ns) - t0)) -lt 30000000000 ]; do
+    win=$(xdotool search --all --onlyvisible --pid "$app" --name '^Lapsor$' 2>/dev/null | head -1) || true
+    kill -0 "$app" 2>/dev/null || fail "the program ended at start: $(cat "$work/out.log")"
+  done
+  t1=$(now_ns)
+  [ -n "$win" ] || fail "the main window never showed"
+  echo $(((t1 - t0) / 1000000)) >>"$work/start"
+
+  # Memory once the start is well over.
+  sleep "$(awk -v a="$t0" -v b="$(now_ns)" 'BEGIN { d = 5 - (b - a) / 1e9; print (d > 0 ? d : 0) }')"
+  awk '/^VmRSS/ { print $2 }' "/proc/$app/status" >>"$work/rss"
+
+  # Waiting: every timer stopped.
+  measure_span idle
+
+  # Ten timers running: Space starts the selected one, Down moves on.
+  xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win"
+  for i in $(seq 10); do xdotool key --clearmodifiers space Down; done
+  sleep 1
+  measure_span busy
+
+  # A signal closes the window as the close box does, which saves: the
+  # document tells whether the timers really ran.
+  kill -TERM "$app"
+  wait "$app" || true
+  app=
+  running=$(grep -c -v -e '^10' -e '^0:00:00 ' "$doc" || true)
+  [ "$running" = 10 ] || echo "process.sh: run $r: only $running of 10 timers ran" >&2
+done
+
+cpu=$(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')
+pct() { awk -v ms="$1" -v s="$span" 'BEGIN { printf "%.2f %%", ms / 10 / s }'; }
+idle=$(median <"$work/idle") busy=$(median <"$work/busy")
+idle_ns=$(median <"$work/idle_ns") busy_ns=$(median <"$work/busy_ns")
+echo
+echo "Lapsor process figures: $runs runs, medians (range)"
+echo "machine: $(nproc) x $cpu; $(uname -r)"
+echo "program: $lapsor"
+row() { printf '%-44s %9s  (%s)%s\n' "$@"; }
+row "exec to main window shown, ms" "$(median <"$work/start")" "$(range <"$work/start")" ""
+row "resident memory after 5 s, KiB" "$(median <"$work/rss")" "$(range <"$work/rss")" ""
+row "CPU over ${span} s idle, ms (utime+stime)" "$idle" "$(range <"$work/idle")" " = $(pct "$idle") of a core"
+row "  the same from the scheduler, ms" "$idle_ns" "$(range <"$work/idle_ns")" " = $(pct "$idle_ns") of a core"
+row "CPU over ${span} s, 10 timers running, ms" "$busy" "$(range <"$work/busy")" " = $(pct "$busy") of a core"
+row "  the same from the scheduler, ms" "$busy_ns" "$(range <"$work/busy_ns")" " = $(pct "$busy_ns") of a core"
+echo "utime+stime is counted in clock ticks of $((1000 / clk_tck)) ms."
+echo "wake-ups per second and thread, idle (each run):"
+sed 's/^/  /' "$work/idle_wake"
+echo "wake-ups per second and thread, 10 timers running (each run):"
+sed 's/^/  /' "$work/busy_wake"
