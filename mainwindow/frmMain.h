@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BloqueoDocumento.h"
 #include "Dialogos.h"
 #include "cLapsor.h"
 #include "cLista.h"
@@ -159,7 +160,9 @@ private:
     const cLapsor& LapsorDeFila(int32_t row) const;
     void AgregarFila(const QString& nombre, const QString& tiempoTexto);
     bool GuardarAhora(bool alCerrar);
+    void TomarDocumento();
     void AvisarDocumentoDanado(int linea);
+    void Avisar(const QString& msg, const QString& extendido);
     void MostrarAvisoPendiente();
     void NotificarFinal(const QString& mensaje);
 
@@ -215,6 +218,7 @@ private:
     bool m_modificado = false;
     QString m_rutaDocumento;
     bool m_noAutoSave = false;
+    BloqueoDocumento m_bloqueo;
     uint32_t m_ultimoGuardado = 0;
 
     // Per slot, the time text the tick last wrote into its row and the whole
@@ -230,8 +234,7 @@ private:
     // it as <name>.bak before it is first overwritten.
     QByteArray m_originalDanado;
     bool m_respaldoPendiente = false;
-    QString m_avisoPendiente;
-    QString m_avisoPendienteExtendido;
+    QList<std::pair<QString, QString>> m_avisos; // message, extended text
     QString m_ultimoErrorGuardado;
     bool m_guardando = false;
 

@@ -78,6 +78,7 @@ void frmMain::Abrir(const QString& Archivo)
 {
     m_rutaDocumento = Archivo;
     ODG.Clear();
+    TomarDocumento();
     if (!FileExists(Archivo) || QFileInfo(Archivo).size() == 0) {
         CrearDocumentoVacio();
         Guardar();
@@ -90,10 +91,9 @@ void frmMain::Abrir(const QString& Archivo)
         // default document: saving is switched off for this session.
         m_noAutoSave = true;
         CrearDocumentoVacio();
-        m_avisoPendiente = QStringLiteral("No se ha podido abrir el documento «%1».")
-                               .arg(Nativa(Archivo));
-        m_avisoPendienteExtendido =
-            file.errorString() + QStringLiteral("\r\nLos cambios de esta sesión no se guardarán.");
+        Avisar(QStringLiteral("No se ha podido abrir el documento «%1».").arg(Nativa(Archivo)),
+               file.errorString() +
+                   QStringLiteral("\r\nLos cambios de esta sesión no se guardarán."));
         return;
     }
     const QByteArray bytes = file.readAll();
@@ -117,25 +117,48 @@ void frmMain::Abrir(const QString& Archivo)
     }
 }
 
+void frmMain::TomarDocumento()
+{
+    // Two programs saving one document would silently undo each other's
+    // changes: only the first one to open it saves it.
+    if (m_noAutoSave || m_rutaDocumento.isEmpty() || m_bloqueo.Tomar(m_rutaDocumento))
+        return;
+    m_noAutoSave = true;
+    Avisar(
+        QStringLiteral("El documento «%1» ya está abierto en otro Lapsor.")
+            .arg(Nativa(m_rutaDocumento)),
+        (m_bloqueo.OtroProceso() > 0
+             ? QStringLiteral("Lo tiene el proceso %1. ").arg(m_bloqueo.OtroProceso())
+             : QString()) +
+            QStringLiteral("Esta ventana muestra sus lapsores, pero no guardará los cambios, para "
+                           "no deshacer los del otro."));
+}
+
 void frmMain::AvisarDocumentoDanado(int linea)
 {
     const QString nombre = FileNamePart(Nativa(m_rutaDocumento), QDir::separator());
-    m_avisoPendiente = QStringLiteral("El documento «%1» no tiene el formato esperado.").arg(nombre);
-    m_avisoPendienteExtendido =
-        QStringLiteral("La línea %1 no se ha podido leer bien; se han abierto los lapsores que "
-                       "se han podido leer.\r\nAntes de escribir el documento se conservará el "
-                       "original como «%2.bak».")
-            .arg(linea)
-            .arg(nombre);
+    QString extendido = QStringLiteral("La línea %1 no se ha podido leer bien; se han abierto los "
+                                       "lapsores que se han podido leer.")
+                            .arg(linea);
+    if (!m_noAutoSave)
+        extendido += QStringLiteral("\r\nAntes de escribir el documento se conservará el original "
+                                    "como «%1.bak».")
+                         .arg(nombre);
+    Avisar(QStringLiteral("El documento «%1» no tiene el formato esperado.").arg(nombre),
+           extendido);
+}
+
+void frmMain::Avisar(const QString& msg, const QString& extendido)
+{
+    m_avisos.append({msg, extendido});
 }
 
 void frmMain::MostrarAvisoPendiente()
 {
-    if (m_avisoPendiente.isEmpty())
-        return;
-    const QString msg = std::exchange(m_avisoPendiente, QString());
-    const QString extendido = std::exchange(m_avisoPendienteExtendido, QString());
-    Dialogos().MostrarMensaje(msg, extendido, 48, kTitulo, QString());
+    // Shown once the window is on screen, in the order they arose.
+    const QList<std::pair<QString, QString>> avisos = std::exchange(m_avisos, {});
+    for (const auto& [msg, extendido] : avisos)
+        Dialogos().MostrarMensaje(msg, extendido, 48, kTitulo, QString());
 }
 
 void frmMain::Guardar()
@@ -180,7 +203,8 @@ bool frmMain::GuardarAhora(bool alCerrar)
         // Reported once while the same failure lasts; the next autosave tries again.
         m_ultimoErrorGuardado = error;
         Dialogos().MostrarMensaje(
-            QStringLiteral("No se han podido guardar los lapsores en «%1».").arg(Nativa(m_rutaDocumento)),
+            QStringLiteral("No se han podido guardar los lapsores en «%1».")
+                .arg(Nativa(m_rutaDocumento)),
             error + (alCerrar ? QString()
                               : QStringLiteral("\r\nSe volverá a intentar automáticamente.")),
             16, kTitulo, QString());

@@ -260,6 +260,7 @@ void frmMain::closeEvent(QCloseEvent* event)
     tmrComando.stop();
     Dialogos().CerrarNotificacion();
     GuardarAhora(true);
+    m_bloqueo.Soltar();
     Barra.Destroy();
     Finalizar();
     emit Cerrada();
@@ -281,7 +282,7 @@ void frmMain::changeEvent(QEvent* event)
 void frmMain::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_avisoPendiente.isEmpty())
+    if (!m_avisos.isEmpty())
         QTimer::singleShot(0, this, &frmMain::MostrarAvisoPendiente);
 }
 

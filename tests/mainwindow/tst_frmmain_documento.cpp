@@ -42,6 +42,7 @@ private slots:
     void cerrarTrasFalloAvisaYCierra();
     void cerrarGuardaLoPendiente();
     void nombreConTabuladorSeGuardaConBlanco();
+    void dosVentanasUnDocumento();
 };
 
 void TestDocumento::sinDocumentoUnLapsorYNadaSeEscribe()
@@ -338,6 +339,36 @@ void TestDocumento::nombreConTabuladorSeGuardaConBlanco()
     QCOMPARE(v->Grid().Cell(3, 1), QStringLiteral("0:00:00"));
     v->Guardar();
     QCOMPARE(v.Leer(), QByteArray("2\r\n0:00:00 a\r\n0:00:00 uno dos  tres\r\n"));
+}
+
+void TestDocumento::dosVentanasUnDocumento()
+{
+    VentanaPrueba primera({QStringLiteral("0:00:00 a")});
+    VentanaPrueba segunda;
+    segunda.ruta = primera.ruta;
+    segunda.Abrir();
+    QCOMPARE(segunda->List(0), QStringLiteral("a"));
+    QVERIFY(segunda->NoAutoSave());
+    QVERIFY(!primera->NoAutoSave());
+    segunda->show();
+    QTRY_COMPARE(segunda.dialogos.Mensajes.size(), 1);
+    QVERIFY2(segunda.dialogos.Mensajes.first().Msg.contains(QStringLiteral("ya está abierto")),
+             qPrintable(segunda.dialogos.Mensajes.first().Msg));
+
+    // The second window's changes never reach the file; the first one's do.
+    segunda->setTiempos(0, 9000);
+    segunda->Guardar();
+    QCOMPARE(primera.Leer(), QByteArray("1\r\n0:00:00 a\r\n"));
+    primera->setTiempos(0, 5000);
+    primera->Guardar();
+    QCOMPARE(primera.Leer(), QByteArray("1\r\n0:00:05 a\r\n"));
+
+    // Once the first has closed, the document is free again.
+    QVERIFY(primera->close());
+    VentanaPrueba tercera;
+    tercera.ruta = primera.ruta;
+    tercera.Abrir();
+    QVERIFY(!tercera->NoAutoSave());
 }
 
 QTEST_MAIN(TestDocumento)
