@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -299,6 +300,11 @@ QImage frmMain::Imagenes(int n, qreal devicePixelRatio, const QColor& color)
     if (n < 1 || n > 3)
         return {};
     const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    // Asked for at every repaint of a running row: drawn once per look.
+    static QHash<QString, QImage> cache;
+    const QString clave = QStringLiteral("%1/%2/%3").arg(n).arg(dpr).arg(color.rgba());
+    if (const auto it = cache.constFind(clave); it != cache.constEnd())
+        return *it;
     QImage image(QSize(16, 16) * dpr, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::transparent);
@@ -320,5 +326,7 @@ QImage frmMain::Imagenes(int n, qreal devicePixelRatio, const QColor& color)
         painter.drawRect(QRectF(9, 4, 3, 8));
         break;
     }
+    painter.end();
+    cache.insert(clave, image);
     return image;
 }
