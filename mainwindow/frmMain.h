@@ -159,6 +159,8 @@ private:
     cLapsor& LapsorDeFila(int32_t row);
     const cLapsor& LapsorDeFila(int32_t row) const;
     void AgregarFila(const QString& nombre, const QString& tiempoTexto);
+    // A stopped row at the end whose timer is set to the time; returns the row.
+    int32_t AgregarFilaConTiempo(const QString& nombre, int32_t tiempo);
     bool GuardarAhora(bool alCerrar);
     void TomarDocumento();
     void AvisarDocumentoDanado(int linea);

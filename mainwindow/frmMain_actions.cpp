@@ -39,14 +39,7 @@ void frmMain::AgregarLapsor()
                            false);
     if (cancelar)
         return;
-    ODG.AddRow(QString() + u'\t' + LimpiarNombre(nombre) + u'\t' + TiempoATexto(tiempo), -1,
-               0);
-    const int32_t row = ODG.ODL.NewIndex();
-    const int32_t slot = NuevoLapsor();
-    ODG.ODL.setItemData(row, slot);
-    m_lapsors[size_t(slot)].setTime(tiempo);
-    m_tiemposPrevios[size_t(slot)] = tiempo;
-    SeleccionarFila(row);
+    SeleccionarFila(AgregarFilaConTiempo(nombre, tiempo));
     m_modificado = true;
 }
 

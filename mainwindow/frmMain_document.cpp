@@ -66,6 +66,16 @@ void frmMain::AgregarFila(const QString& nombre, const QString& tiempoTexto)
     ODG.ODL.setItemData(row, NuevoLapsor());
 }
 
+int32_t frmMain::AgregarFilaConTiempo(const QString& nombre, int32_t tiempo)
+{
+    AgregarFila(nombre, TiempoATexto(tiempo));
+    const int32_t row = ODG.ODL.NewIndex();
+    const size_t slot = size_t(Slot(row));
+    m_lapsors[slot].setTime(tiempo);
+    m_tiemposPrevios[slot] = tiempo;
+    return row;
+}
+
 void frmMain::CrearDocumentoVacio()
 {
     ODG.Clear();

@@ -27,12 +27,7 @@ void frmMain::CalcularTotal()
         LapsorDeFila(totalRow).setTime(sum);
         m_tiemposPrevios[size_t(Slot(totalRow))] = sum;
     } else {
-        ODG.AddRow(QString() + u'\t' + total + u'\t' + TiempoATexto(sum), -1, 0);
-        totalRow = ODG.ODL.NewIndex();
-        const int32_t slot = NuevoLapsor();
-        ODG.ODL.setItemData(totalRow, slot);
-        m_lapsors[size_t(slot)].setTime(sum);
-        m_tiemposPrevios[size_t(slot)] = sum;
+        totalRow = AgregarFilaConTiempo(total, sum);
         // A new total lands above the run of timers at zero at the bottom.
         while (totalRow > 0 && std::abs(int64_t(LapsorDeFila(totalRow - 1).Time())) < 1000) {
             IntercambiarFilas(totalRow - 1);
