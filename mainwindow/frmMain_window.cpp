@@ -55,7 +55,9 @@ frmMain::~frmMain()
 void frmMain::Form_Load()
 {
     setWindowTitle(kTitulo);
-    setWindowIcon(frmRes::AppIcon());
+    // The program's start-up has drawn it already; a window built alone draws its own.
+    setWindowIcon(QApplication::windowIcon().isNull() ? frmRes::AppIcon()
+                                                      : QApplication::windowIcon());
     setFont(FontTahoma(8.25));
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
