@@ -1,24 +1,10 @@
 #include "BloqueoDocumento.h"
 
-#include <QCryptographicHash>
+#include "Carpetas.h"
+
 #include <QDir>
-#include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
-
-namespace {
-
-// The same document reached by another spelling of its path locks the same.
-QString RutaCanonica(const QString& ruta)
-{
-    const QFileInfo info(ruta);
-    if (info.exists())
-        return info.canonicalFilePath();
-    const QString carpeta = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return carpeta.isEmpty() ? info.absoluteFilePath() : QDir(carpeta).filePath(info.fileName());
-}
-
-} // namespace
 
 BloqueoDocumento::BloqueoDocumento() = default;
 BloqueoDocumento::~BloqueoDocumento() = default;
@@ -28,9 +14,7 @@ QString BloqueoDocumento::RutaBloqueo(const QString& ruta)
     QString carpeta = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (carpeta.isEmpty())
         carpeta = QDir::tempPath();
-    const QByteArray clave =
-        QCryptographicHash::hash(RutaCanonica(ruta).toUtf8(), QCryptographicHash::Sha256).toHex();
-    return QDir(carpeta).filePath(QStringLiteral("lapsor-") + QString::fromLatin1(clave.left(32)) +
+    return QDir(carpeta).filePath(QStringLiteral("lapsor-") + ClaveDeDocumento(ruta) +
                                   QStringLiteral(".lock"));
 }
 

@@ -94,9 +94,10 @@ bool EsNumeroOVacio(const QString& text)
 
 QString TiempoATexto(int32_t ms)
 {
-    // The magnitude is taken unsigned so that the smallest time has one too.
-    uint32_t a = ms < 0 ? 0u - uint32_t(ms) : uint32_t(ms);
-    a /= 1000;
+    // Whole seconds toward minus infinity: a running countdown in its last
+    // second reads «-0:00:01», never «-0:00:00», and a countdown saved then
+    // reads back as one. The magnitude is unsigned so the smallest time has one.
+    uint32_t a = ms < 0 ? uint32_t((-int64_t(ms) + 999) / 1000) : uint32_t(ms) / 1000;
     // Written from the right into a buffer, so the text costs one allocation.
     char16_t buf[16];
     qsizetype pos = std::size(buf);

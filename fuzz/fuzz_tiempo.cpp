@@ -1,6 +1,7 @@
 #include "FuzzComun.h"
 #include "Tiempos.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -44,7 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::memcpy(&ms, data, sizeof ms);
         const QString texto = TiempoATexto(ms);
         FUZZ_CHECK(TieneFormaDeTiempo(texto));
-        FUZZ_CHECK(TextoATiempo(texto) == ms / 1000 * 1000);
+        // Positive times are cut toward zero, countdowns toward minus infinity.
+        const int64_t segundos = ms >= 0 ? ms / 1000 : -((-int64_t(ms) + 999) / 1000);
+        FUZZ_CHECK(TextoATiempo(texto) == int32_t(std::max<int64_t>(segundos * 1000, INT32_MIN)));
     }
     return 0;
 }

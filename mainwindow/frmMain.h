@@ -166,6 +166,9 @@ private:
     void AvisarDocumentoDanado(int linea);
     void Avisar(const QString& msg, const QString& extendido);
     void MostrarAvisoPendiente();
+
+    // The finish of a countdown.
+    void FinalizarLapsor(int32_t row);
     void NotificarFinal(const QString& mensaje);
 
     // Every dialog of the window goes through this door. The modal ones run a

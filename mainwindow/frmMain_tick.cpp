@@ -3,17 +3,15 @@
 #include "frmMain.h"
 
 #include "CeldaFila.h"
-#include "Sound.h"
 #include "Tiempos.h"
 
 namespace {
 
-// The time text shows the sign and the whole seconds and nothing else, so two
-// times with the same key have the same text. A countdown inside its last
-// second («-0:00:00») keeps a key of its own.
+// The whole second a time text stands for (toward minus infinity, as the text
+// is written), so two times with the same key have the same text.
 int32_t SegundoDelTexto(int32_t ms)
 {
-    return ms < 0 ? -1 - int32_t(-(int64_t(ms) / 1000)) : ms / 1000;
+    return ms >= 0 ? ms / 1000 : int32_t(-((-int64_t(ms) + 999) / 1000));
 }
 
 } // namespace
@@ -61,23 +59,8 @@ void frmMain::tmrLapsors_Timer()
             continue;
         const int32_t slot = Slot(i);
         const int32_t t = lapsor.Time();
-        if (t >= 0 && m_tiemposPrevios[size_t(slot)] < 0) {
-            IniciarParar(i);
-            QString mensaje = QStringLiteral("El lapsor $ ha finalizado.");
-            mensaje.replace(u'$', ODG.Cell(2, i));
-            NotificarFinal(mensaje);
-        }
+        if (t >= 0 && m_tiemposPrevios[size_t(slot)] < 0)
+            FinalizarLapsor(i);
         m_tiemposPrevios[size_t(slot)] = lapsor.Time();
     }
-}
-
-void frmMain::NotificarFinal(const QString& mensaje)
-{
-    const bool enPantalla = isVisible() && !isMinimized();
-    Dialogos().Notificar(mensaje, QString(), enPantalla ? this : nullptr, windowIcon());
-    // Where a window cannot put itself on top (Wayland) the desktop's own
-    // notification is how the user learns of it.
-    if (!enPantalla)
-        Dialogos().NotificarEscritorio(mensaje);
-    Sound().PlayFile(RutaAlarma());
 }

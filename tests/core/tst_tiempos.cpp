@@ -39,11 +39,13 @@ void TestTiempos::tiempoATexto_data()
     QTest::newRow("one hour") << 3600000 << u"1:00:00"_s;
     QTest::newRow("hours without a day limit") << 90000000 << u"25:00:00"_s;
     QTest::newRow("three-digit hours") << 2145599000 << u"595:59:59"_s;
-    QTest::newRow("countdown above -1 s keeps its sign") << -1 << u"-0:00:00"_s;
+    QTest::newRow("last millisecond of a countdown") << -1 << u"-0:00:01"_s;
+    QTest::newRow("countdown of exactly one second") << -1000 << u"-0:00:01"_s;
+    QTest::newRow("countdown just past one second") << -1001 << u"-0:00:02"_s;
     QTest::newRow("countdown of five minutes") << -300000 << u"-0:05:00"_s;
-    QTest::newRow("countdown cut towards zero") << -61500 << u"-0:01:01"_s;
+    QTest::newRow("countdown toward minus infinity") << -61500 << u"-0:01:02"_s;
     QTest::newRow("largest") << kMax << u"596:31:23"_s;
-    QTest::newRow("smallest has a text too") << kMin << u"-596:31:23"_s;
+    QTest::newRow("smallest has a text too") << kMin << u"-596:31:24"_s;
 }
 
 void TestTiempos::tiempoATexto()
@@ -166,7 +168,7 @@ void TestTiempos::writtenTextReadsBackCutToWholeSeconds_data()
     QTest::addColumn<int>("ms");
     QTest::newRow("zero") << 0;
     QTest::newRow("part of a second") << 999;
-    QTest::newRow("countdown above -1 s comes back as 0") << -999;
+    QTest::newRow("countdown in its last second stays a countdown") << -999;
     QTest::newRow("hours") << 90061500;
     QTest::newRow("countdown") << -300001;
     QTest::newRow("largest") << kMax;
@@ -176,7 +178,9 @@ void TestTiempos::writtenTextReadsBackCutToWholeSeconds_data()
 void TestTiempos::writtenTextReadsBackCutToWholeSeconds()
 {
     QFETCH(int, ms);
-    QCOMPARE(TextoATiempo(TiempoATexto(ms)), ms / 1000 * 1000);
+    // Positive times are cut toward zero, countdowns toward minus infinity.
+    const int64_t segundos = ms >= 0 ? ms / 1000 : -((-int64_t(ms) + 999) / 1000);
+    QCOMPARE(TextoATiempo(TiempoATexto(ms)), int32_t(std::max<int64_t>(segundos * 1000, kMin)));
 }
 
 // Any text the user may type comes back unchanged after it has been stored and

@@ -324,7 +324,7 @@ void TestAcciones::sumarRestar_data()
     QTest::newRow("add saturates at the top")
         << VK_ADD << 2147483000 << 2147483000 << kMax << QStringLiteral("596:31:23");
     QTest::newRow("subtract saturates at the bottom")
-        << VK_SUBTRACT << -2147483000 << 2147483000 << kMin << QStringLiteral("-596:31:23");
+        << VK_SUBTRACT << -2147483000 << 2147483000 << kMin << QStringLiteral("-596:31:24");
     QTest::newRow("subtracting the most negative saturates")
         << VK_SUBTRACT << 0 << kMin << kMax << QStringLiteral("596:31:23");
 }

@@ -201,11 +201,12 @@ void TestDocumento::lapsorCorriendoSeGuardaEnSegundosEnterosYVuelveParado()
     v->tmrLapsors_Timer();
     v.reloj.advance(15001 - 600);
     v->tmrGuardar_Timer();
-    // The file holds what the last tick wrote, cut to whole seconds.
-    QCOMPARE(v.Leer(), QByteArray("2\r\n-0:00:00 cuenta\r\n0:00:00 b\r\n"));
+    // The file holds what the last tick wrote, in whole seconds; a countdown
+    // in its last second is still a countdown when it is read again.
+    QCOMPARE(v.Leer(), QByteArray("2\r\n-0:00:01 cuenta\r\n0:00:00 b\r\n"));
 
     v.Abrir();
-    QCOMPARE(v->Tiempos(0), 0);
+    QCOMPARE(v->Tiempos(0), -1000);
     QVERIFY(!v->Lapsor(v->Grid().ODL.ItemData(0)).IsCounting());
     QVERIFY(v->Grid().Cell(1, 0).isEmpty());
 }

@@ -52,7 +52,7 @@ void TestTick::cuentaAtrasTerminaEnCero()
     Correr(v, 4900);
     QVERIFY(v.dialogos.Notificaciones.isEmpty());
     QVERIFY(v->Lapsor(1).IsCounting());
-    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("-0:00:00"));
+    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("-0:00:01"));
 
     v.reloj.advance(100);
     v->tmrLapsors_Timer();

@@ -55,7 +55,7 @@ void TestTotales::totalNuevo_data()
         << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}
         << QList<int32_t>{5000, 999, -999}
         << QStringList{QStringLiteral("0:00:05 a"), QStringLiteral("0:00:05 Total"),
-                       QStringLiteral("0:00:00 b"), QStringLiteral("-0:00:00 c")}
+                       QStringLiteral("0:00:00 b"), QStringLiteral("-0:00:01 c")}
         << 1 << 5000;
     QTest::newRow("a second at the bottom stops it")
         << QStringList{QStringLiteral("a"), QStringLiteral("b")} << QList<int32_t>{0, -1000}
@@ -80,7 +80,7 @@ void TestTotales::totalNuevo_data()
         << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}
         << QList<int32_t>{-2147483000, -2147483000, 5000}
         << QStringList{QStringLiteral("-596:31:23 a"), QStringLiteral("-596:31:23 b"),
-                       QStringLiteral("0:00:05 c"), QStringLiteral("-596:31:23 Total")}
+                       QStringLiteral("0:00:05 c"), QStringLiteral("-596:31:24 Total")}
         << 3 << kMin;
     QTest::newRow("back in range")
         << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}
@@ -196,7 +196,7 @@ void TestTotales::corriendoCuentaSuValorExacto()
     // No tick since: the time cell still reads 0:00:01.
     Totalizar(v);
     QCOMPARE(v->Tiempos(2), 2500 - 10000);
-    QCOMPARE(v.Filas().last(), QStringLiteral("-0:00:07 Total"));
+    QCOMPARE(v.Filas().last(), QStringLiteral("-0:00:08 Total"));
 }
 
 void TestTotales::totalNuevoSeHaceVisible()
