@@ -4,7 +4,6 @@
 
 #include <QStringView>
 
-#include <iterator>
 #include <optional>
 
 namespace {
@@ -92,31 +91,34 @@ bool EsNumeroOVacio(const QString& text)
     return NumeroOVacio(text);
 }
 
-QString TiempoATexto(int32_t ms)
+TextoDeTiempo::TextoDeTiempo(int32_t ms)
 {
     // Whole seconds toward minus infinity: a running countdown in its last
     // second reads «-0:00:01», never «-0:00:00», and a countdown saved then
     // reads back as one. The magnitude is unsigned so the smallest time has one.
     uint32_t a = ms < 0 ? uint32_t((-int64_t(ms) + 999) / 1000) : uint32_t(ms) / 1000;
-    // Written from the right into a buffer, so the text costs one allocation.
-    char16_t buf[16];
-    qsizetype pos = std::size(buf);
-    const auto dosCifras = [&](uint32_t v) {
-        buf[--pos] = char16_t(u'0' + v % 10);
-        buf[--pos] = char16_t(u'0' + v / 10);
+    // Written from the right.
+    const auto dosCifras = [this](uint32_t v) {
+        m_buf[--m_pos] = char16_t(u'0' + v % 10);
+        m_buf[--m_pos] = char16_t(u'0' + v / 10);
     };
     dosCifras(a % 60);
-    buf[--pos] = u':';
+    m_buf[--m_pos] = u':';
     dosCifras(a / 60 % 60);
-    buf[--pos] = u':';
+    m_buf[--m_pos] = u':';
     uint32_t horas = a / 3600;
     do {
-        buf[--pos] = char16_t(u'0' + horas % 10);
+        m_buf[--m_pos] = char16_t(u'0' + horas % 10);
         horas /= 10;
     } while (horas != 0);
     if (ms < 0)
-        buf[--pos] = u'-';
-    return QString(reinterpret_cast<const QChar*>(buf + pos), qsizetype(std::size(buf)) - pos);
+        m_buf[--m_pos] = u'-';
+}
+
+QString TiempoATexto(int32_t ms)
+{
+    // One allocation: the text is built in place first.
+    return TextoDeTiempo(ms).Vista().toString();
 }
 
 int32_t TextoATiempo(const QString& text)

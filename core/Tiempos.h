@@ -1,11 +1,23 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 
 // The one time text of the program: hours without leading zeros, two-digit
 // minutes and seconds, a leading "-" for a countdown, no milliseconds.
 QString TiempoATexto(int32_t ms);
+// The same text held in place, for a refresh that must not allocate.
+class TextoDeTiempo {
+public:
+    explicit TextoDeTiempo(int32_t ms);
+    QStringView Vista() const { return QStringView(m_buf + m_pos, qsizetype(kLargo) - m_pos); }
+
+private:
+    static constexpr int kLargo = 16;
+    char16_t m_buf[kLargo];
+    qsizetype m_pos = kLargo;
+};
 // Reads a time text ("." is taken for ":"); fields that are not numbers count 0.
 // The result saturates at the 32-bit range.
 int32_t TextoATiempo(const QString& text);

@@ -42,9 +42,14 @@ void cLapsor::Start()
 
 int32_t cLapsor::Time() const
 {
+    return m_counting ? TimeAt(GetTickCount()) : m_accumulated;
+}
+
+int32_t cLapsor::TimeAt(uint32_t now) const
+{
     if (!m_counting)
         return m_accumulated;
-    return Saturate32(int64_t(m_accumulated) + int64_t(Elapsed()));
+    return Saturate32(int64_t(m_accumulated) + int64_t(uint32_t(now - m_startTick)));
 }
 
 void cLapsor::setTime(int32_t value)

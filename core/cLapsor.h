@@ -16,6 +16,9 @@ public:
     void Reset() { Clear(); }
     void Start();
     int32_t Time() const;
+    // The time at a counter reading the caller already holds, so a pass over
+    // many timers reads the counter once.
+    int32_t TimeAt(uint32_t now) const;
     void setTime(int32_t value);
     QString TimeStr() const;
 

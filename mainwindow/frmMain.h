@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class PictureBox;
@@ -55,10 +56,16 @@ public:
     QVariant OrdenarObtieneValor(int32_t Index, int16_t Metodo) const;
 
     // Handlers of the window's timers and keys; public so that tests drive them.
+    // tmrLapsors_Timer is the wake: it brings every running row that is due up
+    // to date, finishes countdowns at zero and plans the next wake.
     void tmrLapsors_Timer();
     void tmrGuardar_Timer();
     void tmrComando_Timer();
     void Form_KeyDown(int KeyCode, int Shift);
+
+    // The wake schedule: the counter reading of the next planned wake, none
+    // while no timer runs.
+    std::optional<uint32_t> ProximoDespertar() const;
 
     // What tests and the start-up read.
     cOwnerDrawnGrid& Grid() { return ODG; }
@@ -217,7 +224,7 @@ private:
     cVistaBar Barra;
 
     // The document.
-    std::vector<cLapsor> m_lapsors;       // slots 1..capacity; 0 unused
+    std::vector<cLapsor> m_lapsors;        // slots 1..capacity; 0 unused
     std::vector<int32_t> m_tiemposPrevios; // same slots
     int32_t m_numLapsors = 0;
     bool m_modificado = false;
@@ -226,14 +233,29 @@ private:
     BloqueoDocumento m_bloqueo;
     uint32_t m_ultimoGuardado = 0;
 
-    // Per slot, the time text the tick last wrote into its row and the whole
-    // second it stands for: while a running timer stays in that second and its
-    // cell still holds that text, the tick has nothing to rebuild.
-    struct TextoDelTick {
-        int32_t Segundo = INT32_MIN;
-        QString Texto;
+    // The wake schedule (frmMain_tick.cpp). Every running timer has one entry
+    // with the counter reading at which its shown second next changes; the
+    // entries stand in a ring in the order they fall due, so a wake takes the
+    // due ones from the front and puts them back at the end. Row numbers are
+    // valid for one generation of the list; any start, stop, move or edit of a
+    // running timer makes the next wake rebuild the plan.
+    struct Despertar {
+        uint32_t Vence;
+        int32_t Slot;
+        int32_t Fila;
     };
-    std::vector<TextoDelTick> m_textosDelTick;
+    void PlanificarDeNuevo();
+    void RehacerPlan(uint32_t ahora);
+    void ArmarDespertar(uint32_t ahora);
+    void OrdenarPlan(uint32_t ahora);
+    void ODL_ItemChanged(int32_t Index);
+    std::vector<Despertar> m_plan;
+    std::vector<std::pair<int32_t, int32_t>> m_finales; // row, slot
+    size_t m_planInicio = 0;
+    bool m_planSucio = true;
+    uint64_t m_generacionPlan = 0;
+    uint32_t m_proximoDespertar = 0;
+    bool m_despertando = false;
 
     // The original bytes of a document that did not open cleanly, kept beside
     // it as <name>.bak before it is first overwritten.

@@ -2,8 +2,6 @@
 // step with the selected timer.
 #include "frmMain.h"
 
-#include "CeldaFila.h"
-
 #include <QLabel>
 #include <QPushButton>
 
@@ -12,12 +10,22 @@ namespace {
 constexpr QStringView kSeparadorTitulo = u" - ";
 
 // Whether the caption already reads time, " - ", name; compared in place, as
-// the refresh runs ten times a second and the caption changes once.
+// the refresh runs at every wake and after every change of the list.
 bool EsTituloMinimizada(const QString& titulo, QStringView tiempo, QStringView nombre)
 {
     const qsizetype largo = tiempo.size() + kSeparadorTitulo.size() + nombre.size();
     return titulo.size() == largo && titulo.startsWith(tiempo) && titulo.endsWith(nombre) &&
            QStringView(titulo).sliced(tiempo.size(), kSeparadorTitulo.size()) == kSeparadorTitulo;
+}
+
+// A row's name and time, its last two cells, found from its end: a name of
+// any length costs nothing to skip.
+void NombreYTiempo(QStringView fila, QStringView& nombre, QStringView& tiempo)
+{
+    const qsizetype ultimo = fila.lastIndexOf(u'\t');
+    tiempo = ultimo < 0 ? fila : fila.sliced(ultimo + 1);
+    const qsizetype primero = ultimo <= 0 ? -1 : fila.first(ultimo).indexOf(u'\t');
+    nombre = primero < 0 ? QStringView() : fila.sliced(primero + 1, ultimo - primero - 1);
 }
 
 } // namespace
@@ -39,7 +47,18 @@ void frmMain::IniciarParar(int32_t row)
         m_tiemposPrevios[size_t(Slot(row))] = lapsor.Time();
         lapsor.Start();
     }
+    PlanificarDeNuevo();
     ActualizarPantalla();
+}
+
+void frmMain::ODL_ItemChanged(int32_t Index)
+{
+    // Edits show at once, not at the next wake; a running row edited may now
+    // change its second at another instant.
+    if (Index == ODG.ODL.ListIndex())
+        ActualizarPantalla();
+    if (LapsorDeFila(Index).IsCounting())
+        PlanificarDeNuevo();
 }
 
 void frmMain::ActualizarPantalla()
@@ -50,12 +69,11 @@ void frmMain::ActualizarPantalla()
     const int32_t sel = list.ListIndex();
     if (sel < 0)
         return;
-    const QString fila = list.List(sel);
-    const QStringView tiempo = CeldaFila(fila, 3);
+    QStringView nombre, tiempo;
+    NombreYTiempo(list.ListView(sel), nombre, tiempo);
     const bool corriendo = LapsorDeFila(sel).IsCounting();
 
     if (isMinimized() && corriendo) {
-        const QStringView nombre = CeldaFila(fila, 2);
         if (!EsTituloMinimizada(windowTitle(), tiempo, nombre)) {
             setWindowTitle(tiempo % kSeparadorTitulo % nombre);
             PonerBotonMinimizar();

@@ -112,8 +112,17 @@ void frmMain::Abrir(const QString& Archivo)
     const DocumentoLeido doc = LeerDocumento(bytes);
     ODG.ODL.setUpdatable(false);
     for (const LineaLapsor& linea : doc.Lineas) {
-        AgregarFila(linea.Nombre, linea.Tiempo);
-        LapsorDeFila(ODG.ODL.NewIndex()).setTime(TextoATiempo(linea.Tiempo));
+        // The row's text is built in one allocation: a large document is
+        // mostly this loop.
+        const QString nombre = LimpiarNombre(linea.Nombre);
+        QString fila;
+        fila.reserve(2 + nombre.size() + linea.Tiempo.size());
+        fila.append(u'\t').append(nombre).append(u'\t').append(linea.Tiempo);
+        ODG.AddRow(fila, -1, 0);
+        const int32_t row = ODG.ODL.NewIndex();
+        const int32_t slot = NuevoLapsor();
+        ODG.ODL.setItemData(row, slot);
+        m_lapsors[size_t(slot)].setTime(TextoATiempo(linea.Tiempo));
     }
     ODG.ODL.setUpdatable(true);
     ODG.ODL.Paint();

@@ -1,66 +1,151 @@
-// The 100 ms tick: time cells of running timers, the display, and countdowns
-// that reach zero.
+// The wake: the time cells of running timers, the display and the countdowns
+// that reach zero, each at the instant it changes, and nothing at all while no
+// timer runs.
 #include "frmMain.h"
 
-#include "CeldaFila.h"
+#include "TickCount.h"
 #include "Tiempos.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
-// The whole second a time text stands for (toward minus infinity, as the text
-// is written), so two times with the same key have the same text.
-int32_t SegundoDelTexto(int32_t ms)
+constexpr int64_t kSegundo = 1000;
+
+// Milliseconds from a time to the next change of its text, 1 to 1000: the text
+// shows whole seconds toward minus infinity, so it changes at every multiple
+// of a second, a countdown's zero among them. -1 for a time saturated at the
+// top of the range, which never changes again.
+int32_t HastaElCambio(int32_t t)
 {
-    return ms >= 0 ? ms / 1000 : int32_t(-((-int64_t(ms) + 999) / 1000));
+    const int64_t resto = ((int64_t(t) % kSegundo) + kSegundo) % kSegundo;
+    const int64_t espera = kSegundo - resto;
+    return int64_t(t) + espera > INT32_MAX ? -1 : int32_t(espera);
+}
+
+// Whether reading a comes before reading b, across the counter's wrap (the
+// plan never spans more than a second).
+bool Antes(uint32_t a, uint32_t b)
+{
+    return int32_t(a - b) < 0;
 }
 
 } // namespace
 
 void frmMain::tmrLapsors_Timer()
 {
-    cOwnerDrawnList& list = ODG.ODL;
-    // Nine ticks out of ten a running time keeps its text; rebuilding the row
-    // each time would cost a few allocations per running timer, ten times a
-    // second. The cell is compared too: anything else that wrote it (an edit,
-    // a hand-edited «90» from the file) makes the tick write it again.
-    int32_t corriendo = 0;
-    for (int32_t i = 0, n = list.ListCount(); i < n; ++i) {
-        const int32_t slot = Slot(i);
-        const cLapsor& lapsor = m_lapsors[size_t(slot)];
-        if (!lapsor.IsCounting())
-            continue;
-        ++corriendo;
-        if (size_t(slot) >= m_textosDelTick.size())
-            m_textosDelTick.resize(m_lapsors.size());
-        TextoDelTick& escrito = m_textosDelTick[size_t(slot)];
-        const int32_t t = lapsor.Time();
-        const int32_t segundo = SegundoDelTexto(t);
-        if (segundo == escrito.Segundo) {
-            const QString fila = list.List(i);
-            if (CeldaFila(fila, 3) == escrito.Texto)
-                continue;
+    const uint32_t ahora = GetTickCount();
+    if (m_planSucio || ODG.ODL.Generation() != m_generacionPlan)
+        RehacerPlan(ahora);
+
+    // The due entries stand at the front of the ring. Each is given its next
+    // instant and, the ring turning on by one, becomes the last: their order
+    // holds as long as each new instant is not before the one put back before
+    // it. A late wake (a loaded machine, a suspend) may break that; the ring
+    // is then sorted once.
+    const size_t n = m_plan.size();
+    bool desordenado = false;
+    size_t i = m_planInicio;
+    uint32_t ultimo = n != 0 ? m_plan[(m_planInicio + n - 1) % n].Vence : ahora;
+    size_t k = 0;
+    for (; k < n; ++k) {
+        Despertar& d = m_plan[i];
+        if (Antes(ahora, d.Vence))
+            break;
+        const int32_t t = m_lapsors[size_t(d.Slot)].TimeAt(ahora);
+        ODG.UpdateLastCell(d.Fila, TextoDeTiempo(t).Vista());
+        int32_t& previo = m_tiemposPrevios[size_t(d.Slot)];
+        if (t >= 0 && previo < 0)
+            m_finales.emplace_back(d.Fila, d.Slot);
+        previo = t;
+        if (const int32_t espera = HastaElCambio(t); espera < 0) {
+            d.Slot = 0; // nothing more to show: taken out at the sort
+            desordenado = true;
+        } else {
+            d.Vence = ahora + uint32_t(espera);
+            desordenado = desordenado || Antes(d.Vence, ultimo);
+            ultimo = d.Vence;
         }
-        escrito.Segundo = segundo;
-        escrito.Texto = TiempoATexto(t);
-        ODG.setCell(3, i, escrito.Texto);
+        i = i + 1 == n ? 0 : i + 1;
     }
+    m_planInicio = n != 0 ? i : 0;
+    if (desordenado)
+        OrdenarPlan(ahora);
 
     ActualizarPantalla();
-    // The refresh starts no timer, so with none running there is nothing to
-    // finish: the window waiting walks its rows once per tick, not twice.
-    if (corriendo == 0)
-        return;
+    // Armed before the finishes: their notice may run a nested event loop,
+    // under which the other timers must go on.
+    ArmarDespertar(ahora);
 
-    // The count is read again each time: nothing here removes rows, but a
-    // finish may run code that does.
-    for (int32_t i = 0; i < list.ListCount(); ++i) {
-        cLapsor& lapsor = LapsorDeFila(i);
-        if (!lapsor.IsCounting())
-            continue;
-        const int32_t slot = Slot(i);
-        const int32_t t = lapsor.Time();
-        if (t >= 0 && m_tiemposPrevios[size_t(slot)] < 0)
-            FinalizarLapsor(i);
-        m_tiemposPrevios[size_t(slot)] = lapsor.Time();
+    if (m_finales.empty())
+        return;
+    std::vector<std::pair<int32_t, int32_t>> finales = std::exchange(m_finales, {});
+    std::sort(finales.begin(), finales.end());
+    for (const auto& [fila, slot] : finales) {
+        // A finish may run code that moves or removes rows.
+        const int32_t f = ODG.ODL.ItemData(fila) == slot ? fila : FilaDeSlot(slot);
+        if (f >= 0 && m_lapsors[size_t(slot)].IsCounting())
+            FinalizarLapsor(f);
     }
+}
+
+void frmMain::RehacerPlan(uint32_t ahora)
+{
+    // Every running row is due at once: the first wake after any change
+    // brings them all up to date.
+    m_plan.clear();
+    m_planInicio = 0;
+    const cOwnerDrawnList& list = ODG.ODL;
+    for (int32_t fila = 0, n = list.ListCount(); fila < n; ++fila) {
+        const int32_t slot = Slot(fila);
+        if (slot != 0 && m_lapsors[size_t(slot)].IsCounting())
+            m_plan.push_back({ahora, slot, fila});
+    }
+    m_generacionPlan = list.Generation();
+    m_planSucio = false;
+}
+
+void frmMain::OrdenarPlan(uint32_t ahora)
+{
+    std::rotate(m_plan.begin(), m_plan.begin() + ptrdiff_t(m_planInicio), m_plan.end());
+    m_planInicio = 0;
+    std::erase_if(m_plan, [](const Despertar& d) { return d.Slot == 0; });
+    // Rows due together finish in the order the list shows them.
+    std::sort(m_plan.begin(), m_plan.end(), [ahora](const Despertar& a, const Despertar& b) {
+        const int32_t x = int32_t(a.Vence - ahora), y = int32_t(b.Vence - ahora);
+        return x != y ? x < y : a.Fila < b.Fila;
+    });
+}
+
+void frmMain::ArmarDespertar(uint32_t ahora)
+{
+    if (m_plan.empty() || m_cerrando) {
+        tmrLapsors.stop();
+        return;
+    }
+    m_proximoDespertar = m_plan[m_planInicio].Vence;
+    // The time the wake itself took is not waited again. Qt's timers stop
+    // while the machine sleeps; the plan is never more than a second ahead,
+    // so the first wake after a resume is at most a second late, and a resume
+    // notice brings it forward.
+    const uint32_t leido = GetTickCount();
+    const int32_t espera = int32_t(m_proximoDespertar - (Antes(leido, ahora) ? ahora : leido));
+    tmrLapsors.start(std::max(0, espera));
+}
+
+void frmMain::PlanificarDeNuevo()
+{
+    m_planSucio = true;
+    if (m_cerrando)
+        return;
+    m_proximoDespertar = GetTickCount();
+    tmrLapsors.start(0);
+}
+
+std::optional<uint32_t> frmMain::ProximoDespertar() const
+{
+    if (!tmrLapsors.isActive())
+        return std::nullopt;
+    return m_proximoDespertar;
 }

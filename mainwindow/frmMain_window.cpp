@@ -92,7 +92,12 @@ void frmMain::Form_Load()
     connect(&tmrLapsors, &QTimer::timeout, this, &frmMain::tmrLapsors_Timer);
     connect(&tmrGuardar, &QTimer::timeout, this, &frmMain::tmrGuardar_Timer);
     connect(&tmrComando, &QTimer::timeout, this, &frmMain::tmrComando_Timer);
-    tmrLapsors.start(100);
+    // The wake is armed for the next instant something shown changes, and
+    // not at all while no timer runs; a finish is due to the millisecond.
+    tmrLapsors.setSingleShot(true);
+    tmrLapsors.setTimerType(Qt::PreciseTimer);
+    connect(&ODG.ODL, &cOwnerDrawnList::ItemChanged, this, &frmMain::ODL_ItemChanged);
+    connect(&ODG.ODL, &cOwnerDrawnList::Click, this, &frmMain::ActualizarPantalla);
     tmrGuardar.start(1000);
     tmrComando.setInterval(1);
 

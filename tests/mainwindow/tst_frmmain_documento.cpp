@@ -154,9 +154,9 @@ void TestDocumento::tiempoEditadoAManoSeMuestraTalCual()
     VentanaPrueba v({QStringLiteral("90 Té")});
     QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("90"));
     QCOMPARE(v->Tiempos(0), 90000);
-    QCOMPARE(v->TextoTiempo(), QStringLiteral("0:00:00")); // the label follows at the next tick
-    v->tmrLapsors_Timer();
+    // The label shows the opened row at once, with no wake armed for it.
     QCOMPARE(v->TextoTiempo(), QStringLiteral("90"));
+    QCOMPARE(v->ProximoDespertar(), std::nullopt);
 }
 
 void TestDocumento::calendarioDelAutoguardado_data()

@@ -72,7 +72,7 @@ private slots:
     void inicioYParada();
     void etiquetaEnNegritaSegunLargo_data();
     void etiquetaEnNegritaSegunLargo();
-    void laSeleccionNuevaSeMuestraEnElTickSiguiente();
+    void laSeleccionNuevaSeMuestraAlMomento();
     void tituloMinimizado();
     void listaVaciaNoTocaNada();
     void enReposoNadaSeRepinta();
@@ -120,7 +120,8 @@ void TestVentana::columnas()
     QCOMPARE(fb.Panel(3).Width, std::floor(ancho + 0.5));
     QCOMPARE(fb.Panel(4).Width, double(v->BarraDesplazamiento()->width()));
     // The name takes all the rest of the header.
-    const double total = fb.Panel(1).Width + fb.Panel(2).Width + fb.Panel(3).Width + fb.Panel(4).Width;
+    const double total =
+        fb.Panel(1).Width + fb.Panel(2).Width + fb.Panel(3).Width + fb.Panel(4).Width;
     QCOMPARE(total, v->SuperficieCabecera()->ScaleWidth());
     QCOMPARE(v->Grid().AlternateColor, SysColor::Light3D);
 }
@@ -146,8 +147,8 @@ void TestVentana::lineaBajoLaBarraSoloEnAspectoClasico()
 
 void TestVentana::intercambiarFilasMueveLaSeleccionConLaFila()
 {
-    VentanaPrueba v({QStringLiteral("0:00:01 a"), QStringLiteral("0:00:02 b"),
-                     QStringLiteral("0:00:03 c")});
+    VentanaPrueba v(
+        {QStringLiteral("0:00:01 a"), QStringLiteral("0:00:02 b"), QStringLiteral("0:00:03 c")});
     cOwnerDrawnList& list = v->Grid().ODL;
     // Dragging stands in for the private swap: press on row 0, move to row 2.
     const double h = list.ItemHeight();
@@ -187,14 +188,14 @@ void TestVentana::etiquetaEnNegritaSegunLargo_data()
     QTest::addColumn<QString>("linea");
     QTest::addColumn<QString>("texto");
     QTest::addColumn<bool>("negrita");
-    QTest::newRow("zero, 7 characters") << QStringLiteral("0:00:00 a") << QStringLiteral("0:00:00")
-                                        << true;
+    QTest::newRow("zero, 7 characters")
+        << QStringLiteral("0:00:00 a") << QStringLiteral("0:00:00") << true;
     QTest::newRow("8 characters") << QStringLiteral("-0:05:00 a") << QStringLiteral("-0:05:00")
                                   << true;
-    QTest::newRow("negative with two-digit hours") << QStringLiteral("-10:00:00 a")
-                                                   << QStringLiteral("-10:00:00") << false;
-    QTest::newRow("three-digit hours") << QStringLiteral("125:00:00 a")
-                                       << QStringLiteral("125:00:00") << false;
+    QTest::newRow("negative with two-digit hours")
+        << QStringLiteral("-10:00:00 a") << QStringLiteral("-10:00:00") << false;
+    QTest::newRow("three-digit hours")
+        << QStringLiteral("125:00:00 a") << QStringLiteral("125:00:00") << false;
 }
 
 void TestVentana::etiquetaEnNegritaSegunLargo()
@@ -208,16 +209,15 @@ void TestVentana::etiquetaEnNegritaSegunLargo()
     QCOMPARE(v->TiempoEnNegrita(), negrita);
 }
 
-void TestVentana::laSeleccionNuevaSeMuestraEnElTickSiguiente()
+void TestVentana::laSeleccionNuevaSeMuestraAlMomento()
 {
     VentanaPrueba v({QStringLiteral("0:00:01 a"), QStringLiteral("0:05:00 b")});
     v->tmrLapsors_Timer();
     QCOMPARE(v->TextoTiempo(), QStringLiteral("0:00:01"));
     v->Form_KeyDown(VK_DOWN, 0);
     QCOMPARE(v->Grid().ODL.ListIndex(), 1);
-    QCOMPARE(v->TextoTiempo(), QStringLiteral("0:00:01"));
-    v->tmrLapsors_Timer();
     QCOMPARE(v->TextoTiempo(), QStringLiteral("0:05:00"));
+    QCOMPARE(v->ProximoDespertar(), std::nullopt);
 }
 
 void TestVentana::tituloMinimizado()

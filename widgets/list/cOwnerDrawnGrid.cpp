@@ -3,6 +3,7 @@
 #include "PictureBox.h"
 #include "VScrollBar.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -61,8 +62,8 @@ void cOwnerDrawnGrid::Init(PictureBox* picFrame, PictureBox* picFlexBar, Picture
     ResizeFrame();
 }
 
-void cOwnerDrawnGrid::AddColum(const QString& Caption, int16_t Align, double Width,
-                               int16_t ColType, bool Autosize)
+void cOwnerDrawnGrid::AddColum(const QString& Caption, int16_t Align, double Width, int16_t ColType,
+                               bool Autosize)
 {
     if (FB.Panels() >= kMaxColumns)
         return;
@@ -112,25 +113,38 @@ void cOwnerDrawnGrid::setCell(int32_t Col, int32_t Row, const QString& NewValue)
         value = value.left(tab);
     if (Row < 0 || Row > ODL.ListCount() - 1)
         return;
-    const QString row = ODL.List(Row);
-    QStringView rest(row);
-    QString head;
-    while (Col > 1) {
-        const qsizetype tab = rest.indexOf(kTab);
-        if (tab < 0) {
-            // Missing cells are created empty.
-            head += rest + QString(Col - 1, kTab);
-            rest = QStringView();
+    const QStringView row = ODL.ListView(Row);
+    qsizetype start = 0;
+    int32_t k = 1;
+    for (; k < Col; ++k) {
+        const qsizetype tab = row.indexOf(kTab, start);
+        if (tab < 0)
             break;
-        }
-        head += rest.left(tab + 1);
-        rest = rest.mid(tab + 1);
-        --Col;
+        start = tab + 1;
     }
-    QString text = head + value;
-    if (const qsizetype tab = rest.indexOf(kTab); tab >= 0)
-        text += rest.mid(tab);
-    ODL.setList(Row, text);
+    if (k < Col) {
+        // Missing cells are created empty.
+        QString text;
+        text.reserve(row.size() + (Col - k) + value.size());
+        text.append(row).append(QString(Col - k, kTab)).append(value);
+        ODL.setList(Row, text);
+        return;
+    }
+    qsizetype end = row.indexOf(kTab, start);
+    if (end < 0)
+        end = row.size();
+    ODL.ReplaceText(Row, start, end - start, value, true);
+}
+
+void cOwnerDrawnGrid::UpdateLastCell(int32_t Row, QStringView NewValue)
+{
+    if (const qsizetype tab = NewValue.indexOf(kTab); tab >= 0)
+        NewValue = NewValue.left(tab);
+    if (Row < 0 || Row > ODL.ListCount() - 1)
+        return;
+    const QStringView row = ODL.ListView(Row);
+    const qsizetype start = row.lastIndexOf(kTab) + 1;
+    ODL.ReplaceText(Row, start, row.size() - start, NewValue, false);
 }
 
 void cOwnerDrawnGrid::Clear()
@@ -259,7 +273,7 @@ void cOwnerDrawnGrid::ODL_PaintRow(PictureBox* Output, double X0, double XF, dou
         if (!cell.isEmpty()) {
             const int16_t type = m_colTypes[size_t(n)];
             if (type == 1)
-                PaintTextCell(box, cell.toString());
+                PaintTextCell(box, cell);
             else if (type == 2)
                 PaintImageCell(box, cell.toString());
             else
@@ -275,12 +289,24 @@ void cOwnerDrawnGrid::ODL_PaintRow(PictureBox* Output, double X0, double XF, dou
     }
 }
 
-void cOwnerDrawnGrid::PaintTextCell(const CellBox& box, const QString& cell)
+void cOwnerDrawnGrid::PaintTextCell(const CellBox& box, QStringView cell)
 {
     PictureBox& out = *box.Output;
     const double s2 = out.TextWidth(QStringLiteral("  "));
     const double s4 = out.TextWidth(QStringLiteral("    "));
-    const QString t = ODL.CutText(&out, cell, box.w - s4, true);
+    // A text far longer than the column could ever show is measured only as
+    // far as the column reaches: a glyph is at least a pixel wide, so a prefix
+    // of twice as many characters as pixels is already cut. Zero-width marks
+    // aside, what shows is what the whole text would show.
+    const qsizetype alcance = qsizetype(std::max(0.0, box.w)) * 2 + 16;
+    QString t;
+    if (cell.size() > alcance) {
+        t = ODL.CutText(&out, cell.left(alcance).toString(), box.w - s4, true);
+        if (!t.endsWith(QStringLiteral("...")))
+            t += QStringLiteral("...");
+    } else {
+        t = ODL.CutText(&out, cell.toString(), box.w - s4, true);
+    }
     const int16_t align = FB.Panel(box.Col).Align;
     if (align == 0)
         out.setCurrentX(box.x + s2);

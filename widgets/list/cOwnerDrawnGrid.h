@@ -37,6 +37,10 @@ public:
     void AddRow(const QString& Item, int32_t Pos = -1, int32_t ItemData = 0);
     QString Cell(int32_t Col, int32_t Row) const;
     void setCell(int32_t Col, int32_t Row, const QString& NewValue);
+    // Writes the last cell of a row, as the owner's own refresh does: no
+    // search through the cells before it (a name of any length costs nothing
+    // here), no allocation when the length stays, and no ItemChanged.
+    void UpdateLastCell(int32_t Row, QStringView NewValue);
     void Clear();
     void FixHeight();
     void Init(PictureBox* picFrame, PictureBox* picFlexBar, PictureBox* picList,
@@ -70,7 +74,7 @@ private:
         bool Selected;
     };
 
-    void PaintTextCell(const CellBox& box, const QString& cell);
+    void PaintTextCell(const CellBox& box, QStringView cell);
     void PaintImageCell(const CellBox& box, const QString& cell);
     void PaintOwnerCell(const CellBox& box, const QString& cell);
     void ODL_PaintRow(PictureBox* Output, double X0, double XF, double Y0, int32_t Index,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -20,8 +21,7 @@ constexpr double kPixel = 1;
 
 } // namespace
 
-cOwnerDrawnList::cOwnerDrawnList(QObject* parent)
-    : QObject(parent)
+cOwnerDrawnList::cOwnerDrawnList(QObject* parent) : QObject(parent)
 {
     m_itemData.resize(size_t(m_capacity) + 1);
     m_texts.resize(size_t(m_capacity) + 1);
@@ -66,8 +66,22 @@ void cOwnerDrawnList::AddItem(const QString& Item, int32_t Pos, int32_t ItemData
     m_itemData[size_t(Pos)] = ItemData;
     m_newIndex = Pos;
     ++m_count;
+    ++m_generation;
+    // Loading a large document adds its rows with updates off: a scroll-bar
+    // update per row would cost more than the rows themselves.
+    if (!m_updatable) {
+        m_scrollBarStale = true;
+        return;
+    }
     Paint();
     emit UpdateScrollBar(GetScrollMax());
+}
+
+void cOwnerDrawnList::setUpdatable(bool on)
+{
+    m_updatable = on;
+    if (on && std::exchange(m_scrollBarStale, false))
+        emit UpdateScrollBar(GetScrollMax());
 }
 
 void cOwnerDrawnList::Clear()
@@ -76,6 +90,8 @@ void cOwnerDrawnList::Clear()
     m_listIndex = -1;
     m_newIndex = -1;
     m_topIndex = 0;
+    ++m_generation;
+    m_scrollBarStale = false;
     Paint();
     emit Click();
     emit UpdateScrollBar(0);
@@ -94,6 +110,7 @@ void cOwnerDrawnList::RemoveItem(int32_t Index)
         m_itemData[size_t(i)] = m_itemData[size_t(i) + 1];
     }
     --m_count;
+    ++m_generation;
     m_texts[size_t(m_count)].clear();
     // A first row left beyond the last useful one would hide rows above it
     // with no scroll bar to reach them once everything fits.
@@ -256,8 +273,10 @@ int32_t cOwnerDrawnList::ItemData(int32_t Index) const
 
 void cOwnerDrawnList::setItemData(int32_t Index, int32_t NewValue)
 {
-    if (ValidIndex(Index))
+    if (ValidIndex(Index) && m_itemData[size_t(Index)] != NewValue) {
         m_itemData[size_t(Index)] = NewValue;
+        ++m_generation;
+    }
 }
 
 void cOwnerDrawnList::setItemHeight(double NewValue)
@@ -283,6 +302,34 @@ void cOwnerDrawnList::setList(int32_t Index, const QString& NewValue)
         return;
     m_texts[size_t(Index)] = NewValue;
     PaintItem(Index);
+    emit ItemChanged(Index);
+}
+
+QStringView cOwnerDrawnList::ListView(int32_t Index) const
+{
+    return ValidIndex(Index) ? QStringView(m_texts[size_t(Index)]) : QStringView();
+}
+
+void cOwnerDrawnList::ReplaceText(int32_t Index, qsizetype Start, qsizetype Length,
+                                  QStringView Text, bool Announce)
+{
+    if (!ValidIndex(Index))
+        return;
+    QString& item = m_texts[size_t(Index)];
+    if (Start < 0 || Length < 0 || Start + Length > item.size())
+        return;
+    if (QStringView(item).sliced(Start, Length) == Text)
+        return;
+    if (Length == Text.size()) {
+        // A running time keeps its length for hours: written over the old
+        // characters, the row costs no allocation.
+        std::copy(Text.begin(), Text.end(), item.begin() + Start);
+    } else {
+        item.replace(Start, Length, Text.data(), Text.size());
+    }
+    PaintItem(Index);
+    if (Announce)
+        emit ItemChanged(Index);
 }
 
 void cOwnerDrawnList::setListIndex(int32_t NewValue)

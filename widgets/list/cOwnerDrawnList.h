@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <vector>
 
@@ -15,9 +16,11 @@ class cOwnerDrawnList : public QObject {
 public:
     explicit cOwnerDrawnList(QObject* parent = nullptr);
 
-    // While false, Paint and PaintItem do nothing (an owner batching changes).
+    // While false, Paint and PaintItem do nothing and added items leave the
+    // scroll bar alone (an owner batching changes); turned on again, the
+    // scroll bar learns the new extent once.
     bool Updatable() const { return m_updatable; }
-    void setUpdatable(bool on) { m_updatable = on; }
+    void setUpdatable(bool on);
 
     void AddItem(const QString& Item, int32_t Pos = -1, int32_t ItemData = 0);
     void Clear();
@@ -49,11 +52,26 @@ public:
     void setTopIndex(int32_t NewValue);
     int32_t Where(double x, double y, bool CheckBoundaries) const;
 
+    // The item's text without a copy, for readers that only look.
+    QStringView ListView(int32_t Index) const;
+    // Replaces Length characters of an item from Start by Text, in place when
+    // the lengths match, and repaints the row when it changed. Raises
+    // ItemChanged only when Announce is set: an owner refreshing its own rows
+    // needs no word of it.
+    void ReplaceText(int32_t Index, qsizetype Start, qsizetype Length, QStringView Text,
+                     bool Announce);
+    // Counts every change of which item stands where (items added, removed,
+    // cleared, item data changed), so an owner that keeps row numbers knows
+    // when they are stale.
+    uint64_t Generation() const { return m_generation; }
+
 signals:
     void Click();
     void PaintRow(PictureBox* Output, double X0, double XF, double Y0, int32_t Index,
                   bool Selected);
     void UpdateScrollBar(int32_t ScrollMax);
+    // An item's text was changed through setList (or an announced ReplaceText).
+    void ItemChanged(int32_t Index);
 
 private:
     bool ValidIndex(int32_t Index) const;
@@ -64,6 +82,8 @@ private:
     int32_t RowsPerColumn() const;
 
     bool m_updatable = true;
+    bool m_scrollBarStale = false;
+    uint64_t m_generation = 0;
     PictureBox* m_output = nullptr;
     int32_t m_count = 0;
     std::vector<int32_t> m_itemData;
