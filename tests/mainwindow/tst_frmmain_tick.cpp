@@ -1,4 +1,4 @@
-// The 100 ms tick: running time cells, countdowns that finish, the alarm.
+// The wake: running time cells, its schedule, countdowns that finish, the alarm.
 #include "VentanaPrueba.h"
 
 #include "Tiempos.h"
@@ -19,6 +19,24 @@ void Correr(VentanaPrueba& v, uint32_t ms)
         v.reloj.advance(100);
         v->tmrLapsors_Timer();
     }
+}
+
+// Moves the clock to the planned wake and runs it; false when none is planned.
+bool Despertar(VentanaPrueba& v)
+{
+    const std::optional<uint32_t> cuando = v->ProximoDespertar();
+    if (!cuando)
+        return false;
+    v.reloj.set(*cuando);
+    v->tmrLapsors_Timer();
+    return true;
+}
+
+// The planned wake as milliseconds from a reading; -1 when none is planned.
+int64_t EsperaDesde(VentanaPrueba& v, uint32_t desde)
+{
+    const std::optional<uint32_t> cuando = v->ProximoDespertar();
+    return cuando ? int64_t(uint32_t(*cuando - desde)) : -1;
 }
 
 } // namespace
@@ -42,6 +60,17 @@ private slots:
     void celdaSigueAlTiempoEnCadaTick();
     void celdaCambiadaDentroDelMismoSegundoSeReescribe();
     void filaSeReescribeSoloAlCambiarDeSegundo();
+    void proximoDespertarDeUnLapsor_data();
+    void proximoDespertarDeUnLapsor();
+    void variosDesfasadosDespiertanPorTurno();
+    void cuentaAtrasDespiertaEnSuCero();
+    void sinNadaCorriendoNoHayDespertar();
+    void cambiosSeMuestranAlMomento_data();
+    void cambiosSeMuestranAlMomento();
+    void tiempoCambiadoAlCorrerCambiaElPlan();
+    void tituloMinimizadoSigueAlDespertar();
+    void suspensionPoneTodoAlDiaYSigue();
+    void vueltaDelContadorEnElPlan();
 };
 
 void TestTick::cuentaAtrasTerminaEnCero()
@@ -129,7 +158,8 @@ void TestTick::nombreConDolarNoSeSustituyeOtraVez()
     v->Form_KeyDown(VK_SPACE, 0);
     Correr(v, 1000);
     QCOMPARE(v.dialogos.Notificaciones.size(), 1);
-    QCOMPARE(v.dialogos.Notificaciones.first().Msg, QStringLiteral("El lapsor $5 y $ ha finalizado."));
+    QCOMPARE(v.dialogos.Notificaciones.first().Msg,
+             QStringLiteral("El lapsor $5 y $ ha finalizado."));
 }
 
 void TestTick::cuentaAtrasParadaNoSuenaHastaVolverAEmpezar()
@@ -281,6 +311,278 @@ void TestTick::filaSeReescribeSoloAlCambiarDeSegundo()
     QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("0:00:01"));
     QCOMPARE(filas.count(), 1);
     QCOMPARE(filas.first().at(4).toInt(), 0);
+}
+
+void TestTick::proximoDespertarDeUnLapsor_data()
+{
+    QTest::addColumn<QString>("linea");
+    QTest::addColumn<uint32_t>("corridoAntes"); // run, then paused, before the start measured
+    QTest::addColumn<int64_t>("espera");
+    QTest::addColumn<QString>("celda");
+    QTest::newRow("from zero") << QStringLiteral("0:00:00 a") << 0u << int64_t(1000)
+                               << QStringLiteral("0:00:01");
+    QTest::newRow("paused mid-second")
+        << QStringLiteral("0:00:00 a") << 300u << int64_t(700) << QStringLiteral("0:00:01");
+    QTest::newRow("paused a millisecond before a second")
+        << QStringLiteral("0:00:00 a") << 999u << int64_t(1) << QStringLiteral("0:00:01");
+    QTest::newRow("countdown") << QStringLiteral("-0:00:03 a") << 0u << int64_t(1000)
+                               << QStringLiteral("-0:00:02");
+    QTest::newRow("countdown paused mid-second")
+        << QStringLiteral("-0:00:03 a") << 2400u << int64_t(600) << QStringLiteral("0:00:00");
+    QTest::newRow("hours") << QStringLiteral("595:59:59 a") << 0u << int64_t(1000)
+                           << QStringLiteral("596:00:00");
+}
+
+void TestTick::proximoDespertarDeUnLapsor()
+{
+    QFETCH(QString, linea);
+    QFETCH(uint32_t, corridoAntes);
+    QFETCH(int64_t, espera);
+    QFETCH(QString, celda);
+    VentanaPrueba v({linea});
+    if (corridoAntes != 0) {
+        v->Form_KeyDown(VK_SPACE, 0);
+        v.reloj.advance(corridoAntes);
+        v->Form_KeyDown(VK_SPACE, 0);
+        v->tmrLapsors_Timer();
+    }
+    v->Form_KeyDown(VK_SPACE, 0);
+    const uint32_t inicio = v.reloj.now();
+    // A start is shown at once: the wake is due now.
+    QCOMPARE(EsperaDesde(v, inicio), int64_t(0));
+    v->tmrLapsors_Timer();
+    QCOMPARE(EsperaDesde(v, inicio), espera);
+    const QString antes = v->Grid().Cell(3, 0);
+
+    // Woken early (another timer of the process, a spurious wake-up): nothing
+    // changes and the plan stands.
+    v.reloj.advance(uint32_t(espera) - 1);
+    v->tmrLapsors_Timer();
+    QCOMPARE(v->Grid().Cell(3, 0), antes);
+    QCOMPARE(EsperaDesde(v, inicio), espera);
+
+    v.reloj.advance(1);
+    v->tmrLapsors_Timer();
+    QCOMPARE(v->Grid().Cell(3, 0), celda);
+    QCOMPARE(v->TextoTiempo(), celda);
+    if (v->Lapsor(1).IsCounting())
+        QCOMPARE(EsperaDesde(v, inicio), espera + 1000);
+}
+
+void TestTick::variosDesfasadosDespiertanPorTurno()
+{
+    // a and d start together, b 250 ms later, c 600 ms later; e stays stopped.
+    VentanaPrueba v({QStringLiteral("0:00:00 a"), QStringLiteral("0:00:00 b"),
+                     QStringLiteral("-0:00:05 c"), QStringLiteral("0:00:00 d"),
+                     QStringLiteral("0:00:00 e")});
+    const uint32_t inicio = v.reloj.now();
+    const auto empezar = [&](int fila) {
+        v.Seleccionar(fila);
+        v->Form_KeyDown(VK_SPACE, 0);
+    };
+    empezar(0);
+    empezar(3);
+    v.reloj.advance(250);
+    empezar(1);
+    v.reloj.advance(350);
+    empezar(2);
+    v->tmrLapsors_Timer();
+
+    struct Paso {
+        int64_t desdeInicio;
+        QStringList filas;
+    };
+    const QList<Paso> pasos = {
+        {1000,
+         {QStringLiteral("0:00:01 a"), QStringLiteral("0:00:00 b"), QStringLiteral("-0:00:05 c"),
+          QStringLiteral("0:00:01 d")}},
+        {1250,
+         {QStringLiteral("0:00:01 a"), QStringLiteral("0:00:01 b"), QStringLiteral("-0:00:05 c"),
+          QStringLiteral("0:00:01 d")}},
+        {1600,
+         {QStringLiteral("0:00:01 a"), QStringLiteral("0:00:01 b"), QStringLiteral("-0:00:04 c"),
+          QStringLiteral("0:00:01 d")}},
+        {2000,
+         {QStringLiteral("0:00:02 a"), QStringLiteral("0:00:01 b"), QStringLiteral("-0:00:04 c"),
+          QStringLiteral("0:00:02 d")}},
+        {2250,
+         {QStringLiteral("0:00:02 a"), QStringLiteral("0:00:02 b"), QStringLiteral("-0:00:04 c"),
+          QStringLiteral("0:00:02 d")}},
+    };
+    for (const Paso& paso : pasos) {
+        QCOMPARE(EsperaDesde(v, inicio), paso.desdeInicio);
+        QVERIFY(Despertar(v));
+        QCOMPARE(v.Filas().mid(0, 4), paso.filas);
+        QCOMPARE(v.Filas().at(4), QStringLiteral("0:00:00 e"));
+    }
+}
+
+void TestTick::cuentaAtrasDespiertaEnSuCero()
+{
+    VentanaPrueba v({QStringLiteral("-0:00:02 huevo")});
+    v->show();
+    v->Form_KeyDown(VK_SPACE, 0);
+    const uint32_t cero = v.reloj.now() + 2000;
+    v->tmrLapsors_Timer();
+    QVERIFY(Despertar(v));
+    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("-0:00:01"));
+    // The wake is planned for the zero instant itself, not a tick after it.
+    QCOMPARE(v->ProximoDespertar(), std::optional<uint32_t>(cero));
+    v.reloj.set(cero - 1);
+    v->tmrLapsors_Timer();
+    QVERIFY(v.dialogos.Notificaciones.isEmpty());
+    QVERIFY(Despertar(v));
+    QCOMPARE(v.reloj.now(), cero);
+    QCOMPARE(v.dialogos.Notificaciones.size(), 1);
+    QCOMPARE(v.sonido.files.size(), 1);
+    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("0:00:00"));
+    QVERIFY(!v->Lapsor(1).IsCounting());
+    // Stopped by its finish, nothing runs: the wake that follows plans none.
+    QVERIFY(Despertar(v));
+    QCOMPARE(v->ProximoDespertar(), std::nullopt);
+    QCOMPARE(v.dialogos.Notificaciones.size(), 1);
+}
+
+void TestTick::sinNadaCorriendoNoHayDespertar()
+{
+    VentanaPrueba v({QStringLiteral("0:00:00 a"), QStringLiteral("0:00:00 b")});
+    QCOMPARE(v->ProximoDespertar(), std::nullopt);
+    v->Form_KeyDown(VK_SPACE, 0);
+    v->tmrLapsors_Timer();
+    QVERIFY(v->ProximoDespertar().has_value());
+    v->Form_KeyDown(VK_SPACE, 0);
+    v->tmrLapsors_Timer();
+    QCOMPARE(v->ProximoDespertar(), std::nullopt);
+    // A running row deleted leaves nothing planned either.
+    v->Form_KeyDown(VK_SPACE, 0);
+    v->tmrLapsors_Timer();
+    v.dialogos.Respuestas = {6};
+    v->Comando(QStringLiteral("borrar"), {});
+    QCOMPARE(v->ListCount(), 1);
+    v->tmrLapsors_Timer();
+    QCOMPARE(v->ProximoDespertar(), std::nullopt);
+}
+
+void TestTick::cambiosSeMuestranAlMomento_data()
+{
+    QTest::addColumn<int>("cambio");
+    QTest::addColumn<QString>("etiqueta");
+    QTest::newRow("selection moves down") << 0 << QStringLiteral("0:05:00");
+    QTest::newRow("selected time set") << 1 << QStringLiteral("0:01:01");
+    QTest::newRow("selection by a click") << 2 << QStringLiteral("0:05:00");
+}
+
+void TestTick::cambiosSeMuestranAlMomento()
+{
+    QFETCH(int, cambio);
+    QFETCH(QString, etiqueta);
+    VentanaPrueba v({QStringLiteral("0:00:01 a"), QStringLiteral("0:05:00 b")});
+    QCOMPARE(v->TextoTiempo(), QStringLiteral("0:00:01"));
+    switch (cambio) {
+    case 0:
+        v->Form_KeyDown(VK_DOWN, 0);
+        break;
+    case 1:
+        v->setTiempos(0, 61000);
+        break;
+    case 2:
+        v.Seleccionar(1);
+        break;
+    }
+    QCOMPARE(v->TextoTiempo(), etiqueta);
+    QCOMPARE(v->TextoBoton(), QStringLiteral("Inicio"));
+    QCOMPARE(v->ProximoDespertar(), std::nullopt);
+}
+
+void TestTick::tiempoCambiadoAlCorrerCambiaElPlan()
+{
+    VentanaPrueba v({QStringLiteral("0:00:10 a")});
+    v->Form_KeyDown(VK_SPACE, 0);
+    v->tmrLapsors_Timer();
+    const uint32_t inicio = v.reloj.now();
+    QCOMPARE(EsperaDesde(v, inicio), int64_t(1000));
+    v.reloj.advance(100);
+    v->setTiempos(0, 9950);
+    QCOMPARE(v->TextoTiempo(), QStringLiteral("0:00:09"));
+    QCOMPARE(EsperaDesde(v, v.reloj.now()), int64_t(0));
+    v->tmrLapsors_Timer();
+    QCOMPARE(EsperaDesde(v, v.reloj.now()), int64_t(50));
+    QVERIFY(Despertar(v));
+    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("0:00:10"));
+}
+
+void TestTick::tituloMinimizadoSigueAlDespertar()
+{
+    VentanaPrueba v({QStringLiteral("0:00:58 sopa")});
+    v->show();
+    v->Form_KeyDown(VK_SPACE, 0);
+    v->showMinimized();
+    v->tmrLapsors_Timer();
+    QCOMPARE(v->windowTitle(), QStringLiteral("0:00:58 - sopa"));
+    const uint32_t siguiente = *v->ProximoDespertar();
+    v.reloj.set(siguiente - 1);
+    v->tmrLapsors_Timer();
+    QCOMPARE(v->windowTitle(), QStringLiteral("0:00:58 - sopa"));
+    QVERIFY(Despertar(v));
+    QCOMPARE(v->windowTitle(), QStringLiteral("0:00:59 - sopa"));
+    QVERIFY(Despertar(v));
+    QCOMPARE(v->windowTitle(), QStringLiteral("0:01:00 - sopa"));
+    v->showNormal();
+    QCOMPARE(v->windowTitle(), frmMain::kTitulo);
+}
+
+void TestTick::suspensionPoneTodoAlDiaYSigue()
+{
+    VentanaPrueba v({QStringLiteral("-0:10:00 horno"), QStringLiteral("0:00:00 reloj"),
+                     QStringLiteral("-2:00:00 pan")});
+    v->Form_KeyDown(VK_SPACE, 0);
+    v->Form_KeyDown(VK_DOWN, 0);
+    v.reloj.advance(300);
+    v->Form_KeyDown(VK_SPACE, 0);
+    v->Form_KeyDown(VK_DOWN, 0);
+    v->Form_KeyDown(VK_SPACE, 0);
+    v->tmrLapsors_Timer();
+    const uint32_t antes = *v->ProximoDespertar();
+    // Asleep for an hour and a bit: the first wake finds every row late.
+    v.reloj.set(antes + 3600 * 1000 + 123);
+    v->tmrLapsors_Timer();
+    QCOMPARE(v.dialogos.Notificaciones.size(), 1);
+    QCOMPARE(v.dialogos.Notificaciones.first().Msg,
+             QStringLiteral("El lapsor horno ha finalizado."));
+    QCOMPARE(v->Grid().Cell(3, 1), TiempoATexto(v->Tiempos(1)));
+    QCOMPARE(v->Grid().Cell(3, 2), TiempoATexto(v->Tiempos(2)));
+    QCOMPARE(v->Grid().Cell(3, 2), QStringLiteral("-1:00:00"));
+    // The plan goes on from the new time: each row at its own next second.
+    for (int i = 0; i < 4; ++i) {
+        const uint32_t ahora = v.reloj.now();
+        QVERIFY(Despertar(v));
+        QVERIFY(v.reloj.now() - ahora <= 1000);
+        QCOMPARE(v->Grid().Cell(3, 1), TiempoATexto(v->Tiempos(1)));
+        QCOMPARE(v->Grid().Cell(3, 2), TiempoATexto(v->Tiempos(2)));
+    }
+    QCOMPARE(v.dialogos.Notificaciones.size(), 1);
+}
+
+void TestTick::vueltaDelContadorEnElPlan()
+{
+    VentanaPrueba v({QStringLiteral("-0:00:02 a"), QStringLiteral("0:00:00 b")});
+    v.reloj.set(0xFFFFFFFFu - 1499);
+    v->Form_KeyDown(VK_SPACE, 0);
+    v.reloj.advance(700);
+    v->Form_KeyDown(VK_DOWN, 0);
+    v->Form_KeyDown(VK_SPACE, 0);
+    v->tmrLapsors_Timer();
+    // Planned across the wrap: a's second is due 1,000 ms after its start.
+    QCOMPARE(v->ProximoDespertar(), std::optional<uint32_t>(0xFFFFFFFFu - 499));
+    QVERIFY(Despertar(v));
+    QCOMPARE(v.Filas(), (QStringList{QStringLiteral("-0:00:01 a"), QStringLiteral("0:00:00 b")}));
+    QCOMPARE(v->ProximoDespertar(), std::optional<uint32_t>(200)); // b, past the wrap
+    QVERIFY(Despertar(v));
+    QCOMPARE(v.Filas(), (QStringList{QStringLiteral("-0:00:01 a"), QStringLiteral("0:00:01 b")}));
+    QCOMPARE(v->ProximoDespertar(), std::optional<uint32_t>(500));
+    QVERIFY(Despertar(v));
+    QCOMPARE(v.dialogos.Notificaciones.size(), 1);
+    QCOMPARE(v.Filas(), (QStringList{QStringLiteral("0:00:00 a"), QStringLiteral("0:00:01 b")}));
 }
 
 QTEST_MAIN(TestTick)
