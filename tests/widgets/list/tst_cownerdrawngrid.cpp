@@ -63,6 +63,9 @@ private slots:
     void imageCellCentred();
     void imageOnlyForNonEmptyCells();
     void textCellsCutAndAligned();
+    void longTextDrawnAsItsCutPrefix_data();
+    void longTextDrawnAsItsCutPrefix();
+    void lastCellWrittenQuietly();
     void shortRowsAndCellBorders();
     void ownerDrawnColumns();
 
@@ -140,12 +143,12 @@ void TestOwnerDrawnGrid::cellWrite_data()
                                 << QStringLiteral("X\tb");
     QTest::newRow("last cell") << QStringLiteral("a\tb\tc") << 3 << QStringLiteral("X")
                                << QStringLiteral("a\tb\tX");
-    QTest::newRow("missing cells are made empty") << QStringLiteral("a") << 3 << QStringLiteral("v")
-                                                  << QStringLiteral("a\t\tv");
-    QTest::newRow("a TAB in the value ends it") << QStringLiteral("a\tb\tc") << 2
-                                                << QStringLiteral("X\tY") << QStringLiteral("a\tX\tc");
-    QTest::newRow("emptied cell keeps its place") << QStringLiteral("2\tn\t0:00:00") << 1
-                                                  << QString() << QStringLiteral("\tn\t0:00:00");
+    QTest::newRow("missing cells are made empty")
+        << QStringLiteral("a") << 3 << QStringLiteral("v") << QStringLiteral("a\t\tv");
+    QTest::newRow("a TAB in the value ends it")
+        << QStringLiteral("a\tb\tc") << 2 << QStringLiteral("X\tY") << QStringLiteral("a\tX\tc");
+    QTest::newRow("emptied cell keeps its place")
+        << QStringLiteral("2\tn\t0:00:00") << 1 << QString() << QStringLiteral("\tn\t0:00:00");
 }
 
 void TestOwnerDrawnGrid::cellWrite()
@@ -247,7 +250,7 @@ void TestOwnerDrawnGrid::layoutSkipsImpossibleMoves()
     const QRect list = g.list->geometry();
     g.frame->resize(10, 16 + 3 * 16); // narrower than the scroll bar
     QCOMPARE(g.flexBar->width(), 10);
-    QCOMPARE(g.list->geometry(), list); // that move is skipped...
+    QCOMPARE(g.list->geometry(), list);    // that move is skipped...
     QCOMPARE(g.scroll->x(), list.width()); // ...and the rest still runs
     QCOMPARE(g.scroll->LargeChange(), g.grid.ODL.GetVisibleItems() - 1);
 }
@@ -368,7 +371,7 @@ void TestOwnerDrawnGrid::rowBackgrounds()
         QCOMPARE(Pixel(list, x, RowTop(1) + h - 1), kMidlight);
         QCOMPARE(Pixel(list, x, RowTop(2)), kHighlight); // selected, odd or even
         QCOMPARE(Pixel(list, x, RowTop(2) + h - 1), kHighlight);
-        QCOMPARE(Pixel(list, x, RowTop(3)), kBase);    // an empty slot
+        QCOMPARE(Pixel(list, x, RowTop(3)), kBase); // an empty slot
     }
     m_g->grid.ODL.setListIndex(1);
     QCOMPARE(Pixel(list, 40, RowTop(1)), kHighlight);
@@ -489,7 +492,8 @@ void TestOwnerDrawnGrid::textCellsCutAndAligned()
     const double end = x3 + Col(3) - s2;
     const InkSpan timeInk = InkColumns(list, int(x3), int(x3 + Col(3)), 0, h, kBase);
     QVERIFY(!timeInk.empty());
-    QVERIFY2(timeInk.last < end && timeInk.last >= end - 2, qPrintable(QString::number(timeInk.last)));
+    QVERIFY2(timeInk.last < end && timeInk.last >= end - 2,
+             qPrintable(QString::number(timeInk.last)));
 
     // Vertically centred on the row: the text box starts at (h - text height) / 2.
     const double textHeight = list.TextHeight(QStringLiteral(" "));
@@ -497,6 +501,53 @@ void TestOwnerDrawnGrid::textCellsCutAndAligned()
     const InkSpan rows = InkRows(list, int(x2), int(x3 + Col(3)), 0, h, kBase);
     QVERIFY(rows.first >= top);
     QVERIFY(rows.last < top + textHeight);
+}
+
+void TestOwnerDrawnGrid::longTextDrawnAsItsCutPrefix_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::newRow("words") << QStringLiteral("Lapsor largo ");
+    QTest::newRow("one word, no blank") << QStringLiteral("W");
+    QTest::newRow("narrow letters") << QStringLiteral("il.");
+}
+
+void TestOwnerDrawnGrid::longTextDrawnAsItsCutPrefix()
+{
+    // Rows 0 and 2 share a background: one holds a name a little longer than
+    // its column, the other the same name a million characters long. Only the
+    // part the column can show is ever measured, and both show the same.
+    QFETCH(QString, word);
+    const QString corto = word.repeated(int(400 / word.size()));
+    const QString largo = word.repeated(int(1000000 / word.size()));
+    m_g->grid.AddRow(QStringLiteral("\t") + corto + QStringLiteral("\t1:00:00"));
+    m_g->grid.AddRow(QStringLiteral("\tx\t1:00:00"));
+    m_g->grid.AddRow(QStringLiteral("\t") + largo + QStringLiteral("\t1:00:00"));
+    const QImage img = m_g->list->Image();
+    const qreal dpr = img.devicePixelRatio();
+    const int h = int(m_g->grid.ODL.ItemHeight() * dpr);
+    const int w = int((Col(1) + Col(2) + Col(3)) * dpr);
+    QVERIFY(!InkColumns(*m_g->list, int(Col(1)), int(Col(1) + Col(2)), 0, h, kBase).empty());
+    QCOMPARE(img.copy(0, 2 * h, w, h), img.copy(0, 0, w, h));
+}
+
+void TestOwnerDrawnGrid::lastCellWrittenQuietly()
+{
+    Rows(3);
+    QSignalSpy rows(&m_g->grid.ODL, &cOwnerDrawnList::PaintRow);
+    QSignalSpy changed(&m_g->grid.ODL, &cOwnerDrawnList::ItemChanged);
+    m_g->grid.UpdateLastCell(1, u"9:59:59");
+    QCOMPARE(m_g->grid.ODL.List(1), QStringLiteral("\tLapsor 1\t9:59:59"));
+    QCOMPARE(rows.count(), 1);
+    m_g->grid.UpdateLastCell(1, u"9:59:59");
+    m_g->grid.UpdateLastCell(3, u"1");
+    m_g->grid.UpdateLastCell(-1, u"1");
+    QCOMPARE(rows.count(), 1);
+    m_g->grid.UpdateLastCell(2, u"10:00:00\tmore");
+    QCOMPARE(m_g->grid.ODL.List(2), QStringLiteral("\tLapsor 2\t10:00:00"));
+    QCOMPARE(changed.count(), 0);
+    // setCell tells the owner.
+    m_g->grid.setCell(3, 0, QStringLiteral("0:00:09"));
+    QCOMPARE(changed.count(), 1);
 }
 
 void TestOwnerDrawnGrid::shortRowsAndCellBorders()

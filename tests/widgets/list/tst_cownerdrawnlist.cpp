@@ -52,6 +52,11 @@ private slots:
     void cutText();
     void cutTextKeepsLongestPrefix();
     void columnsAndItemHeightWrites();
+    void batchedAddsReportScrollRangeOnce();
+    void replaceText_data();
+    void replaceText();
+    void generationCountsWhatMovesItems_data();
+    void generationCountsWhatMovesItems();
 
 private:
     void Fill(int n);
@@ -460,15 +465,16 @@ void TestOwnerDrawnList::where_data()
     QTest::addColumn<int>("expected");
     QTest::newRow("first row") << 80 << 0 << 10.0 << 0.0 << true << 0;
     QTest::newRow("last pixel row of row 0") << 80 << 0 << 10.0 << 15.0 << true << 0;
-    QTest::newRow("a half pixel above row 1 rounds into it") << 80 << 0 << 10.0 << 15.5 << true << 1;
+    QTest::newRow("a half pixel above row 1 rounds into it")
+        << 80 << 0 << 10.0 << 15.5 << true << 1;
     QTest::newRow("scrolled") << 80 << 4 << 10.0 << 20.0 << true << 5;
     QTest::newRow("cut sixth row") << 88 << 0 << 10.0 << 85.0 << true << 5;
     QTest::newRow("just above, unchecked: the item above") << 80 << 4 << 10.0 << -1.0 << false << 3;
     QTest::newRow("just above, checked: none") << 80 << 4 << 10.0 << -1.0 << true << -1;
     QTest::newRow("right edge is inside") << 80 << 0 << 200.0 << 20.0 << true << 1;
     QTest::newRow("past the right edge, checked") << 80 << 0 << 200.5 << 20.0 << true << -1;
-    QTest::newRow("past the right edge, unchecked: same column") << 80 << 0 << 260.0 << 20.0
-                                                                  << false << 1;
+    QTest::newRow("past the right edge, unchecked: same column")
+        << 80 << 0 << 260.0 << 20.0 << false << 1;
     QTest::newRow("below the last item") << 200 << 0 << 10.0 << 180.0 << true << -1;
     QTest::newRow("far above, unchecked: no item") << 80 << 0 << 10.0 << -40.0 << false << -1;
 }
@@ -636,6 +642,135 @@ void TestOwnerDrawnList::columnsAndItemHeightWrites()
     m_list->setItemHeight(0); // would divide by zero: one unit at least
     QCOMPARE(m_list->ItemHeight(), 1.0);
     QCOMPARE(m_list->GetVisibleItems(), 80);
+}
+
+void TestOwnerDrawnList::batchedAddsReportScrollRangeOnce()
+{
+    m_list->setUpdatable(false);
+    for (int i = 0; i < 1000; ++i)
+        m_list->AddItem(QString::number(i));
+    QVERIFY2(m_log.isEmpty(), qPrintable(m_log.join(u' ')));
+    m_list->setUpdatable(true);
+    QCOMPARE(m_log, QStringList{QStringLiteral("UpdateScrollBar 995")});
+    // Nothing added while off: nothing to report when turned on.
+    m_log.clear();
+    m_list->setUpdatable(false);
+    m_list->setUpdatable(true);
+    QVERIFY(m_log.isEmpty());
+    // Cleared while off: the clear reported the empty range itself.
+    m_list->setUpdatable(false);
+    m_list->AddItem(QStringLiteral("x"));
+    m_list->Clear();
+    m_log.clear();
+    m_list->setUpdatable(true);
+    QVERIFY(m_log.isEmpty());
+}
+
+void TestOwnerDrawnList::replaceText_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("announce");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("repaints");
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("same length, quiet") << 6 << 7 << QStringLiteral("0:00:02") << false
+                                        << QStringLiteral("\tname\t0:00:02") << 1 << true;
+    QTest::newRow("same length, announced") << 6 << 7 << QStringLiteral("0:00:02") << true
+                                            << QStringLiteral("\tname\t0:00:02") << 1 << true;
+    QTest::newRow("unchanged text") << 6 << 7 << QStringLiteral("0:00:01") << true
+                                    << QStringLiteral("\tname\t0:00:01") << 0 << true;
+    QTest::newRow("longer") << 6 << 7 << QStringLiteral("10:00:00") << true
+                            << QStringLiteral("\tname\t10:00:00") << 1 << false;
+    QTest::newRow("shorter, in the middle")
+        << 1 << 4 << QStringLiteral("n") << false << QStringLiteral("\tn\t0:00:01") << 1 << false;
+    QTest::newRow("past the end is refused")
+        << 6 << 8 << QStringLiteral("x") << true << QStringLiteral("\tname\t0:00:01") << 0 << true;
+    QTest::newRow("negative start is refused")
+        << -1 << 1 << QStringLiteral("x") << true << QStringLiteral("\tname\t0:00:01") << 0 << true;
+}
+
+void TestOwnerDrawnList::replaceText()
+{
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, text);
+    QFETCH(bool, announce);
+    QFETCH(QString, after);
+    QFETCH(int, repaints);
+    QFETCH(bool, inPlace);
+    m_list->AddItem(QStringLiteral("otro"));
+    // A text of its own, as every row the program builds (a literal would be
+    // copied at its first write).
+    m_list->AddItem(QStringView(u"\tname\t0:00:01").toString());
+    Fill(0);
+    QSignalSpy changed(m_list.get(), &cOwnerDrawnList::ItemChanged);
+    const QChar* before = m_list->ListView(1).data();
+    m_list->ReplaceText(1, start, length, text, announce);
+    QCOMPARE(m_list->List(1), after);
+    QCOMPARE(m_list->List(0), QStringLiteral("otro"));
+    QCOMPARE(int(m_rows.size()), repaints);
+    if (repaints != 0)
+        QCOMPARE(m_rows.first().Index, 1);
+    QCOMPARE(changed.count(), announce && repaints != 0 ? 1 : 0);
+    if (inPlace)
+        QCOMPARE(m_list->ListView(1).data(), before);
+}
+
+void TestOwnerDrawnList::generationCountsWhatMovesItems_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("counts");
+    QTest::addColumn<int>("itemChanged");
+    QTest::newRow("item added") << 0 << true << 0;
+    QTest::newRow("item removed") << 1 << true << 0;
+    QTest::newRow("cleared") << 2 << true << 0;
+    QTest::newRow("item data changed") << 3 << true << 0;
+    QTest::newRow("item data written unchanged") << 4 << false << 0;
+    QTest::newRow("text changed") << 5 << false << 1;
+    QTest::newRow("text written unchanged") << 6 << false << 0;
+    QTest::newRow("selection moved") << 7 << false << 0;
+}
+
+void TestOwnerDrawnList::generationCountsWhatMovesItems()
+{
+    QFETCH(int, step);
+    QFETCH(bool, counts);
+    QFETCH(int, itemChanged);
+    Fill(3);
+    QSignalSpy changed(m_list.get(), &cOwnerDrawnList::ItemChanged);
+    const uint64_t before = m_list->Generation();
+    switch (step) {
+    case 0:
+        m_list->AddItem(QStringLiteral("nuevo"), 1);
+        break;
+    case 1:
+        m_list->RemoveItem(0);
+        break;
+    case 2:
+        m_list->Clear();
+        break;
+    case 3:
+        m_list->setItemData(1, 7);
+        break;
+    case 4:
+        m_list->setItemData(1, 101);
+        break;
+    case 5:
+        m_list->setList(2, QStringLiteral("otro"));
+        break;
+    case 6:
+        m_list->setList(2, QStringLiteral("item 2"));
+        break;
+    case 7:
+        m_list->setListIndex(2);
+        break;
+    }
+    QCOMPARE(m_list->Generation() != before, counts);
+    QCOMPARE(changed.count(), itemChanged);
+    if (itemChanged != 0)
+        QCOMPARE(changed.first().at(0).toInt(), 2);
 }
 
 QTEST_MAIN(TestOwnerDrawnList)
