@@ -1,5 +1,6 @@
-// What the main window costs while it runs: the 100 ms tick over every row,
-// the 1 s autosave, and opening and writing a document. A real window is
+// What the main window costs while it runs: the wake at the instants a shown
+// second changes, the same handler called every 100 ms (as the old periodic
+// tick did, for comparison), the autosave, and opening and writing a document. A real window is
 // built on a document of the given number of timers, its dialogs answered by
 // a fake, its sounds recorded, and time moved by hand, so every figure can be
 // run again anywhere. The "allocs" counter is the heap allocations per call;
@@ -18,6 +19,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -33,11 +35,34 @@ void Repetido(benchmark::internal::Benchmark* b)
     b->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 }
 
+QTemporaryDir& Carpeta()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// A document of one timer whose name has the given number of bytes.
+QString DocumentoNombreLargo(int bytesNombre)
+{
+    const QString ruta = Carpeta().filePath(QStringLiteral("nombre-%1.txt").arg(bytesNombre));
+    if (QFile::exists(ruta))
+        return ruta;
+    QByteArray nombre;
+    nombre.reserve(bytesNombre);
+    while (nombre.size() < bytesNombre)
+        nombre += "Lapsor de nombre largo ";
+    nombre.truncate(bytesNombre);
+    const QByteArray bytes = "1\r\n0:00:00 " + nombre + "\r\n";
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write the benchmark document");
+    return ruta;
+}
+
 // The documents, written once into a folder that lives as long as the program.
 QString Documento(int n)
 {
-    static QTemporaryDir dir;
-    const QString ruta = dir.filePath(QStringLiteral("lapsors-%1.txt").arg(n));
+    const QString ruta = Carpeta().filePath(QStringLiteral("lapsors-%1.txt").arg(n));
     if (QFile::exists(ruta))
         return ruta;
     QByteArray bytes = QByteArray::number(n) + "\r\n";
@@ -56,12 +81,15 @@ QString Documento(int n)
 }
 
 enum class Estado {
-    Parados,    // every timer stopped: the window waiting
-    EnFase,     // every timer running, all started at the same tick
-    Desfasados, // every timer running, started in ten groups 100 ms apart
-    UnoCorre,   // only the first timer running
-    Minimizada, // only the first timer running, selected, the window minimised
+    Parados,     // every timer stopped: the window waiting
+    EnFase,      // every timer running, all started at the same tick
+    Desfasados,  // every timer running, started in ten groups 100 ms apart
+    UnoCorre,    // only the first timer running
+    Minimizada,  // only the first timer running, selected, the window minimised
+    NombreLargo, // one timer with a 10 MB name, running and selected
 };
+
+constexpr int kNombreLargo = 10 * 1000 * 1000;
 
 // One window at a time: the program has one main window, and the window
 // registers itself as the application's.
@@ -73,10 +101,11 @@ public:
         w = std::make_unique<frmMain>(&m_dialogos);
         w->show();
         QCoreApplication::processEvents();
-        w->Abrir(Documento(n));
+        w->Abrir(estado == Estado::NombreLargo ? DocumentoNombreLargo(kNombreLargo) : Documento(n));
         cOwnerDrawnList& list = w->Grid().ODL;
         const int grupos = estado == Estado::Desfasados ? 10 : 1;
-        const bool uno = estado == Estado::UnoCorre || estado == Estado::Minimizada;
+        const bool uno = estado == Estado::UnoCorre || estado == Estado::Minimizada ||
+                         estado == Estado::NombreLargo;
         const int filas = uno ? 1 : estado == Estado::Parados ? 0 : n;
         for (int g = 0; g < grupos; ++g) {
             for (int i = g; i < filas; i += grupos) {
@@ -126,6 +155,16 @@ void Tick(frmMain& w)
     w.tmrLapsors_Timer();
 }
 
+// The wake as the event loop runs it: at the instant the window planned.
+void Despierta(frmMain& w)
+{
+    if (const std::optional<uint32_t> cuando = w.ProximoDespertar())
+        g_reloj->set(*cuando);
+    else
+        g_reloj->advance(kTick);
+    w.tmrLapsors_Timer();
+}
+
 // The next tick takes the timers into a new whole second. All were started at
 // the same reading, so they change their texts together.
 bool CambiaSegundo()
@@ -152,6 +191,41 @@ void AutoguardadoVencido(frmMain& w)
     g_reloj->advance(kAutoguardado + 1);
     w.tmrGuardar_Timer();
 }
+
+// The wake with every timer running in step: every wake writes every row.
+void BM_DespertarEnFase(benchmark::State& state)
+{
+    Medir(state, Estado::EnFase, Despierta);
+}
+BENCHMARK(BM_DespertarEnFase)->Arg(10)->Arg(1000)->Arg(10000)->Apply(Repetido);
+
+// Timers started in ten groups 100 ms apart: each wake writes a tenth of them.
+void BM_DespertarDesfasados(benchmark::State& state)
+{
+    Medir(state, Estado::Desfasados, Despierta);
+}
+BENCHMARK(BM_DespertarDesfasados)->Arg(10)->Arg(1000)->Arg(10000)->Apply(Repetido);
+
+// The wake and the repaint it asks for, as the event loop runs them.
+void BM_DespertarConRepintado(benchmark::State& state)
+{
+    Medir(state, Estado::EnFase, [](frmMain& w) {
+        Despierta(w);
+        QCoreApplication::processEvents();
+    });
+}
+BENCHMARK(BM_DespertarConRepintado)->Arg(10)->Arg(1000)->Arg(10000)->Apply(Repetido);
+
+// A running, selected timer with a 10 MB name: its wake and repaint must not
+// cost the name's length.
+void BM_DespertarNombreLargo(benchmark::State& state)
+{
+    Medir(state, Estado::NombreLargo, [](frmMain& w) {
+        Despierta(w);
+        QCoreApplication::processEvents();
+    });
+}
+BENCHMARK(BM_DespertarNombreLargo)->Arg(1)->Apply(Repetido);
 
 // Every tick with every timer running: nine of ten keep the texts, one writes
 // them all.
@@ -257,7 +331,52 @@ void BM_Abrir(benchmark::State& state)
     if (Medir(state, Estado::Parados, [&ruta](frmMain& w) { w.Abrir(ruta); }).ListCount() != n)
         state.SkipWithError("the document did not open whole");
 }
-BENCHMARK(BM_Abrir)->Arg(1000)->Arg(100000)->Apply(Repetido)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Abrir)->Arg(1000)->Arg(100000)->Arg(1000000)->Apply(Repetido)->Unit(
+    benchmark::kMillisecond);
+
+// Opening a document of one timer with a 10 MB name, and drawing it.
+void BM_AbrirNombreLargo(benchmark::State& state)
+{
+    const QString ruta = DocumentoNombreLargo(kNombreLargo);
+    Medir(state, Estado::Parados, [&ruta](frmMain& w) {
+        w.Abrir(ruta);
+        QCoreApplication::processEvents();
+    });
+}
+BENCHMARK(BM_AbrirNombreLargo)->Arg(10)->Apply(Repetido)->Unit(benchmark::kMillisecond);
+
+// Saving the whole document after a change, as any save does.
+void BM_GuardarDocumento(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    int32_t t = 0;
+    const frmMain& w = Medir(state, Estado::Parados, [&t](frmMain& w) {
+        w.setTiempos(0, t = t == 1000 ? 2000 : 1000);
+        w.Guardar();
+    });
+    if (w.Modificado() || QFile(w.RutaDocumento()).size() < n * 20)
+        state.SkipWithError("the document was not written");
+}
+BENCHMARK(BM_GuardarDocumento)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Apply(Repetido)
+    ->Unit(benchmark::kMillisecond);
+
+// Open and save of one document together, as the figures are compared.
+void BM_AbrirYGuardar(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    const QString ruta = Documento(n);
+    int32_t t = 0;
+    Medir(state, Estado::Parados, [&](frmMain& w) {
+        w.Abrir(ruta);
+        w.setTiempos(0, t = t == 1000 ? 2000 : 1000);
+        w.Guardar();
+    });
+}
+BENCHMARK(BM_AbrirYGuardar)->Arg(100000)->Apply(Repetido)->Unit(benchmark::kMillisecond);
 
 // The autosave that writes: a timer runs, so every due second saves the whole
 // document into the temporary folder.

@@ -87,9 +87,11 @@ void frmMain::ActualizarPantalla()
         lblTiempo->setText(tiempo.toString());
         // Nine characters (a negative time with two-digit hours, three-digit
         // hours) do not fit the label in bold.
-        QFont font = lblTiempo->font();
-        font.setBold(tiempo.size() < 9);
-        lblTiempo->setFont(font);
+        if (const bool negrita = tiempo.size() < 9; lblTiempo->font().bold() != negrita) {
+            QFont font = lblTiempo->font();
+            font.setBold(negrita);
+            lblTiempo->setFont(font);
+        }
     }
 
     const QString boton = corriendo ? QStringLiteral("Parada") : QStringLiteral("Inicio");

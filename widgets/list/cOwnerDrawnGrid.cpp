@@ -138,12 +138,20 @@ void cOwnerDrawnGrid::setCell(int32_t Col, int32_t Row, const QString& NewValue)
 
 void cOwnerDrawnGrid::UpdateLastCell(int32_t Row, QStringView NewValue)
 {
-    if (const qsizetype tab = NewValue.indexOf(kTab); tab >= 0)
-        NewValue = NewValue.left(tab);
     if (Row < 0 || Row > ODL.ListCount() - 1)
         return;
+    // Both texts are short where it counts (a time); plain loops beat the
+    // library's vector searches there, thousands of rows a wake.
+    for (qsizetype k = 0; k < NewValue.size(); ++k) {
+        if (NewValue[k] == kTab) {
+            NewValue = NewValue.first(k);
+            break;
+        }
+    }
     const QStringView row = ODL.ListView(Row);
-    const qsizetype start = row.lastIndexOf(kTab) + 1;
+    qsizetype start = row.size();
+    while (start > 0 && row[start - 1] != kTab)
+        --start;
     ODL.ReplaceText(Row, start, row.size() - start, NewValue, false);
 }
 

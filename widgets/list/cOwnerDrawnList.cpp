@@ -233,7 +233,9 @@ void cOwnerDrawnList::Paint()
 
 void cOwnerDrawnList::PaintItem(int32_t Index)
 {
-    if (!CanPaint())
+    // Rows above the view or past the end are refused before any geometry is
+    // asked for: a wake writes thousands of rows out of view.
+    if (Index < m_topIndex || Index >= m_count || !CanPaint())
         return;
     int32_t rows = RowsPerColumn();
     if (rows * m_itemHeight != InnerHeight())
@@ -322,8 +324,15 @@ void cOwnerDrawnList::ReplaceText(int32_t Index, qsizetype Start, qsizetype Leng
         return;
     if (Length == Text.size()) {
         // A running time keeps its length for hours: written over the old
-        // characters, the row costs no allocation.
-        std::copy(Text.begin(), Text.end(), item.begin() + Start);
+        // characters, the row costs no allocation. Only the characters that
+        // differ are stored (one or two a second); a library copy of a dozen
+        // bytes into each of thousands of rows costs more than the rest of the
+        // row's refresh on processors that mask short vector stores.
+        QChar* out = item.data() + Start;
+        for (qsizetype k = 0; k < Length; ++k) {
+            if (out[k] != Text[k])
+                out[k] = Text[k];
+        }
     } else {
         item.replace(Start, Length, Text.data(), Text.size());
     }
