@@ -1,7 +1,7 @@
 #include "Aplicacion.h"
 
-#include "SenalesSalida.h"
 #include "frmMain.h"
+#include "SenalesSalida.h"
 #include "frmRes.h"
 
 #include <QApplication>

@@ -2,9 +2,9 @@
 // float, about, the context menu.
 #include "frmMain.h"
 
-#include "DocumentoTexto.h"
 #include "PictureBox.h"
 #include "Saturate.h"
+#include "DocumentoTexto.h"
 #include "Tiempos.h"
 
 #include <QMenu>
@@ -14,11 +14,10 @@ namespace {
 
 QString TextoAcercaDe()
 {
-    return frmMain::kTitulo +
-           QStringLiteral(" v%1.%2.%3 ")
-               .arg(LAPSOR_VERSION_MAJOR)
-               .arg(LAPSOR_VERSION_MINOR)
-               .arg(LAPSOR_VERSION_PATCH) +
+    return frmMain::kTitulo + QStringLiteral(" v%1.%2.%3 ")
+                                  .arg(LAPSOR_VERSION_MAJOR)
+                                  .arg(LAPSOR_VERSION_MINOR)
+                                  .arg(LAPSOR_VERSION_PATCH) +
            QStringLiteral("© 2026 Los autores de Lapsor. Programa libre: úselo, cópielo y "
                           "modifíquelo a su gusto, sin garantía alguna.");
 }
@@ -130,8 +129,7 @@ void frmMain::SumarRestar(bool restar)
     int32_t d = 0;
     bool cancelar = true;
     Dialogos().EditaLapsor(nombre, d, cancelar,
-                           restar ? QStringLiteral("Restar tiempo")
-                                  : QStringLiteral("Sumar tiempo"),
+                           restar ? QStringLiteral("Restar tiempo") : QStringLiteral("Sumar tiempo"),
                            true, true, true);
     if (cancelar)
         return;

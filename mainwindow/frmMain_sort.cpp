@@ -45,8 +45,8 @@ bool frmMain::Ordenar(int16_t column, bool descending)
     const int32_t n = list.ListCount();
     for (int32_t i = 0; i < n; ++i) {
         for (int32_t j = n - 1; j >= i + 1; --j) {
-            const int c =
-                CompararClaves(OrdenarObtieneValor(j, column), OrdenarObtieneValor(j - 1, column));
+            const int c = CompararClaves(OrdenarObtieneValor(j, column),
+                                         OrdenarObtieneValor(j - 1, column));
             if (descending ? c > 0 : c < 0) {
                 IntercambiarFilas(j - 1);
                 moved = true;

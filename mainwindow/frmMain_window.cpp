@@ -5,12 +5,12 @@
 #include "Fonts.h"
 #include "Globales.h"
 #include "PictureBox.h"
-#include "TickCount.h"
 #include "VScrollBar.h"
 #include "frmEditaLapsor.h"
 #include "frmRes.h"
 #include "mCmdLine.h"
 #include "mHojas.h"
+#include "TickCount.h"
 
 #include <QAction>
 #include <QApplication>
