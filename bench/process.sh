@@ -1,22 +1,29 @@
 #!/usr/bin/env bash
 # What the real program costs as a process, in a virtual X server with a window
 # manager: the time from exec to the main window on screen, the resident memory
-# 5 s after the start, and the CPU time and wake-ups while it waits with every
-# timer stopped and while 10 timers run. Medians over several runs, printed as a
-# small table. Run by hand (not by the test command):
+# 5 s after the start, the CPU time and wake-ups of every thread while it waits
+# with every timer stopped and while 1, 5 and 10 timers run, and the finish
+# latency: a -0:00:02 countdown started from the keyboard, the time from the
+# key to the map event of the notice, less the 2 s, unloaded and with every
+# core busy. Medians over several runs, printed as a small table. Run by hand
+# (not by the test command):
 #
-#   bench/process.sh [--quick] [path/to/lapsor]
+#   bench/process.sh [--quick] [--runs N] [path/to/lapsor]
 #
 # The program defaults to build-release/lapsor. --quick makes 2 runs of 5 s
-# spans instead of 5 runs of 30 s spans (about half a minute instead of six).
+# spans and 5 finishes instead of 5 runs of 30 s spans and 20 finishes.
+# --runs sets the number of runs of the spans (the finishes stay 20).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-runs=5 span=30
-if [ "${1:-}" = "--quick" ]; then
-  runs=2 span=5
-  shift
-fi
+runs=5 span=30 finishes=20 quick=
+while [ $# -gt 0 ]; do
+  case "$1" in
+  --quick) runs=2 span=5 finishes=5 quick=--quick; shift ;;
+  --runs) runs=$2; shift 2 ;;
+  *) break ;;
+  esac
+done
 lapsor=$(realpath "${1:-$root/build-release/lapsor}")
 [ -x "$lapsor" ] || { echo "no program at $lapsor (build it: cmake --build build-release)" >&2; exit 1; }
 
@@ -27,15 +34,18 @@ if [ -z "${LAPSOR_PROCESO_DENTRO:-}" ]; then
   bus=()
   command -v dbus-run-session >/dev/null && bus=(dbus-run-session --)
   exec env LAPSOR_PROCESO_DENTRO=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "${bus[@]}" "$0" $([ "$runs" = 2 ] && echo --quick) "$lapsor"
+    "${bus[@]}" "$0" $quick --runs "$runs" "$lapsor"
 fi
 unset QT_QPA_PLATFORM
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 work=$(mktemp -d)
-app= wm=
+app= wm= watcher= xevpid= busy=()
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  [ -n "$xevpid" ] && kill "$xevpid" 2>/dev/null || true
+  [ -n "$watcher" ] && kill "$watcher" 2>/dev/null || true
+  [ ${#busy[@]} -gt 0 ] && kill "${busy[@]}" 2>/dev/null || true
   [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -117,11 +127,18 @@ for r in $(seq "$runs"); do
   # Waiting: every timer stopped.
   measure_span idle
 
-  # Ten timers running: Space starts the selected one, Down moves on.
+  # 1, then 5, then 10 timers running: Space starts the selected one, Down
+  # moves on.
   xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win"
-  for i in $(seq 10); do xdotool key --clearmodifiers space Down; done
-  sleep 1
-  measure_span busy
+  started=0
+  for n in 1 5 10; do
+    while [ "$started" -lt "$n" ]; do
+      xdotool key --clearmodifiers space Down
+      started=$((started + 1))
+    done
+    sleep 1
+    measure_span "run$n"
+  done
 
   # A signal closes the window as the close box does, which saves: the
   # document tells whether the timers really ran.
@@ -132,23 +149,99 @@ for r in $(seq "$runs"); do
   [ "$running" = 10 ] || echo "process.sh: run $r: only $running of 10 timers ran" >&2
 done
 
+# The finish latency: the time from the key that starts a -0:00:02 countdown
+# to the map event of its notice, less the 2 s. Map events of the whole screen
+# are watched and stamped as they arrive (the shell's clock, no fork per line).
+start_window() { # document
+  "$lapsor" "$1" >"$work/out.log" 2>&1 & app=$!
+  win=
+  local t0
+  t0=$(now_ns)
+  while [ -z "$win" ] && [ $(($(now_ns) - t0)) -lt 30000000000 ]; do
+    win=$(xdotool search --all --onlyvisible --pid "$app" --name '^Lapsor$' 2>/dev/null | head -1) || true
+    kill -0 "$app" 2>/dev/null || fail "the program ended at start: $(cat "$work/out.log")"
+  done
+  [ -n "$win" ] || fail "the main window never showed"
+}
+
+finish_once() { # output file
+  local doc="$work/cuenta.txt" t0 tmap key
+  printf '1\r\n-0:00:02 Huevo\r\n' >"$doc"
+  start_window "$doc"
+  xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win"
+  : >"$work/maps"
+  rm -f "$work/xev.fifo"
+  mkfifo "$work/xev.fifo"
+  stdbuf -oL xev -root -event substructure >"$work/xev.fifo" 2>/dev/null &
+  xevpid=$!
+  while IFS= read -r line; do
+    case $line in MapNotify*) echo "${EPOCHREALTIME/./}" >>"$work/maps" ;; esac
+  done <"$work/xev.fifo" &
+  watcher=$!
+  sleep 0.5
+  : >"$work/maps"
+  key=${EPOCHREALTIME/./}
+  xdotool key --clearmodifiers space
+  t0=$(now_ns)
+  tmap=
+  while [ -z "$tmap" ] && [ $(($(now_ns) - t0)) -lt 10000000000 ]; do
+    tmap=$(head -1 "$work/maps")
+    [ -n "$tmap" ] || sleep 0.05
+  done
+  kill -TERM "$app"
+  wait "$app" || true
+  app=
+  kill "$xevpid" 2>/dev/null || true
+  wait "$xevpid" 2>/dev/null || true
+  kill "$watcher" 2>/dev/null || true
+  wait "$watcher" 2>/dev/null || true
+  watcher=
+  [ -n "$tmap" ] || { echo "process.sh: no notice mapped" >&2; return; }
+  awk -v a="$key" -v b="$tmap" 'BEGIN { printf "%.1f\n", (b - a) / 1000 - 2000 }' >>"$1"
+}
+
+command -v xev >/dev/null || fail "xev (x11-utils) is needed for the finish latency"
+for _ in $(seq "$finishes"); do finish_once "$work/latency"; done
+# Every core busy with a loop of its own, at the program's own priority.
+for _ in $(seq "$(nproc)"); do
+  (while :; do :; done) &
+  busy+=($!)
+done
+for _ in $(seq "$finishes"); do finish_once "$work/latency_busy"; done
+kill "${busy[@]}" 2>/dev/null || true
+busy=()
+
 cpu=$(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')
 pct() { awk -v ms="$1" -v s="$span" 'BEGIN { printf "%.2f %%", ms / 10 / s }'; }
-idle=$(median <"$work/idle") busy=$(median <"$work/busy")
-idle_ns=$(median <"$work/idle_ns") busy_ns=$(median <"$work/busy_ns")
+worst() { sort -n | tail -1; }
 echo
 echo "Lapsor process figures: $runs runs, medians (range)"
 echo "machine: $(nproc) x $cpu; $(uname -r)"
 echo "program: $lapsor"
-row() { printf '%-44s %9s  (%s)%s\n' "$@"; }
+row() { printf '%-48s %9s  (%s)%s\n' "$@"; }
 row "exec to main window shown, ms" "$(median <"$work/start")" "$(range <"$work/start")" ""
 row "resident memory after 5 s, KiB" "$(median <"$work/rss")" "$(range <"$work/rss")" ""
-row "CPU over ${span} s idle, ms (utime+stime)" "$idle" "$(range <"$work/idle")" " = $(pct "$idle") of a core"
-row "  the same from the scheduler, ms" "$idle_ns" "$(range <"$work/idle_ns")" " = $(pct "$idle_ns") of a core"
-row "CPU over ${span} s, 10 timers running, ms" "$busy" "$(range <"$work/busy")" " = $(pct "$busy") of a core"
-row "  the same from the scheduler, ms" "$busy_ns" "$(range <"$work/busy_ns")" " = $(pct "$busy_ns") of a core"
+for phase in idle run1 run5 run10; do
+  case $phase in
+  idle) what="idle" ;;
+  run*) what="${phase#run} timers running" ;;
+  esac
+  v=$(median <"$work/$phase") ns=$(median <"$work/${phase}_ns")
+  row "CPU over ${span} s, $what, ms (utime+stime)" "$v" "$(range <"$work/$phase")" " = $(pct "$v") of a core"
+  row "  the same from the scheduler, ms" "$ns" "$(range <"$work/${phase}_ns")" " = $(pct "$ns") of a core"
+done
+for f in latency latency_busy; do
+  [ -s "$work/$f" ] || continue
+  label="finish latency, ms (median, worst of $(wc -l <"$work/$f"))"
+  [ "$f" = latency_busy ] && label="  with every core busy"
+  row "$label" "$(median <"$work/$f")" "worst $(worst <"$work/$f")" ""
+done
 echo "utime+stime is counted in clock ticks of $((1000 / clk_tck)) ms."
-echo "wake-ups per second and thread, idle (each run):"
-sed 's/^/  /' "$work/idle_wake"
-echo "wake-ups per second and thread, 10 timers running (each run):"
-sed 's/^/  /' "$work/busy_wake"
+for phase in idle run1 run5 run10; do
+  case $phase in
+  idle) what="idle" ;;
+  run*) what="${phase#run} timers running" ;;
+  esac
+  echo "wake-ups per second and thread, $what (each run):"
+  sed 's/^/  /' "$work/${phase}_wake"
+done

@@ -5,6 +5,7 @@
 #include "Fonts.h"
 #include "Globales.h"
 #include "PictureBox.h"
+#include "ResumeNotice.h"
 #include "VScrollBar.h"
 #include "frmEditaLapsor.h"
 #include "frmRes.h"
@@ -98,6 +99,13 @@ void frmMain::Form_Load()
     tmrLapsors.setTimerType(Qt::PreciseTimer);
     connect(&ODG.ODL, &cOwnerDrawnList::ItemChanged, this, &frmMain::ODL_ItemChanged);
     connect(&ODG.ODL, &cOwnerDrawnList::Click, this, &frmMain::ActualizarPantalla);
+    // After a resume every row is brought up to date at once; without the
+    // notice the next wake would still come, at most a second late. Asked for
+    // once the window is on its way, so the start-up does not wait on the bus.
+    QTimer::singleShot(0, this, [this] {
+        connect(new ResumeNotice(this), &ResumeNotice::Resumed, this,
+                &frmMain::PlanificarDeNuevo);
+    });
     tmrGuardar.start(1000);
     tmrComando.setInterval(1);
 

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# End to end: the real program wakes only while a timer runs. Waiting, its
+# user-interface thread stays asleep; minimised with the selected timer
+# running, the caption the taskbar shows follows the timer second by second;
+# stopped again, the thread goes back to sleep.
+set -euo pipefail
+lapsor=$1
+work=$(mktemp -d)
+. "$(dirname "$0")/comun_x.sh"
+trap 'stop_all; rm -rf "$work"' EXIT
+
+# Times the user-interface thread (the one whose id is the process's) has been
+# switched in since it started.
+switches() { awk '/^(non)?voluntary_ctxt_switches/ { s += $2 } END { print s }' "/proc/$app/status"; }
+# Wake-ups over a span of real time; the autosave may wake once a second,
+# the old periodic tick woke ten times.
+quiet_for() { # seconds, description
+  local before after
+  before=$(switches)
+  sleep "$1"
+  after=$(switches)
+  [ $((after - before)) -le $(($1 * 2)) ] ||
+    fail "$2: the thread woke $((after - before)) times in $1 s"
+}
+
+start_wm
+doc="$work/cocina.txt"
+printf '2\r\n0:00:00 Pasta\r\n0:05:00 Arroz\r\n' >"$doc"
+start_app "$lapsor" "$doc"
+sleep 1 # the start-up's own events
+quiet_for 3 "waiting with every timer stopped"
+
+xdotool key --clearmodifiers space
+xdotool windowminimize --sync "$main"
+caption_running() { xdotool getwindowname "$main" | grep -qE '^0:00:0[0-9] - Pasta$'; }
+wait_for 10 "the caption to show the running time" caption_running
+first=$(xdotool getwindowname "$main")
+caption_moved() { caption_running && [ "$(xdotool getwindowname "$main")" != "$first" ]; }
+wait_for 3 "the caption to follow the next second" caption_moved
+
+focus "$main" || true
+xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+caption_plain() { [ "$(xdotool getwindowname "$main")" = "Lapsor" ]; }
+wait_for 10 "the caption to come back" caption_plain
+xdotool key --clearmodifiers space
+sleep 1
+quiet_for 3 "waiting after the timer stopped"
+
+xdotool key --clearmodifiers ctrl+w
+wait_exit 10
+[ "$status" -eq 0 ] || fail "the program exited with $status"
+grep -qE '^0:00:0[1-9] Pasta' "$doc" || { od -c "$doc" >&2; fail "the timer did not run"; }
+echo "e2e wake: ok"
