@@ -155,14 +155,19 @@ void Tick(frmMain& w)
     w.tmrLapsors_Timer();
 }
 
-// The wake as the event loop runs it: at the instant the window planned.
-void Despierta(frmMain& w)
+// The wake as the event loop runs it: at the instant the window planned (a
+// window without a plan is woken every 100 ms, as the old tick did, so the
+// same cases can be measured on it).
+template <typename Ventana> void Despierta(Ventana& w)
 {
-    if (const std::optional<uint32_t> cuando = w.ProximoDespertar())
-        g_reloj->set(*cuando);
-    else
-        g_reloj->advance(kTick);
-    w.tmrLapsors_Timer();
+    if constexpr (requires { w.ProximoDespertar(); }) {
+        if (const std::optional<uint32_t> cuando = w.ProximoDespertar()) {
+            g_reloj->set(*cuando);
+            w.tmrLapsors_Timer();
+            return;
+        }
+    }
+    Tick(w);
 }
 
 // The next tick takes the timers into a new whole second. All were started at
@@ -195,14 +200,14 @@ void AutoguardadoVencido(frmMain& w)
 // The wake with every timer running in step: every wake writes every row.
 void BM_DespertarEnFase(benchmark::State& state)
 {
-    Medir(state, Estado::EnFase, Despierta);
+    Medir(state, Estado::EnFase, Despierta<frmMain>);
 }
 BENCHMARK(BM_DespertarEnFase)->Arg(10)->Arg(1000)->Arg(10000)->Apply(Repetido);
 
 // Timers started in ten groups 100 ms apart: each wake writes a tenth of them.
 void BM_DespertarDesfasados(benchmark::State& state)
 {
-    Medir(state, Estado::Desfasados, Despierta);
+    Medir(state, Estado::Desfasados, Despierta<frmMain>);
 }
 BENCHMARK(BM_DespertarDesfasados)->Arg(10)->Arg(1000)->Arg(10000)->Apply(Repetido);
 

@@ -43,7 +43,8 @@ work=$(mktemp -d)
 app= wm= watcher= xevpid= busy=()
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  [ -n "$xevpid" ] && kill "$xevpid" 2>/dev/null || true
+  # shellcheck disable=SC2086 # two ids
+  [ -n "$xevpid" ] && kill $xevpid 2>/dev/null || true
   [ -n "$watcher" ] && kill "$watcher" 2>/dev/null || true
   [ ${#busy[@]} -gt 0 ] && kill "${busy[@]}" 2>/dev/null || true
   [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
@@ -150,8 +151,10 @@ for r in $(seq "$runs"); do
 done
 
 # The finish latency: the time from the key that starts a -0:00:02 countdown
-# to the map event of its notice, less the 2 s. Map events of the whole screen
-# are watched and stamped as they arrive (the shell's clock, no fork per line).
+# to the map event of its notice, less the 2 s. The key press is seen by a
+# second listener on the main window at the moment the program gets it, and
+# the map events of the whole screen are watched; both are stamped as they
+# arrive, by the shell's clock (no fork per line).
 start_window() { # document
   "$lapsor" "$1" >"$work/out.log" 2>&1 & app=$!
   win=
@@ -172,27 +175,34 @@ finish_once() { # output file
   : >"$work/maps"
   rm -f "$work/xev.fifo"
   mkfifo "$work/xev.fifo"
-  stdbuf -oL xev -root -event substructure >"$work/xev.fifo" 2>/dev/null &
-  xevpid=$!
   while IFS= read -r line; do
-    case $line in MapNotify*) echo "${EPOCHREALTIME/./}" >>"$work/maps" ;; esac
+    case $line in
+    MapNotify*) echo "map ${EPOCHREALTIME/./}" >>"$work/maps" ;;
+    KeyPress*) echo "key ${EPOCHREALTIME/./}" >>"$work/maps" ;;
+    esac
   done <"$work/xev.fifo" &
   watcher=$!
+  stdbuf -oL xev -root -event substructure >"$work/xev.fifo" 2>/dev/null &
+  xevpid=$!
+  stdbuf -oL xev -id "$win" -event keyboard >"$work/xev.fifo" 2>/dev/null &
+  xevpid="$xevpid $!"
   sleep 0.5
   : >"$work/maps"
-  key=${EPOCHREALTIME/./}
   xdotool key --clearmodifiers space
   t0=$(now_ns)
   tmap=
+  key=
   while [ -z "$tmap" ] && [ $(($(now_ns) - t0)) -lt 10000000000 ]; do
-    tmap=$(head -1 "$work/maps")
+    key=$(awk '$1 == "key" { print $2; exit }' "$work/maps")
+    [ -n "$key" ] && tmap=$(awk -v k="$key" '$1 == "map" && $2 > k { print $2; exit }' "$work/maps")
     [ -n "$tmap" ] || sleep 0.05
   done
   kill -TERM "$app"
   wait "$app" || true
   app=
-  kill "$xevpid" 2>/dev/null || true
-  wait "$xevpid" 2>/dev/null || true
+  # shellcheck disable=SC2086 # two ids
+  kill $xevpid 2>/dev/null || true
+  wait $xevpid 2>/dev/null || true
   kill "$watcher" 2>/dev/null || true
   wait "$watcher" 2>/dev/null || true
   watcher=
