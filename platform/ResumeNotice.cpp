@@ -11,8 +11,7 @@ ResumeNotice::ResumeNotice(QObject* parent) : QObject(parent)
     m_listening = bus.connect(QStringLiteral("org.freedesktop.login1"),
                               QStringLiteral("/org/freedesktop/login1"),
                               QStringLiteral("org.freedesktop.login1.Manager"),
-                              QStringLiteral("PrepareForSleep"), this,
-                              SLOT(PrepareForSleep(bool)));
+                              QStringLiteral("PrepareForSleep"), this, SLOT(PrepareForSleep(bool)));
 }
 
 void ResumeNotice::PrepareForSleep(bool sleeping)
