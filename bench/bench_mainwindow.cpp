@@ -81,13 +81,16 @@ QString Documento(int n)
 }
 
 enum class Estado {
-    Parados,     // every timer stopped: the window waiting
-    EnFase,      // every timer running, all started at the same tick
-    Desfasados,  // every timer running, started in ten groups 100 ms apart
-    UnoCorre,    // only the first timer running
-    Minimizada,  // only the first timer running, selected, the window minimised
-    NombreLargo, // one timer with a 10 MB name, running and selected
+    Parados,      // every timer stopped: the window waiting
+    EnFase,       // every timer running, all started at the same tick
+    Desfasados,   // every timer running, started in ten groups 100 ms apart
+    UnoCorre,     // only the first timer running
+    Minimizada,   // only the first timer running, selected, the window minimised
+    NombreLargo,  // one timer with a 10 MB name, running and selected
+    FueraDeVista, // every timer running but the first ten, which the list shows
 };
+
+constexpr int kFilasALaVista = 10;
 
 constexpr int kNombreLargo = 10 * 1000 * 1000;
 
@@ -107,8 +110,9 @@ public:
         const bool uno = estado == Estado::UnoCorre || estado == Estado::Minimizada ||
                          estado == Estado::NombreLargo;
         const int filas = uno ? 1 : estado == Estado::Parados ? 0 : n;
+        const int primera = estado == Estado::FueraDeVista ? kFilasALaVista : 0;
         for (int g = 0; g < grupos; ++g) {
-            for (int i = g; i < filas; i += grupos) {
+            for (int i = primera + g; i < filas; i += grupos) {
                 list.setListIndex(i);
                 w->Form_KeyDown(VK_SPACE, 0);
             }
@@ -210,6 +214,14 @@ void BM_DespertarDesfasados(benchmark::State& state)
     Medir(state, Estado::Desfasados, Despierta<frmMain>);
 }
 BENCHMARK(BM_DespertarDesfasados)->Arg(10)->Arg(1000)->Arg(10000)->Apply(Repetido);
+
+// Running rows out of view, in step: the wake's own work, which allocates
+// nothing; what a shown row adds is its drawing.
+void BM_DespertarFueraDeVista(benchmark::State& state)
+{
+    Medir(state, Estado::FueraDeVista, Despierta<frmMain>);
+}
+BENCHMARK(BM_DespertarFueraDeVista)->Arg(1000)->Arg(10000)->Apply(Repetido);
 
 // The wake and the repaint it asks for, as the event loop runs them.
 void BM_DespertarConRepintado(benchmark::State& state)

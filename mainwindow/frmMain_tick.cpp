@@ -36,7 +36,12 @@ bool Antes(uint32_t a, uint32_t b)
 void frmMain::tmrLapsors_Timer()
 {
     const uint32_t ahora = GetTickCount();
-    if (m_planSucio || ODG.ODL.Generation() != m_generacionPlan)
+    // No entry is ever planned more than a second ahead of the wake that
+    // planned it; one that seems to be is from before a jump of the counter
+    // past half its range (a suspend of weeks), and the plan is made anew.
+    const bool planLejano =
+        !m_plan.empty() && int32_t(m_plan[m_planInicio].Vence - ahora) > int32_t(kSegundo);
+    if (m_planSucio || planLejano || ODG.ODL.Generation() != m_generacionPlan)
         RehacerPlan(ahora);
 
     // The due entries stand at the front of the ring. Each is given its next

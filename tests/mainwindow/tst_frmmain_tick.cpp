@@ -561,6 +561,14 @@ void TestTick::suspensionPoneTodoAlDiaYSigue()
         QCOMPARE(v->Grid().Cell(3, 2), TiempoATexto(v->Tiempos(2)));
     }
     QCOMPARE(v.dialogos.Notificaciones.size(), 1);
+
+    // Asleep for 30 days, past half the counter's range: the plan made
+    // before seems to lie in the future, yet every row is brought up to date.
+    v.reloj.advance(30u * 24 * 3600 * 1000);
+    v->tmrLapsors_Timer();
+    QCOMPARE(v->Grid().Cell(3, 1), TiempoATexto(v->Tiempos(1)));
+    QCOMPARE(v.dialogos.Notificaciones.size(), 2);
+    QVERIFY(uint32_t(*v->ProximoDespertar() - v.reloj.now()) <= 1000);
 }
 
 void TestTick::vueltaDelContadorEnElPlan()
