@@ -224,7 +224,7 @@ private:
     cVistaBar Barra;
 
     // The document.
-    std::vector<cLapsor> m_lapsors;        // slots 1..capacity; 0 unused
+    std::vector<cLapsor> m_lapsors;       // slots 1..capacity; 0 unused
     std::vector<int32_t> m_tiemposPrevios; // same slots
     int32_t m_numLapsors = 0;
     bool m_modificado = false;
@@ -255,7 +255,6 @@ private:
     bool m_planSucio = true;
     uint64_t m_generacionPlan = 0;
     uint32_t m_proximoDespertar = 0;
-    bool m_despertando = false;
 
     // The original bytes of a document that did not open cleanly, kept beside
     // it as <name>.bak before it is first overwritten.

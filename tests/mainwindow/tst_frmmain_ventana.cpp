@@ -120,8 +120,7 @@ void TestVentana::columnas()
     QCOMPARE(fb.Panel(3).Width, std::floor(ancho + 0.5));
     QCOMPARE(fb.Panel(4).Width, double(v->BarraDesplazamiento()->width()));
     // The name takes all the rest of the header.
-    const double total =
-        fb.Panel(1).Width + fb.Panel(2).Width + fb.Panel(3).Width + fb.Panel(4).Width;
+    const double total = fb.Panel(1).Width + fb.Panel(2).Width + fb.Panel(3).Width + fb.Panel(4).Width;
     QCOMPARE(total, v->SuperficieCabecera()->ScaleWidth());
     QCOMPARE(v->Grid().AlternateColor, SysColor::Light3D);
 }
@@ -147,8 +146,8 @@ void TestVentana::lineaBajoLaBarraSoloEnAspectoClasico()
 
 void TestVentana::intercambiarFilasMueveLaSeleccionConLaFila()
 {
-    VentanaPrueba v(
-        {QStringLiteral("0:00:01 a"), QStringLiteral("0:00:02 b"), QStringLiteral("0:00:03 c")});
+    VentanaPrueba v({QStringLiteral("0:00:01 a"), QStringLiteral("0:00:02 b"),
+                     QStringLiteral("0:00:03 c")});
     cOwnerDrawnList& list = v->Grid().ODL;
     // Dragging stands in for the private swap: press on row 0, move to row 2.
     const double h = list.ItemHeight();
@@ -188,14 +187,14 @@ void TestVentana::etiquetaEnNegritaSegunLargo_data()
     QTest::addColumn<QString>("linea");
     QTest::addColumn<QString>("texto");
     QTest::addColumn<bool>("negrita");
-    QTest::newRow("zero, 7 characters")
-        << QStringLiteral("0:00:00 a") << QStringLiteral("0:00:00") << true;
+    QTest::newRow("zero, 7 characters") << QStringLiteral("0:00:00 a") << QStringLiteral("0:00:00")
+                                        << true;
     QTest::newRow("8 characters") << QStringLiteral("-0:05:00 a") << QStringLiteral("-0:05:00")
                                   << true;
-    QTest::newRow("negative with two-digit hours")
-        << QStringLiteral("-10:00:00 a") << QStringLiteral("-10:00:00") << false;
-    QTest::newRow("three-digit hours")
-        << QStringLiteral("125:00:00 a") << QStringLiteral("125:00:00") << false;
+    QTest::newRow("negative with two-digit hours") << QStringLiteral("-10:00:00 a")
+                                                   << QStringLiteral("-10:00:00") << false;
+    QTest::newRow("three-digit hours") << QStringLiteral("125:00:00 a")
+                                       << QStringLiteral("125:00:00") << false;
 }
 
 void TestVentana::etiquetaEnNegritaSegunLargo()

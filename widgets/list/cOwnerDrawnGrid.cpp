@@ -62,8 +62,8 @@ void cOwnerDrawnGrid::Init(PictureBox* picFrame, PictureBox* picFlexBar, Picture
     ResizeFrame();
 }
 
-void cOwnerDrawnGrid::AddColum(const QString& Caption, int16_t Align, double Width, int16_t ColType,
-                               bool Autosize)
+void cOwnerDrawnGrid::AddColum(const QString& Caption, int16_t Align, double Width,
+                               int16_t ColType, bool Autosize)
 {
     if (FB.Panels() >= kMaxColumns)
         return;

@@ -21,7 +21,8 @@ constexpr double kPixel = 1;
 
 } // namespace
 
-cOwnerDrawnList::cOwnerDrawnList(QObject* parent) : QObject(parent)
+cOwnerDrawnList::cOwnerDrawnList(QObject* parent)
+    : QObject(parent)
 {
     m_itemData.resize(size_t(m_capacity) + 1);
     m_texts.resize(size_t(m_capacity) + 1);
