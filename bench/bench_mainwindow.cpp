@@ -366,9 +366,9 @@ BENCHMARK(BM_AbrirNombreLargo)->Arg(10)->Apply(Repetido)->Unit(benchmark::kMilli
 void BM_GuardarDocumento(benchmark::State& state)
 {
     const int n = int(state.range(0));
-    int32_t t = 0;
-    const frmMain& w = Medir(state, Estado::Parados, [&t](frmMain& w) {
-        w.setTiempos(0, t = t == 1000 ? 2000 : 1000);
+    // The change is read from the window: it outlives the repetitions.
+    const frmMain& w = Medir(state, Estado::Parados, [](frmMain& w) {
+        w.setTiempos(0, w.Tiempos(0) == 1000 ? 2000 : 1000);
         w.Guardar();
     });
     if (w.Modificado() || QFile(w.RutaDocumento()).size() < n * 20)
@@ -386,10 +386,9 @@ void BM_AbrirYGuardar(benchmark::State& state)
 {
     const int n = int(state.range(0));
     const QString ruta = Documento(n);
-    int32_t t = 0;
-    Medir(state, Estado::Parados, [&](frmMain& w) {
+    Medir(state, Estado::Parados, [&ruta](frmMain& w) {
         w.Abrir(ruta);
-        w.setTiempos(0, t = t == 1000 ? 2000 : 1000);
+        w.setTiempos(0, w.Tiempos(0) == 1000 ? 2000 : 1000);
         w.Guardar();
     });
 }
