@@ -13,6 +13,13 @@ namespace {
 
 constexpr int64_t kSegundo = 1000;
 
+// Rows whose seconds change within this span of each other are shown in one
+// wake, at the last of their instants: each wake costs a repaint and a trip
+// to the display server, far more than its rows. No change is ever shown
+// later than the old 100 ms tick showed it, a lone timer is shown at its
+// instant, and a countdown's zero is never put off.
+constexpr int32_t kAgrupar = 100;
+
 // Milliseconds from a time to the next change of its text, 1 to 1000: the text
 // shows whole seconds toward minus infinity, so it changes at every multiple
 // of a second, a countdown's zero among them. -1 for a time saturated at the
@@ -129,7 +136,17 @@ void frmMain::ArmarDespertar(uint32_t ahora)
         tmrLapsors.stop();
         return;
     }
-    m_proximoDespertar = m_plan[m_planInicio].Vence;
+    const size_t n = m_plan.size();
+    const uint32_t primero = m_plan[m_planInicio].Vence;
+    m_proximoDespertar = primero;
+    for (size_t k = 0, i = m_planInicio; k < n; ++k, i = i + 1 == n ? 0 : i + 1) {
+        const Despertar& d = m_plan[i];
+        if (int32_t(d.Vence - primero) > kAgrupar)
+            break;
+        m_proximoDespertar = d.Vence;
+        if (m_lapsors[size_t(d.Slot)].TimeAt(d.Vence) == 0)
+            break; // a finish: due to the millisecond
+    }
     // The time the wake itself took is not waited again. Qt's timers stop
     // while the machine sleeps; the plan is never more than a second ahead,
     // so the first wake after a resume is at most a second late, and a resume

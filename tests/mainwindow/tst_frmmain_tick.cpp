@@ -71,6 +71,8 @@ private slots:
     void tituloMinimizadoSigueAlDespertar();
     void suspensionPoneTodoAlDiaYSigue();
     void vueltaDelContadorEnElPlan();
+    void cambiosCercanosEnUnDespertar_data();
+    void cambiosCercanosEnUnDespertar();
 };
 
 void TestTick::cuentaAtrasTerminaEnCero()
@@ -591,6 +593,51 @@ void TestTick::vueltaDelContadorEnElPlan()
     QVERIFY(Despertar(v));
     QCOMPARE(v.dialogos.Notificaciones.size(), 1);
     QCOMPARE(v.Filas(), (QStringList{QStringLiteral("0:00:00 a"), QStringLiteral("0:00:01 b")}));
+}
+
+void TestTick::cambiosCercanosEnUnDespertar_data()
+{
+    // Two timers started some milliseconds apart: when (from the first's
+    // start) the wake comes and which rows it brings up to date.
+    QTest::addColumn<QString>("primero");
+    QTest::addColumn<QString>("segundo");
+    QTest::addColumn<uint32_t>("separacion");
+    QTest::addColumn<int64_t>("despertar");
+    QTest::addColumn<QStringList>("filas");
+    QTest::newRow("40 ms apart: one wake at the later")
+        << QStringLiteral("0:00:00 a") << QStringLiteral("0:00:00 b") << 40u << int64_t(1040)
+        << QStringList{QStringLiteral("0:00:01 a"), QStringLiteral("0:00:01 b")};
+    QTest::newRow("100 ms apart: still one")
+        << QStringLiteral("0:00:00 a") << QStringLiteral("0:00:00 b") << 100u << int64_t(1100)
+        << QStringList{QStringLiteral("0:00:01 a"), QStringLiteral("0:00:01 b")};
+    QTest::newRow("101 ms apart: each at its own")
+        << QStringLiteral("0:00:00 a") << QStringLiteral("0:00:00 b") << 101u << int64_t(1000)
+        << QStringList{QStringLiteral("0:00:01 a"), QStringLiteral("0:00:00 b")};
+    QTest::newRow("a zero first is not put off")
+        << QStringLiteral("-0:00:01 a") << QStringLiteral("0:00:00 b") << 40u << int64_t(1000)
+        << QStringList{QStringLiteral("0:00:00 a"), QStringLiteral("0:00:00 b")};
+    QTest::newRow("a zero later ends the wait at it")
+        << QStringLiteral("0:00:00 a") << QStringLiteral("-0:00:01 b") << 40u << int64_t(1040)
+        << QStringList{QStringLiteral("0:00:01 a"), QStringLiteral("0:00:00 b")};
+}
+
+void TestTick::cambiosCercanosEnUnDespertar()
+{
+    QFETCH(QString, primero);
+    QFETCH(QString, segundo);
+    QFETCH(uint32_t, separacion);
+    QFETCH(int64_t, despertar);
+    QFETCH(QStringList, filas);
+    VentanaPrueba v({primero, segundo});
+    const uint32_t inicio = v.reloj.now();
+    v->Form_KeyDown(VK_SPACE, 0);
+    v.reloj.advance(separacion);
+    v->Form_KeyDown(VK_DOWN, 0);
+    v->Form_KeyDown(VK_SPACE, 0);
+    v->tmrLapsors_Timer();
+    QCOMPARE(EsperaDesde(v, inicio), despertar);
+    QVERIFY(Despertar(v));
+    QCOMPARE(v.Filas(), filas);
 }
 
 QTEST_MAIN(TestTick)
