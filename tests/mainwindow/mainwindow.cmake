@@ -6,3 +6,10 @@ foreach(t documento ventana tick acciones totales comandos orden entrada)
   target_include_directories(tst_frmmain_${t} PRIVATE ${CMAKE_CURRENT_LIST_DIR}
                              ${PROJECT_SOURCE_DIR}/tests/support)
 endforeach()
+
+# The window's room and remembered size; the look of its list at 1x and 2x.
+lapsor_add_test(NAME tst_frmmain_tamano
+                SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_frmmain_tamano.cpp
+                LIBS ${lapsor_mainwindow_test_libs})
+target_include_directories(tst_frmmain_tamano PRIVATE ${CMAKE_CURRENT_LIST_DIR}
+                           ${PROJECT_SOURCE_DIR}/tests/support)
