@@ -13,3 +13,10 @@ lapsor_add_test(NAME tst_frmmain_tamano
                 LIBS ${lapsor_mainwindow_test_libs})
 target_include_directories(tst_frmmain_tamano PRIVATE ${CMAKE_CURRENT_LIST_DIR}
                            ${PROJECT_SOURCE_DIR}/tests/support)
+include(${PROJECT_SOURCE_DIR}/tests/support/pixeltest.cmake)
+lapsor_add_pixel_test(NAME tst_frmmain_aspecto
+                      SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_frmmain_aspecto.cpp
+                      LIBS ${lapsor_mainwindow_test_libs})
+foreach(variant "" "_dpr2")
+  target_include_directories(tst_frmmain_aspecto${variant} PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+endforeach()
