@@ -107,13 +107,14 @@ void TestAspecto::columnaDeTiempoCabe()
 
     // Drawn whole: the ink of the cell is as wide as the text, inside the column.
     const int alto = int(w.Grid().ODL.ItemHeight());
-    const SurfaceLook::InkSpan tinta =
-        SurfaceLook::InkColumns(lista, int(izquierda), int(izquierda + ancho), 0, alto,
-                                SurfaceLook::kBase);
+    const SurfaceLook::InkSpan tinta = SurfaceLook::InkColumns(
+        lista, int(izquierda), int(izquierda + ancho), 0, alto, SurfaceLook::kBase);
     QVERIFY(!tinta.empty());
     const double texto = lista.TextWidth(tiempo);
-    QVERIFY2(std::abs((tinta.last - tinta.first + 1) - texto) <= 2,
-             qPrintable(QStringLiteral("ink %1..%2, text %3").arg(tinta.first).arg(tinta.last).arg(texto)));
+    QVERIFY2(
+        std::abs((tinta.last - tinta.first + 1) - texto) <= 2,
+        qPrintable(
+            QStringLiteral("ink %1..%2, text %3").arg(tinta.first).arg(tinta.last).arg(texto)));
     QVERIFY(tinta.first > izquierda);
     QVERIFY(tinta.last < izquierda + ancho);
     QCOMPARE(w.Grid().CutCellText(izquierda + ancho / 2, alto / 2.0), QString());
@@ -128,7 +129,8 @@ void TestAspecto::avisoConLoQueSeCorta_data()
     QTest::addColumn<QString>("nombre");
     QTest::addColumn<int>("columna");
     QTest::addColumn<bool>("aviso");
-    const QString largo = QStringLiteral("Un nombre tan largo que no cabe de ningún modo en la columna");
+    const QString largo =
+        QStringLiteral("Un nombre tan largo que no cabe de ningún modo en la columna");
     QTest::newRow("a cut name") << largo << 2 << true;
     QTest::newRow("a cut word without blanks") << QString(60, u'M') << 2 << true;
     QTest::newRow("a name that fits") << QStringLiteral("Pasta") << 2 << false;
@@ -180,8 +182,8 @@ void TestAspecto::marcaDeMarchaLegibleEnOscuro()
     QFETCH(int, fila);
     QFETCH(QColor, color);
     QApplication::setPalette(PaletaOscura());
-    VentanaPrueba v({QStringLiteral("0:00:01 a"), QStringLiteral("0:00:02 b"),
-                     QStringLiteral("0:00:03 c")});
+    VentanaPrueba v(
+        {QStringLiteral("0:00:01 a"), QStringLiteral("0:00:02 b"), QStringLiteral("0:00:03 c")});
     frmMain& w = *v;
     QVERIFY(Mostrar(w));
     v.Seleccionar(1);

@@ -174,13 +174,14 @@ void TestTamano::tamanoRestaurado_data()
     QTest::addColumn<QVariant>("pantalla");
     QTest::addColumn<QSize>("extra"); // over the design size; (-1, -1): the screen's size
     QTest::newRow("nothing saved") << QVariant() << QVariant() << QSize(0, 0);
-    QTest::newRow("a larger size") << QVariant(QSize(500, 400)) << QVariant(QStringLiteral("*"))
-                                   << QSize(-2, -2);
+    QTest::newRow("a larger size")
+        << QVariant(QSize(500, 400)) << QVariant(QStringLiteral("*")) << QSize(-2, -2);
     QTest::newRow("a size on a screen gone since")
         << QVariant(QSize(500, 400)) << QVariant(QStringLiteral("no such screen")) << QSize(-2, -2);
-    QTest::newRow("smaller than the design") << QVariant(QSize(100, 50)) << QVariant() << QSize(0, 0);
-    QTest::newRow("larger than the screen") << QVariant(QSize(100000, 100000)) << QVariant()
-                                            << QSize(-1, -1);
+    QTest::newRow("smaller than the design")
+        << QVariant(QSize(100, 50)) << QVariant() << QSize(0, 0);
+    QTest::newRow("larger than the screen")
+        << QVariant(QSize(100000, 100000)) << QVariant() << QSize(-1, -1);
     QTest::newRow("not a size") << QVariant(QStringLiteral("ancho")) << QVariant() << QSize(0, 0);
 }
 

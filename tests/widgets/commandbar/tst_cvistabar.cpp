@@ -184,7 +184,8 @@ void TestVistaBar::imageSetSizesTheSurfaceAndReinitialisesPanels()
 void TestVistaBar::textColourReachesPanelsWithTheNextImageSet()
 {
     BarWindow w(321, kClassic, 0);
-    cVistaBarPanel* p = w.bar.AddPanel(QStringLiteral("Sumar tiempo"), 2, QString(), false, QString());
+    cVistaBarPanel* p =
+        w.bar.AddPanel(QStringLiteral("Sumar tiempo"), 2, QString(), false, QString());
     w.bar.setTextColor(RGBColor(0xC0, 0, 0));
     QCOMPARE(w.bar.TextColor(), RGBColor(0xC0, 0, 0));
     QCOMPARE(p->TextColor, OleColor(0)); // copied at the last image set

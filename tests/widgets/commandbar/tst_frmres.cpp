@@ -144,7 +144,8 @@ void TestRes::buttonLooks()
     const QImage bar = Pic(set + 1);
     const QImage hot = Pic(set + 7), pressed = Pic(set + 10), open = Pic(set + 13);
     const int barMid = Lightness(bar.pixel(1, 16));
-    QVERIFY(Lightness(hot.pixel(1, 16)) > barMid || Lightness(hot.pixel(1, 10)) > Lightness(bar.pixel(1, 10)));
+    QVERIFY(Lightness(hot.pixel(1, 16)) > barMid ||
+            Lightness(hot.pixel(1, 10)) > Lightness(bar.pixel(1, 10)));
     QVERIFY(Lightness(pressed.pixel(1, 16)) < barMid);
     QCOMPARE(open.pixel(1, 16), bar.pixel(1, 16)); // open: the bar's colour inside
     for (const QImage* look : {&hot, &pressed, &open}) {
@@ -166,8 +167,10 @@ void TestRes::arrowsAndMasks_data()
     QTest::addColumn<int>("set");
     QTest::addColumn<QColor>("colour");
     QTest::addColumn<int>("pixels");
-    QTest::newRow("newer: dark blue, 9 wide") << frmRes::kNewerSet << QColor(0x1E, 0x39, 0x5B) << 9 + 7 + 5 + 3 + 1;
-    QTest::newRow("classic: black, 7 wide") << frmRes::kClassicSet << QColor(Qt::black) << 7 + 5 + 3 + 1;
+    QTest::newRow("newer: dark blue, 9 wide")
+        << frmRes::kNewerSet << QColor(0x1E, 0x39, 0x5B) << 9 + 7 + 5 + 3 + 1;
+    QTest::newRow("classic: black, 7 wide")
+        << frmRes::kClassicSet << QColor(Qt::black) << 7 + 5 + 3 + 1;
 }
 
 void TestRes::arrowsAndMasks()
@@ -248,7 +251,8 @@ void TestRes::arrowRowsAreDevicePixels()
             const bool in = mask.pixel(x, y) == qRgb(0, 0, 0);
             black += in ? 1 : 0;
             if (in)
-                QVERIFY2(x >= r && x < deviceWidth - r, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                QVERIFY2(x >= r && x < deviceWidth - r,
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
         }
         QCOMPARE(black, expected);
     }
