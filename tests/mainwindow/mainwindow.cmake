@@ -20,3 +20,7 @@ lapsor_add_pixel_test(NAME tst_frmmain_aspecto
 foreach(variant "" "_dpr2")
   target_include_directories(tst_frmmain_aspecto${variant} PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 endforeach()
+
+# The real window on a chosen palette, for looking at it; not a test, not installed.
+add_executable(ventana_demo ${CMAKE_CURRENT_LIST_DIR}/ventana_demo.cpp)
+target_link_libraries(ventana_demo PRIVATE lapsor_mainwindow)
