@@ -328,10 +328,22 @@ bool cOwnerDrawnGrid::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_picList && event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const QString text = CutCellText(help->pos().x(), help->pos().y());
-        if (text.isEmpty())
+        if (text.isEmpty()) {
             QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), text, m_picList);
+            return true;
+        }
+        // Shown while the pointer stays on the cell, so the next cell's own
+        // text (or none) follows at once.
+        int32_t row = -1;
+        int32_t col = 0;
+        Where(help->pos().x(), help->pos().y(), row, col);
+        double left = 0;
+        for (int32_t i = 1; i < col; ++i)
+            left += FB.Panel(i).Width + FB.Panel(i).Gap;
+        const double h = ODL.ItemHeight();
+        const QRect cell(int(std::floor(left)), int(std::floor((row - ODL.TopIndex()) * h)),
+                         int(std::ceil(FB.Panel(col).Width)), int(std::ceil(h)));
+        QToolTip::showText(help->globalPos(), text, m_picList, cell);
         return true;
     }
     return QObject::eventFilter(watched, event);
