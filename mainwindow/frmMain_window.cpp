@@ -305,16 +305,16 @@ void frmMain::RestaurarTamano()
     for (QScreen* s : QGuiApplication::screens())
         if (s->name() == nombrePantalla)
             pantalla = s;
-    const bool otraPantalla = pantalla && pantalla != screen();
+    // With one screen, or the screen gone, where it opens is the window
+    // manager's choice; on a desktop of several, in the middle of its own.
+    const bool colocar = pantalla && QGuiApplication::screens().size() > 1;
     if (!pantalla)
-        pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
+        pantalla = QGuiApplication::primaryScreen();
     QSize tamano = guardado.expandedTo(m_tamanoInicial);
     if (pantalla)
         tamano = tamano.boundedTo(pantalla->availableGeometry().size()).expandedTo(m_tamanoInicial);
     resize(tamano);
-    // Left to the window manager on the screen it opens on; on another
-    // screen, in the middle of that one.
-    if (otraPantalla) {
+    if (colocar) {
         const QRect area = pantalla->availableGeometry();
         move(area.center() - QPoint(tamano.width() / 2, tamano.height() / 2));
     }

@@ -24,3 +24,11 @@ endforeach()
 # The real window on a chosen palette, for looking at it; not a test, not installed.
 add_executable(ventana_demo ${CMAKE_CURRENT_LIST_DIR}/ventana_demo.cpp)
 target_link_libraries(ventana_demo PRIVATE lapsor_mainwindow)
+
+# A desktop of two screens, which the offscreen platform builds from a file.
+lapsor_add_test(NAME tst_frmmain_pantallas
+                SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_frmmain_pantallas.cpp
+                LIBS ${lapsor_mainwindow_test_libs}
+                ENV QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/data/dos_pantallas.json)
+target_include_directories(tst_frmmain_pantallas PRIVATE ${CMAKE_CURRENT_LIST_DIR}
+                           ${PROJECT_SOURCE_DIR}/tests/support)
