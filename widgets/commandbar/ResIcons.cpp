@@ -96,13 +96,14 @@ void PaintInfo(QPainter& p)
     QRadialGradient fill(QPointF(6, 5), 10);
     fill.setColorAt(0, QColor(0x6C, 0xA6, 0xEC));
     fill.setColorAt(1, QColor(0x1F, 0x5F, 0xB5));
+    // The ring's stroke on the outer pixel centres, the stem on whole pixels.
     p.setPen(QPen(QColor(0x18, 0x4C, 0x93), 1));
     p.setBrush(fill);
-    p.drawEllipse(QPointF(8, 8), 7, 7);
+    p.drawEllipse(QPointF(8, 8), 7.5, 7.5);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
-    p.drawEllipse(QPointF(8, 4.6), 1.25, 1.25);
-    p.drawRoundedRect(QRectF(6.9, 6.6, 2.2, 6.2), 0.6, 0.6);
+    p.drawEllipse(QPointF(8, 4.5), 1.25, 1.25);
+    p.drawRect(QRectF(7, 7, 2, 6));
 }
 
 QPointF Polar(QPointF centre, qreal radius, qreal degreesFromTop)

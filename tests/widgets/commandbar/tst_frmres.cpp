@@ -56,6 +56,7 @@ private slots:
     void plusAndClockRingOnWholePixels_data();
     void plusAndClockRingOnWholePixels();
     void folderShowsBothListLines();
+    void aboutRingAndStemOnWholePixels();
     void applicationIcon();
     void scalableIconIsTheSameDesign();
 };
@@ -317,6 +318,21 @@ void TestRes::folderShowsBothListLines()
     for (int y : {6, 8})
         for (int x = 5; x < 11; ++x)
             QCOMPARE(QColor(img.pixel(x, y)), QColor(line));
+}
+
+void TestRes::aboutRingAndStemOnWholePixels()
+{
+    const QImage img = frmRes::Instance().picIconos(3, 1.0);
+    // The ring's top on row 0 alone, not shared half and half with row 1.
+    QVERIFY(qAlpha(img.pixel(8, 0)) >= 200);
+    QCOMPARE(qAlpha(img.pixel(0, 0)), 0);
+    // The stem of the "i": two whole white columns.
+    for (int y = 8; y < 12; ++y) {
+        QCOMPARE(img.pixel(7, y), qRgb(255, 255, 255));
+        QCOMPARE(img.pixel(8, y), qRgb(255, 255, 255));
+        QVERIFY(img.pixel(6, y) != qRgb(255, 255, 255));
+        QVERIFY(img.pixel(9, y) != qRgb(255, 255, 255));
+    }
 }
 
 void TestRes::applicationIcon()
