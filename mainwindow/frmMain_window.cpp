@@ -182,6 +182,7 @@ void frmMain::CrearMenus()
     item(mnuOrganizar, QStringLiteral("&Nuevo lapsor"), QStringLiteral("Nuevo"));
     item(mnuOrganizar, QStringLiteral("&Editar lapsor"), QStringLiteral("Editar"));
     item(mnuOrganizar, QStringLiteral("&Eliminar lapsor"), QStringLiteral("Borrar"));
+    m_cmdReiniciarOrganizar = ItemReiniciar(mnuOrganizar);
     mnuOrganizar->addSeparator();
     item(mnuOrganizar, QStringLiteral("Calcular &total"), QStringLiteral("Total"));
     mnuOrganizar->addSeparator()->setVisible(false);
@@ -191,6 +192,7 @@ void frmMain::CrearMenus()
     mnuContexto = new QMenu(this);
     item(mnuContexto, QStringLiteral("&Sumar tiempo..."), QStringLiteral("Sumar"));
     item(mnuContexto, QStringLiteral("&Restar tiempo..."), QStringLiteral("Restar"));
+    m_cmdReiniciarContexto = ItemReiniciar(mnuContexto);
     mnuContexto->addSeparator();
     item(mnuContexto, QStringLiteral("&Eliminar"), QStringLiteral("Borrar"));
     mnuContexto->addSeparator();
