@@ -91,7 +91,7 @@ void frmNotify::Mostrar(const QString& Msg, const QString& Caption, QWidget* Par
         m_lblMsg->setText(m_Msg);
         setAccessibleDescription(m_Msg);
         raise();
-        if (m_Parent)
+        if (!testAttribute(Qt::WA_ShowWithoutActivating))
             activateWindow();
         ActualizarAtencion();
         return;
@@ -110,7 +110,7 @@ void frmNotify::Mostrar(const QString& Msg, const QString& Caption, QWidget* Par
     Form_Load();
     show();
     raise();
-    if (m_Parent)
+    if (!testAttribute(Qt::WA_ShowWithoutActivating))
         activateWindow();
     ActualizarAtencion();
 }
@@ -158,15 +158,38 @@ void frmNotify::AtarADuena()
     // keeps everything typed in it.
     QWidget* modal = QApplication::activeModalWidget();
     m_duena = modal && modal != this ? modal : m_Parent.data();
+    // It takes the keyboard only from the program itself: a user typing in
+    // another program, or with the main window minimised, would dismiss it
+    // unseen with Enter or Space. Qt reads this when the native window is
+    // made, and from the window's property on every later showing.
+    const bool sinActivar = !m_Parent || !IsApplicationActive();
+    setAttribute(Qt::WA_ShowWithoutActivating, sinActivar);
     create();
-    if (QWindow* ventana = windowHandle())
+    if (QWindow* ventana = windowHandle()) {
+        ventana->setProperty("_q_showWithoutActivating", sinActivar);
         ventana->setTransientParent(m_duena ? m_duena->windowHandle() : nullptr);
+    }
     // Modal only to its own windows, and only while the main window is on
     // screen to wait under it. No loop of its own runs: the caller returns.
-    setWindowModality(m_Parent ? Qt::WindowModal : Qt::NonModal);
-    // In the corner it must not take the keyboard from the program the user
-    // is typing in, where Enter or Space would dismiss it unseen.
-    setAttribute(Qt::WA_ShowWithoutActivating, !m_Parent);
+    // Qt activates a modal window as it shows it, so while the user is in
+    // another program the notice waits without modality until they come back
+    // (HacerModal).
+    setWindowModality(m_Parent && !sinActivar ? Qt::WindowModal : Qt::NonModal);
+}
+
+void frmNotify::HacerModal()
+{
+    if (!IsOpen() || !m_Parent || windowModality() != Qt::NonModal || !IsApplicationActive())
+        return;
+    // Modality is only taken on at a showing.
+    hide();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (QWindow* ventana = windowHandle())
+        ventana->setProperty("_q_showWithoutActivating", false);
+    setWindowModality(Qt::WindowModal);
+    show();
+    raise();
+    activateWindow();
 }
 
 void frmNotify::ColocarBajoPadre()
@@ -197,6 +220,9 @@ void frmNotify::ActualizarAtencion()
         SetDemandsAttention(principal, true);
         m_atencion = principal;
     }
+    // Back in the program, the main window waits under the notice again.
+    if (IsOpen() && IsApplicationActive() && m_Parent && windowModality() == Qt::NonModal)
+        QTimer::singleShot(0, this, &frmNotify::HacerModal);
 }
 
 void frmNotify::HacerTranslucida()

@@ -59,6 +59,7 @@ private:
     void HacerTranslucida();
     void AtarADuena();
     void ActualizarAtencion();
+    void HacerModal();
 
     QString m_Msg;
     QString m_Caption;

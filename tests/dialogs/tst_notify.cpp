@@ -51,10 +51,12 @@ private slots:
     void closedByButtonKeysOrCloseBox();
     void aSecondCallWhileOpenChangesOnlyTheText();
     void aLongMessageWrapsAndIsCut();
+    void whileTheUserIsInAnotherProgram();
 };
 
 void TestNotify::init()
 {
+    SetApplicationActiveSource([] { return true; });
     m_principal = std::make_unique<QWidget>();
     m_principal->setWindowTitle(u"Lapsor"_s);
     m_principal->setGeometry(240, 180, 330, 280);
@@ -67,6 +69,7 @@ void TestNotify::cleanup()
     frmNotify::Instance().Cerrar();
     EstablecerVentanaPrincipal(nullptr);
     m_principal.reset();
+    SetApplicationActiveSource(nullptr);
 }
 
 void TestNotify::underTheMainWindow()
@@ -230,6 +233,43 @@ void TestNotify::aLongMessageWrapsAndIsCut()
     QVERIFY(n.lblMsg()->heightForWidth(n.lblMsg()->width()) > 33);
     QCOMPARE(n.lblMsg()->geometry(), QRect(8, 8, 217, 33));
     QCOMPARE(n.size(), QSize(233, 73));
+}
+
+namespace {
+bool g_activa = false;
+}
+
+void TestNotify::whileTheUserIsInAnotherProgram()
+{
+    g_activa = false;
+    SetApplicationActiveSource([] { return g_activa; });
+    frmNotify& n = frmNotify::Instance();
+    n.Mostrar(u"El lapsor Horno ha finalizado."_s, QString(), m_principal.get(), Icono());
+    SinTicsPropios(n);
+    // Qt activates a modal window as it shows it: the keys the user types in
+    // the other program would answer it unseen.
+    QVERIFY(n.testAttribute(Qt::WA_ShowWithoutActivating));
+    QCOMPARE(n.windowModality(), Qt::NonModal);
+    QVERIFY(DemandsAttention(m_principal.get()));
+    // A further finish keeps asking.
+    n.Mostrar(u"Los lapsores Horno y Té han finalizado."_s, QString(), m_principal.get(), Icono());
+    QVERIFY(DemandsAttention(m_principal.get()));
+
+    // Back in Lapsor, the main window waits under the notice again.
+    g_activa = true;
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    QVERIFY(!DemandsAttention(m_principal.get()));
+    QTRY_COMPARE(n.windowModality(), Qt::WindowModal);
+    QVERIFY(n.IsOpen());
+    QCOMPARE(QGuiApplication::modalWindow(), n.windowHandle());
+    QCOMPARE(n.lblMsg()->text(), u"Los lapsores Horno y Té han finalizado."_s);
+
+    // Away again and answered: nothing is left asking for attention.
+    g_activa = false;
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    QVERIFY(DemandsAttention(m_principal.get()));
+    n.Cerrar();
+    QVERIFY(!DemandsAttention(m_principal.get()));
 }
 
 QTEST_MAIN(TestNotify)

@@ -59,6 +59,8 @@ struct VentanaReal {
                     lineas.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
         f.close();
         ParseCmdLine(QStringLiteral("-noautosave \"") + ruta + u'"');
+        // The user is in Lapsor, in the dialog or menu the test opens.
+        SetApplicationActiveSource(&Activa);
         w = std::make_unique<frmMain>();
         w->show();
     }
