@@ -6,6 +6,7 @@
 #include "Globales.h"
 #include "PictureBox.h"
 #include "VScrollBar.h"
+#include "WindowEffects.h"
 #include "frmEditaLapsor.h"
 #include "frmRes.h"
 #include "mCmdLine.h"
@@ -288,7 +289,7 @@ void frmMain::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!m_avisos.isEmpty())
-        QTimer::singleShot(0, this, &frmMain::MostrarAvisoPendiente);
+        WhenPlaced(this, this, [this] { MostrarAvisoPendiente(); });
 }
 
 void frmMain::paintEvent(QPaintEvent* event)

@@ -5,7 +5,10 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
+#include <QTimer>
 #include <QWindow>
+
+#include <memory>
 
 #if LAPSOR_CON_XCB
 #include <QGuiApplication>
@@ -165,6 +168,32 @@ void MoveFrameTo(QWidget* window, const QPoint& frameTopLeft, const QWidget* fra
         return;
     const QMargins m = FrameMargins(window, frameLike);
     window->setGeometry(QRect(frameTopLeft + QPoint(m.left(), m.top()), window->size()));
+}
+
+void WhenPlaced(QWidget* window, QObject* context, std::function<void()> then)
+{
+    const bool conMarcos = QGuiApplication::platformName() == u"xcb";
+    if (!window || !conMarcos) {
+        QTimer::singleShot(0, context, std::move(then));
+        return;
+    }
+    // The frame and the position arrive as the window manager's replies to
+    // the mapping, in no fixed order and with no event of their own on the
+    // widget: looked at every few milliseconds, for a moment at start-up.
+    auto* espera = new QTimer(context);
+    espera->setInterval(10);
+    const QPointer<QWidget> ventana = window;
+    auto vueltas = std::make_shared<int>(0);
+    QObject::connect(espera, &QTimer::timeout, espera, [=] {
+        const bool colocada = ventana && ventana->windowHandle() &&
+                              ventana->windowHandle()->isExposed() && !Marco(ventana).isNull();
+        if (!colocada && ++*vueltas < 200)
+            return;
+        espera->stop();
+        espera->deleteLater();
+        then();
+    });
+    espera->start();
 }
 
 QRect WorkArea(const QWidget* near)

@@ -4,6 +4,9 @@
 #include <QMargins>
 #include <QRect>
 
+#include <functional>
+
+class QObject;
 class QWidget;
 
 // Window-system effects the dialogs and the notification use.
@@ -46,6 +49,14 @@ QMargins FrameMargins(const QWidget* window, const QWidget* frameLike = nullptr)
 // (the window then hangs a title bar too high or too low), so the inner corner
 // is set, from the frame the window will get.
 void MoveFrameTo(QWidget* window, const QPoint& frameTopLeft, const QWidget* frameLike = nullptr);
+
+// Runs `then` once the window system has put a just-shown window in its
+// place: before that, Qt knows neither where the window is nor its frame, and
+// a sheet placed against it lands in the screen's corner. Where the program
+// cannot learn it (a window system without frames, or none at all) `then`
+// runs from the event loop at once; a window manager that never tells is
+// waited for two seconds at most. Nothing runs if `context` goes first.
+void WhenPlaced(QWidget* window, QObject* context, std::function<void()> then);
 
 // The desktop's work area (the screen less its panels), in pixels, of the screen
 // that holds the given widget, or of the primary screen.

@@ -8,6 +8,8 @@
 #   otro       the user in another program: the window demands attention
 #              and the desktop is told
 #   minimizada the window minimised: the notice does not take the keyboard
+#   hojas      a start-up warning, the edit dialog and the notice hang from the
+#              main window's title bar, frame included, from their first showing
 # The notice's text is read through the accessibility bus.
 set -euo pipefail
 lapsor=$1 escenario=$2 servicio=${3:-}
@@ -39,6 +41,28 @@ nota() { xdotool search --onlyvisible --pid "$app" | grep -v -x -e "$main" -e "$
 # xmessage, a program of another client, which sets no process id on its window.
 otra_ventana() { xdotool search --onlyvisible --class Xmessage | head -1 | grep .; }
 two_windows_only() { [ "$(visible_windows)" -eq 2 ]; }
+# The outer frame of a window: left top width height.
+marco() {
+  local x y w h e
+  x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $NF}')
+  y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $NF}')
+  w=$(xwininfo -id "$1" | awk '/Width/ {print $NF}')
+  h=$(xwininfo -id "$1" | awk '/Height/ {print $NF}')
+  e=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g') # left right top bottom
+  set -- $e
+  echo "$((x - $1)) $((y - $3)) $((w + $1 + $2)) $((h + $3 + $4))"
+}
+# A sheet hangs centred on the main window (half a pixel either way), its
+# frame 24 px below the main window's top.
+colgada() {
+  local s m
+  read -r -a s <<<"$(marco "$1")"
+  read -r -a m <<<"$(marco "$main")"
+  local doble=$((2 * m[0] + m[2] - s[2]))
+  [ $((2 * s[0] - doble)) -ge -1 ] && [ $((2 * s[0] - doble)) -le 1 ] ||
+    fail "$2 is not centred: frame ${s[*]}, main window ${m[*]}"
+  [ "${s[1]}" -eq $((m[1] + 24)) ] || fail "$2 does not hang from the title bar: frame ${s[*]}, main window ${m[*]}"
+}
 documento_es() { [ "$(cat "$doc")" = "$(printf "$1")" ]; }
 cerrar() {
   focus "$main" || true
@@ -168,6 +192,27 @@ minimizada)
   xdotool type --delay 50 "ab"
   es_activa "$otra_w" || fail "the notice took the keyboard"
   aviso_dice "El lapsor Horno ha finalizado." || fail "the notice went away unanswered"
+  ;;
+hojas)
+  # A document with a line missing: its warning comes at start-up.
+  printf '3\r\n-0:00:04 T\xc3\xa9\r\n' >"$doc"
+  "$lapsor" "$doc" >"$work/out.log" 2>&1 & app=$!
+  wait_for 15 "the main window and its warning" two_windows
+  main=$(xdotool search --onlyvisible --name '^Lapsor$' | while read -r w; do
+    if [ "$(xwininfo -id "$w" | awk '/Width/ {print $2}')" = 321 ]; then echo "$w"; fi; done | head -1)
+  [ -n "$main" ] || fail "no main window"
+  colgada "$(nota)" "the start-up warning"
+  focus "$(nota)" || true
+  xdotool key --clearmodifiers Return
+  wait_for 5 "the warning to close" one_window_only
+  focus "$main"
+  xdotool key --clearmodifiers space Insert
+  wait_for 5 "the edit dialog" hay_ventana "Nuevo lapsor"
+  colgada "$(ventana "Nuevo lapsor")" "the edit dialog"
+  xdotool key --clearmodifiers Escape
+  wait_for 5 "the edit dialog to close" one_window_only
+  wait_for 10 "the notice" aviso_dice "El lapsor Té ha finalizado."
+  colgada "$(nota)" "the notice"
   ;;
 *) fail "unknown scenario $escenario" ;;
 esac
