@@ -81,7 +81,7 @@ start_wm
 doc="$work/cocina.txt"
 case "$escenario" in
 edicion)
-  printf '2\r\n-0:00:03 T\xc3\xa9\r\n0:05:00 Pasta\r\n' >"$doc"
+  printf '2\r\n-0:00:05 T\xc3\xa9\r\n0:05:00 Pasta\r\n' >"$doc"
   start_app "$lapsor" "$doc"
   xdotool key --clearmodifiers space Insert
   wait_for 5 "the edit dialog" hay_ventana "Nuevo lapsor"
@@ -100,7 +100,7 @@ edicion)
     { od -c "$doc" >&2; fail "the new timer is not in the document"; }
   ;;
 borrar)
-  printf '2\r\n-0:00:02 T\xc3\xa9\r\n0:05:00 Pasta\r\n' >"$doc"
+  printf '2\r\n-0:00:04 T\xc3\xa9\r\n0:05:00 Pasta\r\n' >"$doc"
   start_app "$lapsor" "$doc"
   xdotool key --clearmodifiers space Delete
   wait_for 5 "the delete confirmation" hay_ventana "Eliminar lapsor"
@@ -117,7 +117,7 @@ borrar)
     { od -c "$doc" >&2; fail "the timer did not stay"; }
   ;;
 organizar | contexto)
-  printf '1\r\n-0:00:03 T\xc3\xa9\r\n' >"$doc"
+  printf '1\r\n-0:00:04 T\xc3\xa9\r\n' >"$doc"
   start_app "$lapsor" "$doc"
   xdotool key --clearmodifiers space
   if [ "$escenario" = organizar ]; then
@@ -154,7 +154,7 @@ dos)
     { od -c "$doc" >&2; fail "document"; }
   ;;
 otro)
-  printf '1\r\n-0:00:03 Horno\r\n' >"$doc"
+  printf '1\r\n-0:00:05 Horno\r\n' >"$doc"
   start_app "$lapsor" "$doc"
   xdotool key --clearmodifiers space
   xmessage -geometry +0+0 "otro programa" & otra=$!
@@ -176,7 +176,7 @@ otro)
   cerrar
   ;;
 minimizada)
-  printf '1\r\n-0:00:03 Horno\r\n' >"$doc"
+  printf '1\r\n-0:00:05 Horno\r\n' >"$doc"
   start_app "$lapsor" "$doc"
   xdotool key --clearmodifiers space
   xmessage -geometry +0+0 "otro programa" & otra=$!
@@ -195,11 +195,12 @@ minimizada)
   ;;
 hojas)
   # A document with a line missing: its warning comes at start-up.
-  printf '3\r\n-0:00:04 T\xc3\xa9\r\n' >"$doc"
+  printf '3\r\n-0:00:06 T\xc3\xa9\r\n' >"$doc"
   "$lapsor" "$doc" >"$work/out.log" 2>&1 & app=$!
   wait_for 15 "the main window and its warning" two_windows
-  main=$(xdotool search --onlyvisible --name '^Lapsor$' | while read -r w; do
-    if [ "$(xwininfo -id "$w" | awk '/Width/ {print $2}')" = 321 ]; then echo "$w"; fi; done | head -1)
+  # The main window is the one that belongs to no other.
+  main=$(xdotool search --onlyvisible --pid "$app" | while read -r w; do
+    if ! xprop -id "$w" WM_TRANSIENT_FOR | grep -q 'window id'; then echo "$w"; fi; done | head -1)
   [ -n "$main" ] || fail "no main window"
   colgada "$(nota)" "the start-up warning"
   focus "$(nota)" || true
