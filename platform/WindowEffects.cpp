@@ -91,7 +91,9 @@ void FlashWindow(QWidget* window)
         return;
     const bool flashed = !window->property(kFlashedProperty).toBool();
     window->setProperty(kFlashedProperty, flashed);
-    if (flashed && window->isVisible())
+    // A window that demands attention already stands out; Qt's alert would
+    // end that state too when its own period is over.
+    if (flashed && window->isVisible() && !DemandsAttention(window))
         QApplication::alert(window, kFlashMs);
 }
 

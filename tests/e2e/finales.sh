@@ -165,6 +165,10 @@ otro)
   wait_for 5 "the main window to demand attention" \
     bash -c "xprop -id $main _NET_WM_STATE | grep -q _NET_WM_STATE_DEMANDS_ATTENTION"
   es_activa "$otra_w" || fail "the notice took the keyboard from the other program"
+  # The caption's three flashes take three seconds; the attention outlasts them.
+  sleep 4
+  xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_DEMANDS_ATTENTION ||
+    fail "the attention ended with the flashes"
   wait_for 10 "the desktop notification" test -s "$registro"
   grep -q '"El lapsor Horno ha finalizado\."' "$registro" || { cat "$registro" >&2; fail "message"; }
   focus "$(nota)" || true
