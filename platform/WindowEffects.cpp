@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
-#include <QWidget>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 
 #include <memory>
