@@ -8,6 +8,7 @@
 #   otro       the user in another program: the window demands attention
 #              and the desktop is told
 #   minimizada the window minimised: the notice does not take the keyboard
+#   reiniciar  a finished countdown started again from its context menu
 #   hojas      a start-up warning, the edit dialog and the notice hang from the
 #              main window's title bar, frame included, from their first showing
 # The notice's text is read through the accessibility bus.
@@ -196,6 +197,27 @@ minimizada)
   xdotool type --delay 50 "ab"
   es_activa "$otra_w" || fail "the notice took the keyboard"
   aviso_dice "El lapsor Horno ha finalizado." || fail "the notice went away unanswered"
+  ;;
+reiniciar)
+  printf '1\r\n-0:00:02 T\xc3\xa9\r\n' >"$doc"
+  start_app "$lapsor" "$doc"
+  xdotool key --clearmodifiers space
+  wait_for 10 "the finish" aviso_dice "El lapsor Té ha finalizado."
+  focus "$(nota)" || true
+  xdotool key --clearmodifiers Return
+  wait_for 5 "the notice to close" one_window_only
+  focus "$main"
+  xdotool key --clearmodifiers shift+F10
+  wait_for 5 "the context menu" two_windows
+  xdotool key --clearmodifiers i
+  # Restarted from -0:00:02, it finishes again.
+  wait_for 5 "the menu to close" one_window_only
+  wait_for 10 "the second finish" aviso_dice "El lapsor Té ha finalizado."
+  focus "$(nota)" || true
+  xdotool key --clearmodifiers Return
+  wait_for 5 "the notice to close" one_window_only
+  cerrar
+  documento_es '1\r\n0:00:00 T\xc3\xa9\r\n' || { od -c "$doc" >&2; fail "document"; }
   ;;
 hojas)
   # A document with a line missing: its warning comes at start-up.
