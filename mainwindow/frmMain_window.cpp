@@ -8,6 +8,7 @@
 #include "TickCount.h"
 #include "Tiempos.h"
 #include "VScrollBar.h"
+#include "WindowEffects.h"
 #include "frmEditaLapsor.h"
 #include "frmRes.h"
 #include "mCmdLine.h"
@@ -215,6 +216,7 @@ void frmMain::CrearMenus()
     item(mnuOrganizar, QStringLiteral("&Nuevo lapsor"), QStringLiteral("Nuevo"));
     item(mnuOrganizar, QStringLiteral("&Editar lapsor"), QStringLiteral("Editar"));
     item(mnuOrganizar, QStringLiteral("&Eliminar lapsor"), QStringLiteral("Borrar"));
+    m_cmdReiniciarOrganizar = ItemReiniciar(mnuOrganizar);
     mnuOrganizar->addSeparator();
     item(mnuOrganizar, QStringLiteral("Calcular &total"), QStringLiteral("Total"));
     mnuOrganizar->addSeparator()->setVisible(false);
@@ -224,6 +226,7 @@ void frmMain::CrearMenus()
     mnuContexto = new QMenu(this);
     item(mnuContexto, QStringLiteral("&Sumar tiempo..."), QStringLiteral("Sumar"));
     item(mnuContexto, QStringLiteral("&Restar tiempo..."), QStringLiteral("Restar"));
+    m_cmdReiniciarContexto = ItemReiniciar(mnuContexto);
     mnuContexto->addSeparator();
     item(mnuContexto, QStringLiteral("&Eliminar"), QStringLiteral("Borrar"));
     mnuContexto->addSeparator();
@@ -415,7 +418,7 @@ void frmMain::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!m_avisos.isEmpty())
-        QTimer::singleShot(0, this, &frmMain::MostrarAvisoPendiente);
+        WhenPlaced(this, this, [this] { MostrarAvisoPendiente(); });
 }
 
 void frmMain::paintEvent(QPaintEvent* event)
