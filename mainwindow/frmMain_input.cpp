@@ -38,7 +38,13 @@ constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
 
 int CodigoTecla(const QKeyEvent* e)
 {
-    const bool keypad = e->modifiers() & Qt::KeypadModifier;
+    // The characters + and - act as the keypad's keys, whichever key and
+    // shift make them: + is shifted on a US keyboard and not on a Spanish
+    // one, and most laptops have no keypad.
+    if (e->text() == u"+")
+        return VK_ADD;
+    if (e->text() == u"-")
+        return VK_SUBTRACT;
     switch (e->key()) {
     case Qt::Key_F1:
         return VK_F1;
@@ -58,9 +64,9 @@ int CodigoTecla(const QKeyEvent* e)
     case Qt::Key_Space:
         return VK_SPACE;
     case Qt::Key_Plus:
-        return keypad ? VK_ADD : 0;
+        return VK_ADD;
     case Qt::Key_Minus:
-        return keypad ? VK_SUBTRACT : 0;
+        return VK_SUBTRACT;
     case Qt::Key_Menu:
         return VK_APPS;
     case Qt::Key_Up:
@@ -129,6 +135,8 @@ void frmMain::Form_KeyDown(int KeyCode, int Shift)
     case VK_F10:
         if (Shift == kShift)
             MostrarMenuContexto();
+        else if (Shift == 0)
+            Barra.KeyboardEnter(-1); // the bar's first menu, as a menu bar's
         return;
     case VK_UP:
         if (s > 0)
@@ -171,6 +179,9 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
         if (widget != QApplication::focusWidget() && widget != this)
             break;
         auto* key = static_cast<QKeyEvent*>(event);
+        // While the command bar has the keyboard its own keys are its own.
+        if (widget == picBarra && Barra.KeyboardActive() && cVistaBar::IsKeyboardKey(key->key()))
+            break;
         const int code = CodigoTecla(key);
         if (code == 0)
             break;

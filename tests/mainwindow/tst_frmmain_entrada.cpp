@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QWheelEvent>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int VK_DELETE = 46;
@@ -52,6 +54,10 @@ private slots:
     void navegacion();
     void teclasDeVerdad_data();
     void teclasDeVerdad();
+    void masYMenosDeCualquierTeclado_data();
+    void masYMenosDeCualquierTeclado();
+    void barraDeOrdenesConElTeclado_data();
+    void barraDeOrdenesConElTeclado();
     void pulsarEnLaLista_data();
     void pulsarEnLaLista();
     void pulsarDuranteUnArrastreNoArrancaNiPara();
@@ -94,7 +100,8 @@ void TestEntrada::teclas_data()
     QTest::newRow("keypad -") << 109 << 0 << QStringList{QStringLiteral("editar Restar tiempo")};
     QTest::newRow("Applications") << 93 << 0 << menu;
     QTest::newRow("Shift+F10") << 121 << 1 << menu;
-    QTest::newRow("F10") << 121 << 0 << nada;
+    QTest::newRow("F10: the command bar's first menu")
+        << 121 << 0 << QStringList{QStringLiteral("menu organizar")};
     QTest::newRow("Ctrl+F10") << 121 << 2 << nada;
     QTest::newRow("Ctrl+Shift+F10") << 121 << 3 << nada;
     QTest::newRow("A") << 65 << 0 << nada;
@@ -170,11 +177,13 @@ void TestEntrada::teclasDeVerdad_data()
     QTest::newRow("keypad +") << false << int(Qt::Key_Plus)
                               << Qt::KeyboardModifiers(Qt::KeypadModifier)
                               << QStringList{QStringLiteral("editar Sumar tiempo")};
-    QTest::newRow("+ of the main keyboard") << false << int(Qt::Key_Plus) << sin << QStringList();
+    QTest::newRow("+ of the main keyboard")
+        << false << int(Qt::Key_Plus) << sin << QStringList{QStringLiteral("editar Sumar tiempo")};
     QTest::newRow("keypad -") << false << int(Qt::Key_Minus)
                               << Qt::KeyboardModifiers(Qt::KeypadModifier)
                               << QStringList{QStringLiteral("editar Restar tiempo")};
-    QTest::newRow("- of the main keyboard") << false << int(Qt::Key_Minus) << sin << QStringList();
+    QTest::newRow("- of the main keyboard") << false << int(Qt::Key_Minus) << sin
+                                            << QStringList{QStringLiteral("editar Restar tiempo")};
     QTest::newRow("keypad Enter") << false << int(Qt::Key_Enter)
                                   << Qt::KeyboardModifiers(Qt::KeypadModifier)
                                   << QStringList{QStringLiteral("editar Editar lapsor")};
@@ -183,7 +192,8 @@ void TestEntrada::teclasDeVerdad_data()
     QTest::newRow("Shift+F10") << false << int(Qt::Key_F10)
                                << Qt::KeyboardModifiers(Qt::ShiftModifier)
                                << QStringList{QStringLiteral("menu contexto")};
-    QTest::newRow("F10") << false << int(Qt::Key_F10) << sin << QStringList();
+    QTest::newRow("F10") << false << int(Qt::Key_F10) << sin
+                         << QStringList{QStringLiteral("menu organizar")};
     QTest::newRow("Ctrl+W") << false << int(Qt::Key_W) << Qt::KeyboardModifiers(Qt::ControlModifier)
                             << QStringList{QStringLiteral("cerrada")};
     QTest::newRow("Ctrl+Shift+W") << false << int(Qt::Key_W)
@@ -220,6 +230,95 @@ void TestEntrada::teclasDeVerdad()
     v.Marcar();
     QTest::keyClick(foco, Qt::Key(tecla), mods);
     QCOMPARE(v.Efectos(), efectos);
+}
+
+// What the window system sends for + and -: the key it names, the text it
+// types and the modifiers held, as a US and a Spanish layout make them.
+void TestEntrada::masYMenosDeCualquierTeclado_data()
+{
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<Qt::KeyboardModifiers>("mods");
+    QTest::addColumn<QStringList>("efectos");
+    const QStringList sumar{QStringLiteral("editar Sumar tiempo")};
+    const QStringList restar{QStringLiteral("editar Restar tiempo")};
+    const Qt::KeyboardModifiers sin;
+    QTest::newRow("+ unshifted (Spanish layout)") << int(Qt::Key_Plus) << u"+"_s << sin << sumar;
+    QTest::newRow("+ with Shift (US layout)")
+        << int(Qt::Key_Plus) << u"+"_s << Qt::KeyboardModifiers(Qt::ShiftModifier) << sumar;
+    QTest::newRow("- unshifted (both layouts)") << int(Qt::Key_Minus) << u"-"_s << sin << restar;
+    QTest::newRow("+ typed by a key the window system names otherwise")
+        << int(Qt::Key_Equal) << u"+"_s << Qt::KeyboardModifiers(Qt::ShiftModifier) << sumar;
+    QTest::newRow("keypad + with Shift")
+        << int(Qt::Key_Plus) << u"+"_s << (Qt::KeypadModifier | Qt::ShiftModifier) << sumar;
+    QTest::newRow("keypad - with Ctrl (no text)")
+        << int(Qt::Key_Minus) << QString() << (Qt::KeypadModifier | Qt::ControlModifier) << restar;
+    QTest::newRow("= unshifted (US layout): nothing")
+        << int(Qt::Key_Equal) << u"="_s << sin << QStringList();
+    QTest::newRow("_ with Shift: nothing")
+        << int(Qt::Key_Underscore) << u"_"_s << Qt::KeyboardModifiers(Qt::ShiftModifier)
+        << QStringList();
+}
+
+void TestEntrada::masYMenosDeCualquierTeclado()
+{
+    QFETCH(int, tecla);
+    QFETCH(QString, texto);
+    QFETCH(Qt::KeyboardModifiers, mods);
+    QFETCH(QStringList, efectos);
+    VentanaPrueba v(kTres);
+    Mostrar(v);
+    v->SuperficieMarco()->setFocus(Qt::TabFocusReason);
+    v.Seleccionar(1);
+    v.Marcar();
+    QTest::sendKeyEvent(QTest::Press, v->SuperficieMarco(), Qt::Key(tecla), texto, mods);
+    QTest::sendKeyEvent(QTest::Release, v->SuperficieMarco(), Qt::Key(tecla), texto, mods);
+    QCOMPARE(v.Efectos(), efectos);
+}
+
+// F10 opens "Organizar" as a menu bar opens its first menu; keys then walk
+// the bar's buttons in screen order (Organizar, Sumar tiempo, Acerca de)
+// and the keyboard comes back to the list when the bar is done.
+void TestEntrada::barraDeOrdenesConElTeclado_data()
+{
+    QTest::addColumn<QList<int>>("teclas");
+    QTest::addColumn<QStringList>("efectos");
+    QTest::addColumn<bool>("listaConFoco");
+    const QStringList menu{QStringLiteral("menu organizar")};
+    QTest::newRow("F10 opens Organizar, the bar keeps the keyboard")
+        << QList<int>{Qt::Key_F10} << menu << false;
+    QTest::newRow("Escape gives the keyboard back to the list, not minimising")
+        << QList<int>{Qt::Key_F10, Qt::Key_Escape} << menu << true;
+    QTest::newRow("F10 again leaves the bar")
+        << QList<int>{Qt::Key_F10, Qt::Key_F10} << menu << true;
+    QTest::newRow("Right, Enter: Sumar tiempo, then back in the list")
+        << QList<int>{Qt::Key_F10, Qt::Key_Right, Qt::Key_Return}
+        << QStringList{QStringLiteral("editar Sumar tiempo"), QStringLiteral("menu organizar")}
+        << true;
+    QTest::newRow("Left from Organizar round to Acerca de, Space")
+        << QList<int>{Qt::Key_F10, Qt::Key_Left, Qt::Key_Space}
+        << QStringList{QStringLiteral("mensaje Acerca de Lapsor"), QStringLiteral("menu organizar")}
+        << true;
+    QTest::newRow("Right twice and back: Organizar opens again")
+        << QList<int>{Qt::Key_F10, Qt::Key_Right, Qt::Key_Right, Qt::Key_Home, Qt::Key_Down}
+        << QStringList{QStringLiteral("menu organizar"), QStringLiteral("menu organizar")} << false;
+}
+
+void TestEntrada::barraDeOrdenesConElTeclado()
+{
+    QFETCH(QList<int>, teclas);
+    QFETCH(QStringList, efectos);
+    QFETCH(bool, listaConFoco);
+    VentanaPrueba v(kTres);
+    Mostrar(v);
+    v->SuperficieMarco()->setFocus(Qt::TabFocusReason);
+    v.Seleccionar(1);
+    v.Marcar();
+    for (int tecla : teclas)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(tecla));
+    QCOMPARE(v.Efectos(), efectos);
+    QCOMPARE(QApplication::focusWidget() == v->SuperficieMarco(), listaConFoco);
+    QCOMPARE(v->Bar().KeyboardActive(), !listaConFoco);
 }
 
 void TestEntrada::pulsarEnLaLista_data()
