@@ -22,6 +22,17 @@ class QAction;
 class QPushButton;
 class VScrollBar;
 
+// Issue 15: the names of keys as the menus show them, those printed on
+// Spanish keyboards.
+namespace NombreTecla {
+inline const QString Insert = QStringLiteral("Insert");
+inline const QString Intro = QStringLiteral("Intro");
+inline const QString Supr = QStringLiteral("Supr");
+inline const QString Esc = QStringLiteral("Esc");
+inline const QString Mas = QStringLiteral("+");
+inline const QString Menos = QStringLiteral("\u2212"); // the minus sign, not the hyphen
+} // namespace NombreTecla
+
 // The application's one window: the command bar, the list of timers with its
 // header, and the big time of the selected timer beside the start/stop button.
 // It holds the timer document (rows of the grid plus a table of timer slots),
@@ -217,7 +228,7 @@ private:
     cVistaBar Barra;
 
     // The document.
-    std::vector<cLapsor> m_lapsors;       // slots 1..capacity; 0 unused
+    std::vector<cLapsor> m_lapsors;        // slots 1..capacity; 0 unused
     std::vector<int32_t> m_tiemposPrevios; // same slots
     int32_t m_numLapsors = 0;
     bool m_modificado = false;

@@ -56,6 +56,8 @@ private slots:
     void teclasDeVerdad();
     void masYMenosDeCualquierTeclado_data();
     void masYMenosDeCualquierTeclado();
+    void teclaDelMenuHaceLoQueSuItem_data();
+    void teclaDelMenuHaceLoQueSuItem();
     void barraDeOrdenesConElTeclado_data();
     void barraDeOrdenesConElTeclado();
     void pulsarEnLaLista_data();
@@ -274,6 +276,60 @@ void TestEntrada::masYMenosDeCualquierTeclado()
     QTest::sendKeyEvent(QTest::Press, v->SuperficieMarco(), Qt::Key(tecla), texto, mods);
     QTest::sendKeyEvent(QTest::Release, v->SuperficieMarco(), Qt::Key(tecla), texto, mods);
     QCOMPARE(v.Efectos(), efectos);
+}
+
+// A menu item shows a key after its caption; that key, pressed in the list,
+// does just what the item does.
+void TestEntrada::teclaDelMenuHaceLoQueSuItem_data()
+{
+    QTest::addColumn<bool>("organizar");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<int>("tecla");
+    QTest::newRow("Nuevo lapsor: Insert")
+        << true << u"&Nuevo lapsor"_s << u"Insert"_s << int(Qt::Key_Insert);
+    QTest::newRow("Editar lapsor: Intro")
+        << true << u"&Editar lapsor"_s << u"Intro"_s << int(Qt::Key_Return);
+    QTest::newRow("Eliminar lapsor: Supr")
+        << true << u"&Eliminar lapsor"_s << u"Supr"_s << int(Qt::Key_Delete);
+    QTest::newRow("Minimizar ventana: Esc")
+        << true << u"&Minimizar ventana"_s << u"Esc"_s << int(Qt::Key_Escape);
+    QTest::newRow("Sumar tiempo: +")
+        << false << u"&Sumar tiempo..."_s << u"+"_s << int(Qt::Key_Plus);
+    QTest::newRow("Restar tiempo: minus sign")
+        << false << u"&Restar tiempo..."_s << u"\u2212"_s << int(Qt::Key_Minus);
+    QTest::newRow("Eliminar: Supr") << false << u"&Eliminar"_s << u"Supr"_s << int(Qt::Key_Delete);
+}
+
+void TestEntrada::teclaDelMenuHaceLoQueSuItem()
+{
+    QFETCH(bool, organizar);
+    QFETCH(QString, caption);
+    QFETCH(QString, nombre);
+    QFETCH(int, tecla);
+    QStringList porItem, porTecla;
+    {
+        VentanaPrueba v(kTres);
+        Mostrar(v);
+        v.Seleccionar(1);
+        v.Marcar();
+        QAction* a =
+            VentanaPrueba::Item(organizar ? v->MenuOrganizar() : v->MenuContexto(), caption);
+        QVERIFY(a);
+        QCOMPARE(a->text(), caption + u'\t' + nombre);
+        a->trigger();
+        v.Drenar();
+        porItem = v.Efectos();
+    }
+    VentanaPrueba v(kTres);
+    Mostrar(v);
+    v->SuperficieMarco()->setFocus(Qt::TabFocusReason);
+    v.Seleccionar(1);
+    v.Marcar();
+    QTest::keyClick(v->SuperficieMarco(), Qt::Key(tecla));
+    porTecla = v.Efectos();
+    QVERIFY(!porItem.isEmpty());
+    QCOMPARE(porTecla, porItem);
 }
 
 // F10 opens "Organizar" as a menu bar opens its first menu; keys then walk
