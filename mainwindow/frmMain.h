@@ -178,6 +178,9 @@ private:
     void Avisar(const QString& msg, const QString& extendido);
     void MostrarAvisoPendiente();
 
+    // Issue 15: the focus mark, the list and the bar for screen readers.
+    void PrepararAccesibilidad();
+
     // The finish of a countdown.
     void FinalizarLapsor(int32_t row);
     void NotificarFinal(const QString& mensaje);

@@ -84,6 +84,7 @@ void frmMain::Form_Load()
     ODG.FB.SetBevelWidth(1);
     ODG.FixHeight();
     Disposicion();
+    PrepararAccesibilidad();
 
     EstablecerVentanaPrincipal(this);
     frmEditaLapsor::setListaLapsors(this);
