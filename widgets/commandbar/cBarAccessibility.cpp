@@ -1,5 +1,6 @@
 #include "cBarAccessibility.h"
 
+#include "Accessibility.h"
 #include "cVistaBar.h"
 
 #include <QAccessible>
@@ -215,6 +216,7 @@ cBarAccessibility::cBarAccessibility(cVistaBar& bar, const QString& name, QObjec
         return true;
     }();
     Q_UNUSED(installed);
+    AccessibilityListening(); // from now on a reader switching on is noticed
     Bindings().insert(m_key, this);
     if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(m_surface);
         old && !dynamic_cast<BarToolBar*>(old))
@@ -253,11 +255,11 @@ std::vector<int32_t> cBarAccessibility::Buttons() const
 
 void cBarAccessibility::OnKeyboardFocus(int32_t Panel)
 {
-    if (!QAccessible::isActive() || Panel == -1 || !m_surface)
+    if (!AccessibilityListening() || Panel == -1 || !m_surface)
         return;
     auto* bar = dynamic_cast<BarToolBar*>(QAccessible::queryAccessibleInterface(m_surface));
     if (!bar)
         return;
     QAccessibleEvent focus(bar->Button(Panel), QAccessible::Focus);
-    QAccessible::updateAccessibility(&focus);
+    TellAccessibility(focus);
 }

@@ -1,5 +1,6 @@
 #include "cGridAccessibility.h"
 
+#include "Accessibility.h"
 #include "PictureBox.h"
 #include "TickCount.h"
 #include "cOwnerDrawnGrid.h"
@@ -273,6 +274,13 @@ public:
     bool unselectRow(int) override { return false; } // one timer is always the selected one
     bool unselectColumn(int) override { return false; }
     void modelChange(QAccessibleTableModelChangeEvent*) override { DropCells(); }
+    // Rows came or went: a cell's place may now be another row's.
+    void DropCells()
+    {
+        for (QAccessible::Id id : std::as_const(m_cells))
+            QAccessible::deleteAccessibleInterface(id);
+        m_cells.clear();
+    }
 
     QAccessibleInterface* Cell(int32_t row, int32_t col) const
     {
@@ -288,12 +296,6 @@ public:
 
 private:
     int32_t NameColumn() const { return std::min(2, Columns()); }
-    void DropCells()
-    {
-        for (QAccessible::Id id : std::as_const(m_cells))
-            QAccessible::deleteAccessibleInterface(id);
-        m_cells.clear();
-    }
 
     QPointer<cGridAccessibility> m_binding;
     mutable QHash<int, QAccessible::Id> m_cells;
@@ -333,6 +335,7 @@ cGridAccessibility::cGridAccessibility(cOwnerDrawnGrid& grid, QWidget* frame, in
         return true;
     }();
     Q_UNUSED(installed);
+    AccessibilityListening(); // from now on a reader switching on is noticed
     Bindings().insert(m_key, this);
     // Qt may have described the frame already, before it was a table.
     if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(frame);
@@ -392,7 +395,7 @@ void cGridAccessibility::Track()
 
 void cGridAccessibility::OnSelection()
 {
-    if (!QAccessible::isActive() || !m_frame)
+    if (!AccessibilityListening() || !m_frame)
         return;
     GridTable* table = TableOf(m_frame);
     const int32_t row = m_grid.ODL.ListIndex();
@@ -400,16 +403,16 @@ void cGridAccessibility::OnSelection()
         return;
     QAccessibleInterface* cell = table->Cell(row, std::min(2, m_columns));
     QAccessibleEvent selection(cell, QAccessible::Selection);
-    QAccessible::updateAccessibility(&selection);
+    TellAccessibility(selection);
     if (m_frame->hasFocus()) {
         QAccessibleEvent focus(cell, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
+        TellAccessibility(focus);
     }
 }
 
 void cGridAccessibility::OnItemChanged(int32_t Row)
 {
-    if (!QAccessible::isActive() || !m_frame) {
+    if (!AccessibilityListening() || !m_frame) {
         m_tracking = false;
         return;
     }
@@ -438,19 +441,20 @@ void cGridAccessibility::OnItemChanged(int32_t Row)
     for (int32_t c : changed) {
         seen.Cells[size_t(c)] = CellText(c, Row);
         QAccessibleEvent event(table->Cell(Row, c), QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&event);
+        TellAccessibility(event);
     }
 }
 
 void cGridAccessibility::OnCountChanged()
 {
-    if (!QAccessible::isActive() || !m_frame) {
+    if (!AccessibilityListening() || !m_frame) {
         m_tracking = false;
         return;
     }
     Track();
-    if (QAccessibleInterface* table = TableOf(m_frame)) {
+    if (GridTable* table = TableOf(m_frame)) {
+        table->DropCells();
         QAccessibleTableModelChangeEvent event(table, QAccessibleTableModelChangeEvent::ModelReset);
-        QAccessible::updateAccessibility(&event);
+        TellAccessibility(event);
     }
 }

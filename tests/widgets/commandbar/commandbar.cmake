@@ -28,3 +28,7 @@ lapsor_add_test(NAME tst_cvistabar_hidpi SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_c
 lapsor_add_test(NAME tst_cvistabar_teclado
                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_cvistabar_teclado.cpp
                 ${CMAKE_CURRENT_LIST_DIR}/BarFixture.h LIBS lapsor_commandbar)
+lapsor_add_test(NAME tst_cbaraccessibility
+                SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_cbaraccessibility.cpp
+                ${CMAKE_CURRENT_LIST_DIR}/BarFixture.h LIBS lapsor_commandbar)
+target_include_directories(tst_cbaraccessibility PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)

@@ -18,3 +18,7 @@ target_link_libraries(grid_demo PRIVATE lapsor_list)
 lapsor_add_pixel_test(NAME tst_cfocusmark
                       SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_cfocusmark.cpp
                       LIBS lapsor_list)
+lapsor_add_test(NAME tst_cgridaccessibility
+                SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_cgridaccessibility.cpp
+                LIBS lapsor_list lapsor_test_support)
+target_include_directories(tst_cgridaccessibility PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
