@@ -7,8 +7,27 @@
 #include "cFocusMark.h"
 #include "cGridAccessibility.h"
 
+#include <QAccessibleWidget>
+
+namespace {
+
+// A plain widget as a top-level window reads as a filler; ours is a window.
+QAccessibleInterface* VentanaComoVentana(const QString& clase, QObject* objeto)
+{
+    if (clase != u"frmMain" || !objeto->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(objeto), QAccessible::Window);
+}
+
+} // namespace
+
 void frmMain::PrepararAccesibilidad()
 {
+    static const bool instalada = [] {
+        QAccessible::installFactory(VentanaComoVentana);
+        return true;
+    }();
+    Q_UNUSED(instalada);
     new cFocusMark(ODG, picFrame, this);
 
     auto* tabla = new cGridAccessibility(ODG, picFrame, 3, this);

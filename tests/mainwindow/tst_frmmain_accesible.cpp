@@ -58,8 +58,12 @@ void TestAccesible::laListaSeLeeComoLaVentana()
 {
     VentanaPrueba v({u"0:05:00 Pasta"_s, u"-0:20:00 Horno"_s});
     v->show();
+    QAccessibleInterface* ventana = QAccessible::queryAccessibleInterface(v.w.get());
+    QCOMPARE(ventana->role(), QAccessible::Window);
+    QCOMPARE(ventana->text(QAccessible::Name), u"Lapsor"_s);
     QAccessibleInterface* tabla = QAccessible::queryAccessibleInterface(v->SuperficieMarco());
     QCOMPARE(tabla->role(), QAccessible::Table);
+    QCOMPARE(tabla->parent(), ventana);
     QCOMPARE(tabla->text(QAccessible::Name), u"Lapsors"_s);
     QCOMPARE((QStringList{Tabla(v)->columnDescription(0), Tabla(v)->columnDescription(1),
                           Tabla(v)->columnDescription(2)}),
