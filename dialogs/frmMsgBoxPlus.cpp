@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kAnchoCliente = 400;
@@ -159,6 +161,9 @@ int32_t frmMsgBoxPlus::Mostrar(const QString& Msg, const QString& Extended, int3
     m_Caption = Caption;
     m_ButtonCaptions = ButtonCaptions;
     m_Resultado = 0;
+    // What a screen reader says as the box opens: the message, then the rest.
+    setAccessibleDescription(
+        Extended.isEmpty() ? Msg : Msg + u'\n' + QString(Extended).replace(u"\r\n"_s, u"\n"_s));
 
     Form_Load();
     QPointer<frmMsgBoxPlus> self(this);

@@ -117,6 +117,7 @@ void frmNotify::Form_Load()
     }
     setWindowTitle(m_Caption);
     m_lblMsg->setText(m_Msg);
+    setAccessibleDescription(m_Msg); // what a screen reader says as the notice opens
     m_tmrFlash->start();
 }
 

@@ -1,5 +1,5 @@
 set(dialog_test_support ${CMAKE_CURRENT_LIST_DIR}/../support)
-foreach(t hojas msgboxplus editalapsor notify dialogosreales)
+foreach(t hojas msgboxplus editalapsor notify dialogosreales descripcion_accesible)
   lapsor_add_test(NAME tst_${t}
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_${t}.cpp
     LIBS lapsor_dialogs)
