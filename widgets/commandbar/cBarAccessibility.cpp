@@ -28,7 +28,7 @@ public:
 
     const cVistaBarPanel* Panel() const
     {
-        return m_binding ? m_binding->Bar().Panels(m_panel) : nullptr;
+        return m_binding && m_binding->Alive() ? m_binding->Bar().Panels(m_panel) : nullptr;
     }
     bool isValid() const override { return Panel() && m_binding->Surface(); }
     QObject* object() const override { return nullptr; }
@@ -139,17 +139,20 @@ public:
             QAccessible::deleteAccessibleInterface(id);
     }
 
-    bool isValid() const override { return QAccessibleWidget::isValid() && m_binding; }
+    bool isValid() const override
+    {
+        return QAccessibleWidget::isValid() && m_binding && m_binding->Alive();
+    }
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Name && m_binding)
+        if (t == QAccessible::Name && isValid())
             return m_binding->Name();
         return QAccessibleWidget::text(t);
     }
-    int childCount() const override { return m_binding ? int(m_binding->Buttons().size()) : 0; }
+    int childCount() const override { return isValid() ? int(m_binding->Buttons().size()) : 0; }
     QAccessibleInterface* child(int index) const override
     {
-        if (!m_binding)
+        if (!isValid())
             return nullptr;
         const std::vector<int32_t> buttons = m_binding->Buttons();
         if (index < 0 || size_t(index) >= buttons.size())
@@ -158,7 +161,7 @@ public:
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        if (!m_binding || !child)
+        if (!isValid() || !child)
             return -1;
         const std::vector<int32_t> buttons = m_binding->Buttons();
         for (size_t i = 0; i < buttons.size(); ++i) {
@@ -178,7 +181,7 @@ public:
     }
     QAccessibleInterface* focusChild() const override
     {
-        return m_binding && m_binding->Bar().KeyboardActive()
+        return isValid() && m_binding->Bar().KeyboardActive()
                    ? Button(m_binding->Bar().KeyboardIndex())
                    : nullptr;
     }
@@ -209,7 +212,8 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
 } // namespace
 
 cBarAccessibility::cBarAccessibility(cVistaBar& bar, const QString& name, QObject* parent)
-    : QObject(parent), m_bar(bar), m_surface(bar.Out()), m_key(bar.Out()), m_name(name)
+    : QObject(parent), m_bar(bar), m_barAlive(&bar), m_surface(bar.Out()), m_key(bar.Out()),
+      m_name(name)
 {
     static const bool installed = [] {
         QAccessible::installFactory(Factory);
@@ -241,6 +245,8 @@ cBarAccessibility* cBarAccessibility::For(const QObject* surface)
 std::vector<int32_t> cBarAccessibility::Buttons() const
 {
     std::vector<int32_t> buttons;
+    if (!Alive())
+        return buttons;
     for (int32_t i = 0; i < m_bar.PanelCount(); ++i) {
         const cVistaBarPanel* p = m_bar.Panels(i);
         if (p->PanelType == kButtonPanel && p->Visible)

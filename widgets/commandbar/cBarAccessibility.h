@@ -7,7 +7,7 @@
 #include <vector>
 
 class QWidget;
-class cVistaBar;
+#include "cVistaBar.h"
 
 // Shows a command bar to screen readers as a tool bar of push buttons, each
 // named by its caption (a picture-only button by its tooltip); a drop-down
@@ -21,6 +21,8 @@ public:
     ~cBarAccessibility() override;
 
     cVistaBar& Bar() const { return m_bar; }
+    // The bar and its surface still live (the owner may be tearing them down).
+    bool Alive() const { return m_barAlive && m_surface; }
     QWidget* Surface() const { return m_surface; }
     QString Name() const { return m_name; }
     // The buttons a reader sees, in screen order (panel numbers of the bar).
@@ -32,6 +34,7 @@ private:
     void OnKeyboardFocus(int32_t Panel);
 
     cVistaBar& m_bar;
+    QPointer<cVistaBar> m_barAlive;
     QPointer<QWidget> m_surface;
     const QObject* m_key; // the widget it was bound to, gone or not
     QString m_name;

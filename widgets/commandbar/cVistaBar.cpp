@@ -187,6 +187,9 @@ void cVistaBar::MouseDown(int Button, int Shift, double x, double y)
     const int32_t i = Where(x, y);
     if (Button != kLeftButton)
         return;
+    // The mouse takes over from the keyboard: the lit button goes out and
+    // the keyboard goes back where it was.
+    KeyboardLeave();
     m_pressedIndex = i;
     m_hotIndex = i;
     m_hotStatus = 2;

@@ -6,7 +6,7 @@
 
 class PictureBox;
 class QWidget;
-class cOwnerDrawnGrid;
+#include "cOwnerDrawnGrid.h"
 
 // The keyboard focus mark of a grid: a dotted frame inside the selected row
 // (the top row when none is selected) while the widget that takes the grid's
@@ -28,7 +28,8 @@ private:
     void ODL_PaintRow(PictureBox* Output, double X0, double XF, double Y0, int32_t Index,
                       bool Selected);
 
-    cOwnerDrawnGrid& m_grid;
+    // The grid may go before the widget's last focus change (a window torn down).
+    QPointer<cOwnerDrawnGrid> m_grid;
     QPointer<QWidget> m_focusWidget;
     int32_t m_markedRow = -1;
     int32_t m_staleRow = -1; // still shows a mark it no longer has

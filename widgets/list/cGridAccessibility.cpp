@@ -32,19 +32,18 @@ public:
 
     bool isValid() const override
     {
-        return m_binding && m_binding->Frame() &&
-               (m_row == -1 || m_row < m_binding->Grid().ODL.ListCount());
+        return Live() && (m_row == -1 || m_row < m_binding->Grid().ODL.ListCount());
     }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override
     {
-        QWidget* frame = m_binding ? m_binding->Frame() : nullptr;
+        QWidget* frame = Live() ? m_binding->Frame() : nullptr;
         return frame && frame->window() ? frame->window()->windowHandle() : nullptr;
     }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* parent() const override
     {
-        return m_binding ? QAccessible::queryAccessibleInterface(m_binding->Frame()) : nullptr;
+        return Live() ? QAccessible::queryAccessibleInterface(m_binding->Frame()) : nullptr;
     }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
@@ -144,6 +143,8 @@ public:
             QMetaObject::invokeMethod(
                 binding,
                 [binding, row, col, click] {
+                    if (!binding->Alive())
+                        return;
                     cOwnerDrawnGrid& grid = binding->Grid();
                     if (row >= grid.ODL.ListCount())
                         return;
@@ -160,6 +161,13 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
+    // The binding while it and what it shows still live: a window being torn
+    // down may be asked about after its grid is gone.
+    cGridAccessibility* Live() const
+    {
+        return m_binding && m_binding->Alive() ? m_binding.data() : nullptr;
+    }
+
     QPointer<cGridAccessibility> m_binding;
     int32_t m_row;
     int32_t m_col;
@@ -174,10 +182,10 @@ public:
     {}
     ~GridTable() override { DropCells(); }
 
-    bool isValid() const override { return QAccessibleWidget::isValid() && m_binding; }
+    bool isValid() const override { return QAccessibleWidget::isValid() && Live(); }
 
-    int Columns() const { return m_binding ? m_binding->Columns() : 0; }
-    int Rows() const { return m_binding ? m_binding->Grid().ODL.ListCount() : 0; }
+    int Columns() const { return Live() ? m_binding->Columns() : 0; }
+    int Rows() const { return Live() ? m_binding->Grid().ODL.ListCount() : 0; }
 
     int childCount() const override { return Columns() * (Rows() + 1); }
     QAccessibleInterface* child(int index) const override
@@ -207,7 +215,7 @@ public:
     }
     QAccessibleInterface* focusChild() const override
     {
-        if (!m_binding || !widget()->hasFocus())
+        if (!Live() || !widget()->hasFocus())
             return nullptr;
         const int32_t row = m_binding->Grid().ODL.ListIndex();
         return row == -1 ? nullptr : Cell(row, NameColumn());
@@ -247,7 +255,7 @@ public:
     }
     QString columnDescription(int column) const override
     {
-        return m_binding ? m_binding->ColumnName(column + 1) : QString();
+        return Live() ? m_binding->ColumnName(column + 1) : QString();
     }
     QString rowDescription(int) const override { return {}; }
     int selectedColumnCount() const override { return 0; }
@@ -257,14 +265,14 @@ public:
     QList<int> selectedColumns() const override { return {}; }
     QList<int> selectedRows() const override
     {
-        const int32_t row = m_binding ? m_binding->Grid().ODL.ListIndex() : -1;
+        const int32_t row = Live() ? m_binding->Grid().ODL.ListIndex() : -1;
         return row == -1 ? QList<int>{} : QList<int>{row};
     }
     bool isColumnSelected(int) const override { return false; }
     bool isRowSelected(int row) const override { return row != -1 && selectedRows().contains(row); }
     bool selectRow(int row) override
     {
-        if (!m_binding || row < 0 || row >= Rows())
+        if (!Live() || row < 0 || row >= Rows())
             return false;
         m_binding->Grid().ODL.setListIndex(row);
         m_binding->Grid().ODL.MakeVisible(row);
@@ -297,6 +305,13 @@ public:
 private:
     int32_t NameColumn() const { return std::min(2, Columns()); }
 
+    // The binding while it and what it shows still live: a window being torn
+    // down may be asked about after its grid is gone.
+    cGridAccessibility* Live() const
+    {
+        return m_binding && m_binding->Alive() ? m_binding.data() : nullptr;
+    }
+
     QPointer<cGridAccessibility> m_binding;
     mutable QHash<int, QAccessible::Id> m_cells;
 };
@@ -327,8 +342,8 @@ GridTable* TableOf(QWidget* frame)
 
 cGridAccessibility::cGridAccessibility(cOwnerDrawnGrid& grid, QWidget* frame, int32_t columns,
                                        QObject* parent)
-    : QObject(parent), m_grid(grid), m_frame(frame), m_key(frame), m_columns(columns),
-      m_columnNames(size_t(columns) + 1)
+    : QObject(parent), m_grid(grid), m_gridAlive(&grid), m_frame(frame), m_key(frame),
+      m_columns(columns), m_columnNames(size_t(columns) + 1)
 {
     static const bool installed = [] {
         QAccessible::installFactory(Factory);
@@ -369,7 +384,7 @@ void cGridAccessibility::setColumnName(int32_t Col, const QString& name)
 
 QString cGridAccessibility::ColumnName(int32_t Col) const
 {
-    if (Col < 1 || Col > m_columns)
+    if (!Alive() || Col < 1 || Col > m_columns)
         return {};
     const QString& name = m_columnNames[size_t(Col)];
     return name.isEmpty() ? m_grid.FB.Panel(Col).Caption : name;
@@ -377,6 +392,8 @@ QString cGridAccessibility::ColumnName(int32_t Col) const
 
 QString cGridAccessibility::CellText(int32_t Col, int32_t Row) const
 {
+    if (!Alive())
+        return {};
     const QString item = m_grid.Cell(Col, Row);
     return m_cellText ? m_cellText(Col, Row, item) : item;
 }

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-class cOwnerDrawnGrid;
+#include "cOwnerDrawnGrid.h"
 
 // Shows a grid to screen readers as a table: a column header per column,
 // one row per grid row, cells that read as text. Bound to the widget that
@@ -41,6 +41,8 @@ public:
     QString ColumnName(int32_t Col) const;
     QString CellText(int32_t Col, int32_t Row) const;
     cOwnerDrawnGrid& Grid() const { return m_grid; }
+    // The grid and its frame still live (the owner may be tearing them down).
+    bool Alive() const { return m_gridAlive && m_frame; }
     QWidget* Frame() const { return m_frame; }
 
     // The binding of a widget, or nullptr.
@@ -57,6 +59,7 @@ private:
     void Track();
 
     cOwnerDrawnGrid& m_grid;
+    QPointer<cOwnerDrawnGrid> m_gridAlive;
     QPointer<QWidget> m_frame;
     const QObject* m_key; // the widget it was bound to, gone or not
     int32_t m_columns;

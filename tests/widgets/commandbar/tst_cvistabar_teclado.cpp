@@ -217,6 +217,15 @@ void TestVistaBarTeclado::focusElsewhereEndsKeyboardUse()
     QVERIFY(!w.bar.KeyboardActive());
     QCOMPARE(w.bar.Panels(kOrganizar)->Status, 0);
     QCOMPARE(left.count(), 0); // nothing to give back: the focus went on by itself
+
+    // A click on the bar while it has the keyboard: the mouse takes over.
+    QSignalSpy commands(&w.bar, &cVistaBar::Command);
+    w.bar.KeyboardEnter(kOrganizar);
+    QTest::mouseClick(w.pic, Qt::LeftButton, {}, w.On(kSumar));
+    QCOMPARE(left.count(), 1);
+    QVERIFY(!w.bar.KeyboardActive());
+    QCOMPARE(commands.count(), 1);
+    QCOMPARE(w.bar.Panels(kOrganizar)->Status, 0);
 }
 
 QTEST_MAIN(TestVistaBarTeclado)
