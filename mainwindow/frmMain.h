@@ -22,8 +22,8 @@ class QAction;
 class QPushButton;
 class VScrollBar;
 
-// Issue 15: the names of keys as the menus show them, those printed on
-// Spanish keyboards.
+// Keyboard and screen readers: the names of keys as the menus show them,
+// those printed on Spanish keyboards.
 namespace NombreTecla {
 inline const QString Insert = QStringLiteral("Insert");
 inline const QString Intro = QStringLiteral("Intro");
@@ -178,7 +178,7 @@ private:
     void Avisar(const QString& msg, const QString& extendido);
     void MostrarAvisoPendiente();
 
-    // Issue 15: the focus mark, the list and the bar for screen readers.
+    // Keyboard and screen readers: the focus mark, the list and the bar.
     void PrepararAccesibilidad();
 
     // The finish of a countdown.

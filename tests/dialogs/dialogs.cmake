@@ -1,5 +1,5 @@
 set(dialog_test_support ${CMAKE_CURRENT_LIST_DIR}/../support)
-foreach(t hojas msgboxplus editalapsor notify dialogosreales descripcion_accesible)
+foreach(t hojas msgboxplus editalapsor notify dialogosreales)
   lapsor_add_test(NAME tst_${t}
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_${t}.cpp
     LIBS lapsor_dialogs)
@@ -9,3 +9,9 @@ endforeach()
 # A stand-in main window to look at the dialogs under a real window manager.
 add_executable(dialog_demo ${CMAKE_CURRENT_LIST_DIR}/dialog_demo.cpp)
 target_link_libraries(dialog_demo PRIVATE lapsor_dialogs)
+
+# What the dialogs give screen readers.
+lapsor_add_test(NAME tst_descripcion_accesible
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_descripcion_accesible.cpp
+  LIBS lapsor_dialogs)
+target_include_directories(tst_descripcion_accesible PRIVATE ${dialog_test_support})

@@ -1,8 +1,15 @@
 set(lapsor_mainwindow_test_libs lapsor_mainwindow lapsor_test_support)
-foreach(t documento ventana tick acciones totales comandos orden entrada accesible)
+foreach(t documento ventana tick acciones totales comandos orden entrada)
   lapsor_add_test(NAME tst_frmmain_${t}
                   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_frmmain_${t}.cpp
                   LIBS ${lapsor_mainwindow_test_libs})
   target_include_directories(tst_frmmain_${t} PRIVATE ${CMAKE_CURRENT_LIST_DIR}
                              ${PROJECT_SOURCE_DIR}/tests/support)
 endforeach()
+
+# The window as screen readers read it.
+lapsor_add_test(NAME tst_frmmain_accesible
+                SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_frmmain_accesible.cpp
+                LIBS ${lapsor_mainwindow_test_libs})
+target_include_directories(tst_frmmain_accesible PRIVATE ${CMAKE_CURRENT_LIST_DIR}
+                           ${PROJECT_SOURCE_DIR}/tests/support)
