@@ -26,6 +26,9 @@ enum Vk {
     VK_DOWN = 40,
     VK_INSERT = 45,
     VK_DELETE = 46,
+    VK_1 = 49,
+    VK_2 = 50,
+    VK_3 = 51,
     VK_W = 87,
     VK_APPS = 93,
     VK_ADD = 107,
@@ -52,6 +55,12 @@ int CodigoTecla(const QKeyEvent* e)
         return VK_F10;
     case Qt::Key_W:
         return VK_W;
+    case Qt::Key_1:
+        return VK_1;
+    case Qt::Key_2:
+        return VK_2;
+    case Qt::Key_3:
+        return VK_3;
     case Qt::Key_Escape:
         return VK_ESCAPE;
     case Qt::Key_Return:
@@ -138,13 +147,30 @@ void frmMain::Form_KeyDown(int KeyCode, int Shift)
         else if (Shift == 0)
             Barra.KeyboardEnter(-1); // the bar's first menu, as a menu bar's
         return;
+    // Ctrl with Up or Down moves the selected timer one place, as a drag by
+    // one row does; Ctrl with 1, 2 or 3 sorts by that column, as a
+    // double-click on its header does. So the keyboard alone does both.
     case VK_UP:
-        if (s > 0)
+        if (Shift == kCtrl) {
+            if (s > 0)
+                IntercambiarFilas(s - 1);
+        } else if (s > 0) {
             SeleccionarFila(s - 1);
+        }
         return;
     case VK_DOWN:
-        if (s < n - 1)
+        if (Shift == kCtrl) {
+            if (s >= 0 && s < n - 1)
+                IntercambiarFilas(s);
+        } else if (s < n - 1) {
             SeleccionarFila(s + 1);
+        }
+        return;
+    case VK_1:
+    case VK_2:
+    case VK_3:
+        if (Shift == kCtrl && !Ordenar(int16_t(KeyCode - VK_1 + 1), false))
+            Ordenar(int16_t(KeyCode - VK_1 + 1), true);
         return;
     case VK_HOME:
         SeleccionarFila(0);

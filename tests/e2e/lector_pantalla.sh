@@ -70,5 +70,13 @@ wait_for 5 "the Sumar tiempo dialog" xdotool search --onlyvisible --pid "$app" -
 xdotool key --clearmodifiers Escape
 wait_for 5 "the dialog to close" one_window_only
 wait_for 5 "the keyboard back in the list" tree_has '^ +table «Lapsors» \[focused\]$'
-show_tree "after the keyboard-only pass of the command bar"
+
+# Sorting and moving without the mouse: Ctrl+2 sorts by name, Ctrl+Up moves
+# the selected timer (the total, still selected) one place up.
+xdotool key --clearmodifiers ctrl+2
+wait_for 5 "the rows sorted by name" tree_has '^ +fila 0: .*\| Horno \| '
+xdotool key --clearmodifiers ctrl+Up
+wait_for 5 "the total one place up" tree_has '^ +fila 2:  \| Total \| .* \[selected\]$'
+grep -qE '^ +fila 3:  \| Té \| ' "$work/arbol.txt" || fail "Té should be last"
+show_tree "after the keyboard-only pass"
 echo "e2e screen reader: ok"

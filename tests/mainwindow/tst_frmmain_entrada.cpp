@@ -54,6 +54,8 @@ private slots:
     void navegacion();
     void teclasDeVerdad_data();
     void teclasDeVerdad();
+    void moverYOrdenarConElTeclado_data();
+    void moverYOrdenarConElTeclado();
     void masYMenosDeCualquierTeclado_data();
     void masYMenosDeCualquierTeclado();
     void teclaDelMenuHaceLoQueSuItem_data();
@@ -232,6 +234,64 @@ void TestEntrada::teclasDeVerdad()
     v.Marcar();
     QTest::keyClick(foco, Qt::Key(tecla), mods);
     QCOMPARE(v.Efectos(), efectos);
+}
+
+// What a drag by one row and a double-click on a header do, from keys: the
+// selected timer moves with its selection, the sort is the header's.
+void TestEntrada::moverYOrdenarConElTeclado_data()
+{
+    QTest::addColumn<int>("seleccion");
+    QTest::addColumn<QList<int>>("teclas");
+    QTest::addColumn<Qt::KeyboardModifiers>("mods");
+    QTest::addColumn<QStringList>("nombres");
+    QTest::addColumn<int>("seleccionFinal");
+    QTest::addColumn<bool>("modificado");
+    const Qt::KeyboardModifiers ctrl(Qt::ControlModifier);
+    QTest::newRow("Ctrl+Up moves the timer up, the selection with it")
+        << 2 << QList<int>{Qt::Key_Up} << ctrl << QStringList{u"a"_s, u"c"_s, u"b"_s} << 1 << true;
+    QTest::newRow("Ctrl+Down twice from the top: to the end")
+        << 0 << QList<int>{Qt::Key_Down, Qt::Key_Down} << ctrl
+        << QStringList{u"b"_s, u"c"_s, u"a"_s} << 2 << true;
+    QTest::newRow("Ctrl+Up on the first row: nothing")
+        << 0 << QList<int>{Qt::Key_Up} << ctrl << QStringList{u"a"_s, u"b"_s, u"c"_s} << 0 << false;
+    QTest::newRow("Ctrl+Down on the last row: nothing")
+        << 2 << QList<int>{Qt::Key_Down} << ctrl << QStringList{u"a"_s, u"b"_s, u"c"_s} << 2
+        << false;
+    QTest::newRow("Ctrl+Shift+Up only moves the selection")
+        << 2 << QList<int>{Qt::Key_Up} << (Qt::ControlModifier | Qt::ShiftModifier)
+        << QStringList{u"a"_s, u"b"_s, u"c"_s} << 1 << false;
+    QTest::newRow("Ctrl+2 sorts by name: already ascending, so descending")
+        << 0 << QList<int>{Qt::Key_2} << ctrl << QStringList{u"c"_s, u"b"_s, u"a"_s} << 2 << true;
+    QTest::newRow("Ctrl+3 sorts by time: largest first; again, smallest first")
+        << 1 << QList<int>{Qt::Key_3, Qt::Key_3} << ctrl << QStringList{u"a"_s, u"b"_s, u"c"_s} << 1
+        << true;
+    QTest::newRow("Ctrl+3 once: largest first")
+        << 1 << QList<int>{Qt::Key_3} << ctrl << QStringList{u"c"_s, u"b"_s, u"a"_s} << 1 << true;
+    QTest::newRow("2 alone: nothing") << 0 << QList<int>{Qt::Key_2} << Qt::KeyboardModifiers()
+                                      << QStringList{u"a"_s, u"b"_s, u"c"_s} << 0 << false;
+}
+
+void TestEntrada::moverYOrdenarConElTeclado()
+{
+    QFETCH(int, seleccion);
+    QFETCH(QList<int>, teclas);
+    QFETCH(Qt::KeyboardModifiers, mods);
+    QFETCH(QStringList, nombres);
+    QFETCH(int, seleccionFinal);
+    QFETCH(bool, modificado);
+    VentanaPrueba v(kTres);
+    Mostrar(v);
+    v->SuperficieMarco()->setFocus(Qt::TabFocusReason);
+    v.Seleccionar(seleccion);
+    const int32_t slot = v->Grid().ODL.ItemData(seleccion);
+    v->Guardar();
+    for (int tecla : teclas)
+        QTest::keyClick(v->SuperficieMarco(), Qt::Key(tecla), mods);
+    QCOMPARE(v.Nombres(), nombres);
+    QCOMPARE(v.Seleccion(), seleccionFinal);
+    if (mods == Qt::ControlModifier)
+        QCOMPARE(v->Grid().ODL.ItemData(v.Seleccion()), slot); // the same timer
+    QCOMPARE(v->Modificado(), modificado);
 }
 
 // What the window system sends for + and -: the key it names, the text it
