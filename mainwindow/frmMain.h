@@ -8,6 +8,8 @@
 #include "cVistaBar.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QTimer>
 #include <QVariant>
@@ -89,6 +91,9 @@ public:
     QString TextoBoton() const;
     QMenu* MenuOrganizar() const { return mnuOrganizar; }
     QMenu* MenuContexto() const { return mnuContexto; }
+    // The «Reiniciar» items of the two menus (frmMain_final.cpp).
+    QAction* ReiniciarOrganizar() const { return m_cmdReiniciarOrganizar; }
+    QAction* ReiniciarContexto() const { return m_cmdReiniciarContexto; }
     PictureBox* SuperficieBarra() const { return picBarra; }
     PictureBox* SuperficieMarco() const { return picFrame; }
     PictureBox* SuperficieCabecera() const { return picFlexBar; }
@@ -99,6 +104,16 @@ public:
     QPushButton* BotonInicioParada() const { return cmdInicioParada; }
     QWidget* LineaBarra() const { return LineBarra; }
     QRect MarcoLista() const { return m_shFrame; }
+
+    // Look and room (resizable window, remembered size, caption).
+    // The client size the window opens with and never goes below.
+    QSize TamanoInicial() const { return m_tamanoInicial; }
+    // The caption when not minimized: the title, and «(solo lectura)» while
+    // another program saves the document.
+    QString Titulo() const { return m_titulo; }
+    bool SoloLectura() const { return m_soloLectura; }
+    // Where the window's size and screen are remembered between runs.
+    static QString GrupoAjustes() { return QStringLiteral("VentanaPrincipal"); }
 
     // The alarm sound: snd/Alarma.wav beside the program, else in the
     // installed data folder.
@@ -127,6 +142,12 @@ private:
     void PonerBotonMinimizar();
     void IntercambiarFilas(int32_t p);
     void Minimizar();
+    // Look and room.
+    void PonerSoloLectura();
+    void Redistribuir();
+    void EscogerLetraTiempo();
+    void RestaurarTamano();
+    void GuardarTamano() const;
 
     // Command bar.
     void ConfigurarBarra();
@@ -183,7 +204,12 @@ private:
 
     // The finish of a countdown.
     void FinalizarLapsor(int32_t row);
-    void NotificarFinal(const QString& mensaje);
+    void NotificarFinal(const QString& mensaje, const QString& mensajeEscritorio);
+    // Restarting a finished countdown from the time it was last started at.
+    void AnotarInicio(int32_t row);
+    bool PuedeReiniciar(int32_t row) const;
+    void ReiniciarLapsor();
+    QAction* ItemReiniciar(QMenu* menu);
 
     // Every dialog of the window goes through this door. The modal ones run a
     // nested event loop under which the window's timers keep firing: while one
@@ -201,6 +227,7 @@ private:
         QAction* MostrarMenu(QMenu* Menu, const QPoint& globalPos) override;
         void CerrarNotificacion() override;
         void NotificarEscritorio(const QString& Msg) override;
+        bool NotificacionAbierta() const override;
 
     private:
         class Abierto;
@@ -226,6 +253,11 @@ private:
     QMenu* mnuOrganizar = nullptr;
     QMenu* mnuContexto = nullptr;
     QRect m_shFrame;
+    // Look and room.
+    QSize m_tamanoInicial;
+    int m_altoMarcoInicial = 0;
+    QString m_titulo = kTitulo;
+    bool m_soloLectura = false;
 
     cOwnerDrawnGrid ODG;
     cVistaBar Barra;
@@ -267,4 +299,12 @@ private:
 
     IDialogos* m_dialogos = nullptr;
     DialogosVentana m_dialogosVentana{*this};
+
+    // The finish of a countdown (frmMain_final.cpp): per slot, the time its
+    // timer was last started at, kept while the program runs; and the timers
+    // the open notice names, in the order they finished.
+    QHash<int32_t, int32_t> m_tiemposDeInicio;
+    QList<std::pair<int32_t, QString>> m_finalizados; // slot, name
+    QAction* m_cmdReiniciarOrganizar = nullptr;
+    QAction* m_cmdReiniciarContexto = nullptr;
 };

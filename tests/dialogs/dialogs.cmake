@@ -10,6 +10,12 @@ endforeach()
 add_executable(dialog_demo ${CMAKE_CURRENT_LIST_DIR}/dialog_demo.cpp)
 target_link_libraries(dialog_demo PRIVATE lapsor_dialogs)
 
+# The dialogs' pixels at 1x and 2x.
+include(${PROJECT_SOURCE_DIR}/tests/support/pixeltest.cmake)
+lapsor_add_pixel_test(NAME tst_aspecto_dialogos
+                      SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_aspecto_dialogos.cpp
+                      LIBS lapsor_dialogs)
+
 # What the dialogs give screen readers.
 lapsor_add_test(NAME tst_descripcion_accesible
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_descripcion_accesible.cpp

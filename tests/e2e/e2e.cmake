@@ -10,6 +10,24 @@ add_test(NAME e2e_notificacion_minimizada
                  $<TARGET_FILE:lapsor_notificaciones_falsas> ${CMAKE_BINARY_DIR}/tests/notificacion_bus.conf)
 set_tests_properties(e2e_cuenta_atras e2e_senales e2e_notificacion_minimizada PROPERTIES
                      LABELS e2e TIMEOUT 90 ENVIRONMENT "${_lapsor_e2e_env}")
+# A countdown finishing wherever the user is; the notice read through AT-SPI.
+foreach(escenario edicion borrar organizar contexto dos otro minimizada reiniciar hojas)
+  add_test(NAME e2e_final_${escenario}
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/finales.sh $<TARGET_FILE:lapsor> ${escenario}
+                   $<TARGET_FILE:lapsor_notificaciones_falsas>)
+  set_tests_properties(e2e_final_${escenario} PROPERTIES
+                       LABELS e2e TIMEOUT 90 ENVIRONMENT "${_lapsor_e2e_env}")
+endforeach()
+
+# The window's size between runs, the read-only caption, no display.
+add_test(NAME e2e_ventana_tamano
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/ventana_tamano.sh $<TARGET_FILE:lapsor>)
+add_test(NAME e2e_sin_pantalla
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/sin_pantalla.sh $<TARGET_FILE:lapsor>)
+set_tests_properties(e2e_ventana_tamano e2e_sin_pantalla PROPERTIES
+                     LABELS e2e TIMEOUT 90 ENVIRONMENT "${_lapsor_e2e_env}")
+
+# The program as a screen reader reads it, and the keyboard alone.
 add_test(NAME e2e_lector_pantalla
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/lector_pantalla.sh $<TARGET_FILE:lapsor>)
 set_tests_properties(e2e_lector_pantalla PROPERTIES

@@ -94,6 +94,7 @@ void TestComandos::menus_data()
     QTest::newRow("organiser") << true << QStringList{QStringLiteral("&Nuevo lapsor\tInsert|1"),
                                                       QStringLiteral("&Editar lapsor\tIntro|1"),
                                                       QStringLiteral("&Eliminar lapsor\tSupr|1"),
+                                                      QStringLiteral("Re&iniciar|1"),
                                                       QStringLiteral("-|1"),
                                                       QStringLiteral("Calcular &total|1"),
                                                       QStringLiteral("-|0"),
@@ -101,6 +102,7 @@ void TestComandos::menus_data()
     QTest::newRow("context") << false
                              << QStringList{QStringLiteral("&Sumar tiempo...\t+|1"),
                                             QStringLiteral("&Restar tiempo...\t\u2212|1"),
+                                            QStringLiteral("Re&iniciar|1"),
                                             QStringLiteral("-|1"),
                                             QStringLiteral("&Eliminar\tSupr|1"),
                                             QStringLiteral("-|1"),
