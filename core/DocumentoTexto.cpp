@@ -2,15 +2,10 @@
 
 #include "Blancos.h"
 
-#include <QSaveFile>
-#include <QStringDecoder>
-
 #include <algorithm>
-#include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstring>
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -20,20 +15,116 @@ constexpr char16_t kCp1252Alto[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, so a
+// Windows-1252 line that happens to look like a sequence is still caught.
+bool EsUtf8(QByteArrayView s)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(s.data());
+    const uint8_t* const fin = p + s.size();
+    while (p < fin) {
+        // Runs of ASCII, the usual content of a document, eight bytes at a time.
+        while (fin - p >= 8) {
+            uint64_t ocho;
+            std::memcpy(&ocho, p, 8);
+            if (ocho & 0x8080808080808080ull)
+                break;
+            p += 8;
+        }
+        if (p == fin)
+            break;
+        const uint8_t b = *p;
+        if (b < 0x80) {
+            ++p;
+            continue;
+        }
+        int resto;
+        uint8_t min = 0x80, max = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            resto = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            resto = 2;
+            if (b == 0xE0)
+                min = 0xA0;
+            else if (b == 0xED)
+                max = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            resto = 3;
+            if (b == 0xF0)
+                min = 0x90;
+            else if (b == 0xF4)
+                max = 0x8F;
+        } else {
+            return false;
+        }
+        if (fin - p <= resto)
+            return false;
+        if (p[1] < min || p[1] > max)
+            return false;
+        for (int i = 2; i <= resto; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+        }
+        p += resto + 1;
+    }
+    return true;
+}
+
+void AnadirWindows1252(QString& texto, QByteArrayView bytes)
+{
+    const qsizetype antes = texto.size();
+    texto.resize(antes + bytes.size());
+    QChar* out = texto.data() + antes;
+    for (const char ch : bytes) {
+        const auto b = uint8_t(ch);
+        *out++ = QChar(b >= 0x80 && b <= 0x9F ? kCp1252Alto[b - 0x80] : char16_t(b));
+    }
+}
+
+QString DesdeUtf16(QByteArrayView data, bool bigEndian)
+{
+    // An odd last byte is half a character: dropped, the rest still reads.
+    const qsizetype n = data.size() / 2;
+    QString texto(n, Qt::Uninitialized);
+    QChar* out = texto.data();
+    const auto* p = reinterpret_cast<const uint8_t*>(data.data());
+    for (qsizetype i = 0; i < n; ++i, p += 2)
+        out[i] = QChar(char16_t(bigEndian ? (p[0] << 8 | p[1]) : (p[1] << 8 | p[0])));
+    return texto;
+}
+
+// The whole document as text, line ends untouched.
 QString Decodificar(const QByteArray& bytes)
 {
-    // The mark says nothing about the timers, whichever way the rest is read;
-    // left in, it would spoil the count on line 1.
     QByteArrayView data(bytes);
+    if (data.startsWith("\xFF\xFE"))
+        return DesdeUtf16(data.sliced(2), false);
+    if (data.startsWith("\xFE\xFF"))
+        return DesdeUtf16(data.sliced(2), true);
+    // The mark says nothing about the timers; left in, it would spoil the
+    // count on line 1. A second one is text.
     if (data.startsWith("\xEF\xBB\xBF"))
         data = data.sliced(3);
-    // The mark is already gone: a second one is text, not a header to skip.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                   QStringDecoder::Flag::ConvertInitialBom);
-    QString text = utf8.decode(data);
-    if (!utf8.hasError())
-        return text;
-    return DesdeWindows1252(data.toByteArray());
+    if (EsUtf8(data))
+        return QString::fromUtf8(data);
+    // Line by line: a line is UTF-8 when it is valid UTF-8. Line ends are
+    // ASCII in both encodings, so they are found in the bytes.
+    QString texto;
+    texto.reserve(data.size());
+    qsizetype inicio = 0;
+    while (inicio < data.size()) {
+        qsizetype fin = inicio;
+        while (fin < data.size() && data[fin] != '\n' && data[fin] != '\r')
+            ++fin;
+        const QByteArrayView linea = data.sliced(inicio, fin - inicio);
+        if (EsUtf8(linea))
+            texto += QString::fromUtf8(linea);
+        else
+            AnadirWindows1252(texto, linea);
+        if (fin < data.size())
+            texto += QChar(QLatin1Char(data[fin]));
+        inicio = fin + 1;
+    }
+    return texto;
 }
 
 bool EsNumeroPlano(QStringView s)
@@ -44,22 +135,77 @@ bool EsNumeroPlano(QStringView s)
 
 bool PareceTiempo(QStringView s)
 {
-    return std::all_of(s.begin(), s.end(), [](QChar c) {
-        return c.isDigit() || c == u':' || c == u'.' || c == u'-';
-    });
+    return std::all_of(s.begin(), s.end(),
+                       [](QChar c) { return c.isDigit() || c == u':' || c == u'.' || c == u'-'; });
+}
+
+void AnadirUtf8(QByteArray& out, QStringView s)
+{
+    const char16_t* p = s.utf16();
+    const char16_t* const fin = p + s.size();
+    const qsizetype antes = out.size();
+    // Within the capacity reserved by the caller: neither resize reallocates.
+    out.resize(antes + 3 * s.size());
+    char* o = out.data() + antes;
+    char* const inicio = o;
+    while (p < fin) {
+        char32_t c = *p++;
+        if (c < 0x80) {
+            *o++ = char(c);
+            continue;
+        }
+        if (c < 0x800) {
+            *o++ = char(0xC0 | (c >> 6));
+            *o++ = char(0x80 | (c & 0x3F));
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            // A lone half of a pair has no UTF-8 form: the replacement character.
+            if (c <= 0xDBFF && p < fin && *p >= 0xDC00 && *p <= 0xDFFF)
+                c = 0x10000 + ((c - 0xD800) << 10) + (char32_t(*p++) - 0xDC00);
+            else
+                c = 0xFFFD;
+        }
+        if (c < 0x10000) {
+            *o++ = char(0xE0 | (c >> 12));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
+        } else {
+            *o++ = char(0xF0 | (c >> 18));
+            *o++ = char(0x80 | ((c >> 12) & 0x3F));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    out.resize(antes + (o - inicio));
 }
 
 } // namespace
 
-QString DesdeWindows1252(const QByteArray& bytes)
+QString DesdeWindows1252(QByteArrayView bytes)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (const char ch : bytes) {
-        const auto b = uint8_t(ch);
-        *out++ = QChar(b >= 0x80 && b <= 0x9F ? kCp1252Alto[b - 0x80] : char16_t(b));
-    }
+    QString text;
+    AnadirWindows1252(text, bytes);
     return text;
+}
+
+bool TiempoLegible(QStringView t)
+{
+    if (t.startsWith(u'-'))
+        t = t.sliced(1);
+    int separadores = 0;
+    bool cifra = false;
+    for (const QChar c : t) {
+        if (c == u':' || c == u'.') {
+            if (++separadores > 2)
+                return false;
+        } else if (c >= u'0' && c <= u'9') {
+            cifra = true;
+        } else {
+            return false;
+        }
+    }
+    return cifra;
 }
 
 QString LimpiarNombre(const QString& nombre)
@@ -74,11 +220,26 @@ DocumentoLeido LeerDocumento(const QByteArray& bytes)
 {
     DocumentoLeido doc;
     QString text = Decodificar(bytes);
-    // What is left of CR and TAB once the line ends are known would be part of
-    // a name, where they become blanks.
-    text.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
-    text.replace(u'\r', u' ').replace(u'\t', u' ');
-    QList<QStringView> lineas = QStringView(text).split(u'\n');
+    // A document with any LF ends its lines with LF (a CR before it is part of
+    // the line end, any other CR a stray character that becomes a blank); one
+    // without ends them with CR alone, as old Mac editors wrote.
+    const bool conLf = text.contains(u'\n');
+    QChar* const datos = text.data();
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const char16_t c = datos[i].unicode();
+        if (c == u'\t')
+            datos[i] = u' ';
+        else if (c == u'\r' && conLf && (i + 1 >= n || datos[i + 1] != u'\n'))
+            datos[i] = u' ';
+    }
+    const QChar fin = conLf ? QChar(u'\n') : QChar(u'\r');
+    QList<QStringView> lineas = QStringView(text).split(fin);
+    if (conLf) {
+        for (QStringView& l : lineas) {
+            if (l.endsWith(u'\r'))
+                l.chop(1);
+        }
+    }
     // A final line end leaves an empty piece that is no line of the document.
     while (!lineas.isEmpty() && lineas.last().isEmpty())
         lineas.removeLast();
@@ -123,13 +284,21 @@ DocumentoLeido LeerDocumento(const QByteArray& bytes)
             // those at the end of the line are lost. A time followed by
             // blanks alone is how an empty name is written.
             const qsizetype fin = inicio + recortada.size();
-            doc.Lineas.append({linea.sliced(inicio, p - inicio).toString(),
-                               p < fin ? linea.sliced(p + 1, fin - p - 1).toString() : QString()});
+            const QStringView tiempo = linea.sliced(inicio, p - inicio);
+            QString nombre = p < fin ? linea.sliced(p + 1, fin - p - 1).toString() : QString();
+            if (TiempoLegible(tiempo)) {
+                doc.Lineas.append({tiempo.toString(), std::move(nombre)});
+            } else {
+                // The row keeps its name and starts from zero; the line as it
+                // was stays in the original the user is told about.
+                marcar(i);
+                doc.Lineas.append({QStringLiteral("0:00:00"), std::move(nombre)});
+            }
             continue;
         }
         // No name after the time: keep what there is rather than lose it.
         marcar(i);
-        if (PareceTiempo(recortada))
+        if (PareceTiempo(recortada) && TiempoLegible(recortada))
             doc.Lineas.append({recortada.toString(), QString()});
         else
             doc.Lineas.append({QStringLiteral("0:00:00"), recortada.toString()});
@@ -139,43 +308,26 @@ DocumentoLeido LeerDocumento(const QByteArray& bytes)
 
 QByteArray EscribirDocumento(const QList<LineaLapsor>& lineas)
 {
-    QString text = QString::number(lineas.size()) + u"\r\n";
+    // Three bytes of UTF-8 at most per UTF-16 unit (a pair gives four for two).
+    qsizetype tope = 24;
     for (const LineaLapsor& l : lineas)
-        text += l.Tiempo + u' ' + LimpiarNombre(l.Nombre) + u"\r\n";
-    return text.toUtf8();
-}
-
-bool GuardarAtomico(const QString& ruta, const QByteArray& bytes, QString* error)
-{
-    QSaveFile file(ruta);
-    const auto fallo = [&] {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return fallo();
-    if (file.write(bytes) != bytes.size())
-        return fallo();
-    // commit() flushes its buffer but ignores a failed flush, so on a full disk
-    // it would put an empty file in place of the document.
-    if (!file.flush())
-        return fallo();
-#ifdef Q_OS_UNIX
-    // commit() ignores a failed sync as well; some file systems report a lack
-    // of space or a write error only here.
-    if (::fdatasync(file.handle()) != 0) {
-        if (error)
-            *error = QString::fromLocal8Bit(std::strerror(errno));
-        file.cancelWriting();
-        return false;
+        tope += 3 * (l.Tiempo.size() + l.Nombre.size()) + 3;
+    QByteArray out;
+    out.reserve(tope);
+    out += QByteArray::number(lineas.size());
+    out += "\r\n";
+    for (const LineaLapsor& l : lineas) {
+        AnadirUtf8(out, l.Tiempo);
+        out += ' ';
+        const qsizetype desde = out.size();
+        AnadirUtf8(out, l.Nombre);
+        // A TAB or line break in a name would shift cells or split the record.
+        for (qsizetype i = desde; i < out.size(); ++i) {
+            char& c = out.data()[i];
+            if (c == '\t' || c == '\r' || c == '\n')
+                c = ' ';
+        }
+        out += "\r\n";
     }
-#endif
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return out;
 }

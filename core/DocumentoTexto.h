@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
-
-class QIODevice;
+#include <QStringView>
 
 // The text of a timer document: line 1 the number of timers, then one line per
 // timer, its time text, one blank, its name. Written as UTF-8 with CR LF.
@@ -20,14 +20,18 @@ struct DocumentoLeido {
     int LineaErronea = 0;
 };
 
-// Reads a document. Valid UTF-8 (with or without a byte-order mark) is read as
-// such, anything else as Windows-1252, so documents made on Windows keep their
-// accents. Lines may end in CR LF or LF. A document that does not follow the
+// Reads a document. Each line is UTF-8 when it is valid UTF-8 and Windows-1252
+// otherwise, so one line added by a Windows editor spoils none of the others; a
+// document that starts with a UTF-16 byte-order mark (either order) is UTF-16.
+// Lines may end in CR LF, LF or CR alone. A document that does not follow the
 // format (line 1 not a plain number, fewer or more timer lines than it says, a
-// timer line without a blank) yields every timer line that can be read and
-// names the first line that is wrong; nothing is thrown away.
+// timer line without a blank, a time that does not read) yields every timer
+// line that can be read and names the first line that is wrong; nothing is
+// thrown away. How a line was encoded is not a fault.
 DocumentoLeido LeerDocumento(const QByteArray& bytes);
 
+// UTF-8 with CR LF, written straight into the bytes: a document of a million
+// timers costs one buffer, not a text and then its encoding.
 QByteArray EscribirDocumento(const QList<LineaLapsor>& lineas);
 
 // A name may hold no TAB (the row's cells would shift) and no line break (the
@@ -35,10 +39,9 @@ QByteArray EscribirDocumento(const QList<LineaLapsor>& lineas);
 QString LimpiarNombre(const QString& nombre);
 
 // Decodes 8-bit text in the Windows-1252 code page.
-QString DesdeWindows1252(const QByteArray& bytes);
+QString DesdeWindows1252(QByteArrayView bytes);
 
-// Replaces the file by the given bytes atomically: a crash, a kill or a full
-// disk leaves either the old or the new content, never a truncated file. The
-// file's permissions are kept. On failure returns false and sets *error to the
-// system's reason.
-bool GuardarAtomico(const QString& ruta, const QByteArray& bytes, QString* error);
+// Whether a time text reads as a time: an optional "-", then at most three
+// fields of digits separated by ":" or "." (a hand-typed «90» is 90 seconds).
+// Out-of-range values read too (they saturate); words do not.
+bool TiempoLegible(QStringView tiempo);

@@ -1,3 +1,4 @@
+#include "ArchivoDocumento.h"
 #include "DocumentoTexto.h"
 #include "Tiempos.h"
 

@@ -33,6 +33,7 @@ private slots:
     void tiempoEditadoAManoSeMuestraTalCual();
     void calendarioDelAutoguardado_data();
     void calendarioDelAutoguardado();
+    void rafagaDeCambiosUnGuardado();
     void relojQueDaLaVuelta();
     void lapsorCorriendoSeGuardaEnSegundosEnterosYVuelveParado();
     void noAutoSaveNuncaEscribe();
@@ -161,23 +162,58 @@ void TestDocumento::tiempoEditadoAManoSeMuestraTalCual()
 
 void TestDocumento::calendarioDelAutoguardado_data()
 {
+    QTest::addColumn<bool>("corriendo");
     QTest::addColumn<uint32_t>("espera");
     QTest::addColumn<bool>("escrito");
-    QTest::newRow("15,000 ms is not yet due") << 15000u << false;
-    QTest::newRow("15,001 ms is due") << 15001u << true;
+    QTest::newRow("a change, 999 ms later: not yet") << false << 999u << false;
+    QTest::newRow("a change, 1,000 ms later: saved") << false << 1000u << true;
+    QTest::newRow("running, 15,000 ms: not yet") << true << 15000u << false;
+    QTest::newRow("running, 15,001 ms: saved") << true << 15001u << true;
 }
 
 void TestDocumento::calendarioDelAutoguardado()
 {
+    QFETCH(bool, corriendo);
     QFETCH(uint32_t, espera);
     QFETCH(bool, escrito);
     VentanaPrueba v({QStringLiteral("0:00:00 a")});
+    QVERIFY2(!v->GuardadoProgramado(), "nothing changed, nothing running: no timer armed");
     const QByteArray antes = v.Leer();
-    v->setTiempos(0, 7000);
-    v.reloj.advance(espera);
+    if (corriendo) {
+        v->Form_KeyDown(VK_SPACE, 0);
+        QVERIFY(v->GuardadoProgramado());
+        QCOMPARE(v->EsperaGuardado() > 14000, true);
+        // The tick rewrites the time cell the save writes.
+        v.reloj.advance(espera);
+        v->tmrLapsors_Timer();
+    } else {
+        v->setTiempos(0, 7000);
+        QVERIFY(v->GuardadoProgramado());
+        QVERIFY(v->EsperaGuardado() <= 1050); // a coarse timer may run 5 % late
+        v.reloj.advance(espera);
+    }
     v->tmrGuardar_Timer();
     QCOMPARE(v.Leer() != antes, escrito);
-    QCOMPARE(v->Modificado(), !escrito);
+    QCOMPARE(v->Modificado(), !escrito && !corriendo);
+    // Running timers keep the next autosave armed; a saved change leaves none.
+    QCOMPARE(v->GuardadoProgramado(), corriendo || !escrito);
+}
+
+// Changes in a burst are saved once, a second after the first of them: later
+// changes do not postpone it.
+void TestDocumento::rafagaDeCambiosUnGuardado()
+{
+    VentanaPrueba v({QStringLiteral("0:00:00 a")});
+    for (int i = 1; i <= 9; ++i) {
+        v->setTiempos(0, i * 1000);
+        v.reloj.advance(100);
+        v->tmrGuardar_Timer();
+        QCOMPARE(v.Leer(), QByteArray("1\r\n0:00:00 a\r\n"));
+    }
+    v.reloj.advance(100);
+    v->tmrGuardar_Timer();
+    QCOMPARE(v.Leer(), QByteArray("1\r\n0:00:09 a\r\n"));
+    QVERIFY(!v->GuardadoProgramado());
 }
 
 void TestDocumento::relojQueDaLaVuelta()
@@ -237,11 +273,15 @@ void TestDocumento::documentoDanadoSeAvisaYConservaOriginal()
     const FakeDialogos::Mensaje& m = v.dialogos.Mensajes.first();
     QVERIFY2(m.Msg.contains(QStringLiteral("lapsors.txt")), qPrintable(m.Msg));
     QVERIFY2(m.Extended.contains(QStringLiteral("línea 1")), qPrintable(m.Extended));
-    QVERIFY(!QFileInfo::exists(v.ruta + QStringLiteral(".bak")));
+    // Kept before anything is written, and the message names it.
+    QVERIFY2(m.Extended.contains(QStringLiteral("«lapsors.txt.bak»")), qPrintable(m.Extended));
+    QFile bak(v.ruta + QStringLiteral(".bak"));
+    QVERIFY(bak.open(QIODevice::ReadOnly));
+    QCOMPARE(bak.readAll(), danado);
+    bak.close();
 
     v->setTiempos(0, 120000);
     v->Guardar();
-    QFile bak(v.ruta + QStringLiteral(".bak"));
     QVERIFY(bak.open(QIODevice::ReadOnly));
     QCOMPARE(bak.readAll(), danado);
     QCOMPARE(v.Leer(), QByteArray("2\r\n0:02:00 a\r\n0:00:00 solo\r\n"));
