@@ -1,5 +1,6 @@
 #include "ArchivoDocumento.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -334,6 +335,14 @@ SelloArchivo SelloDe(const QString& ruta)
 #endif
 }
 
+bool SelloReciente(const SelloArchivo& sello)
+{
+    constexpr qint64 kMargen = 2'000'000'000; // ns
+    const qint64 ahora = QDateTime::currentMSecsSinceEpoch() * 1'000'000;
+    // Every write of the content moves the modification time.
+    return sello.Existe && ahora - sello.Modificado < kMargen;
+}
+
 QString RutaNoUtilizable(const QString& ruta)
 {
 #ifdef Q_OS_UNIX
@@ -415,6 +424,10 @@ bool GuardarAtomico(const QString& ruta, const QByteArray& bytes, QString* error
             *error = DescribirNoRegular(st.st_mode);
         return false;
     }
+    // A file its owner made read-only is not replaced behind its back, though
+    // the folder would allow it.
+    if (existe && ::access(Nativo(destino).constData(), W_OK) != 0)
+        return fallo(errno);
     const QString carpeta = QFileInfo(destino).path();
     bool enSitio = existe && (st.st_nlink > 1 || ::access(Nativo(carpeta).constData(), W_OK) != 0);
     if (!enSitio) {

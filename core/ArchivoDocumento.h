@@ -29,6 +29,11 @@ struct SelloArchivo {
 // The stamp of the file at the path (links followed); Existe false when there
 // is none.
 SelloArchivo SelloDe(const QString& ruta);
+// Whether the file's times are too recent to tell a change from none: the
+// file system keeps them in clock ticks of a few milliseconds, so a write
+// right after another may leave the same times. Such a stamp is confirmed by
+// the content.
+bool SelloReciente(const SelloArchivo& sello);
 
 // Empty when the path names a regular file, a link to one, or nothing yet;
 // otherwise why it can never hold the document (a FIFO, a device, a folder, a

@@ -403,7 +403,7 @@ bool frmMain::EscribirRescate(const QByteArray& mios, const QString& motivo)
 frmMain::PasoGuardado frmMain::ResolverCambioExterno(const QByteArray& mios, QString* error)
 {
     const SelloArchivo actual = SelloDe(m_rutaDocumento);
-    if (actual == m_sello)
+    if (actual == m_sello && !SelloReciente(actual))
         return PasoGuardado::Escribir;
     QByteArray suyos;
     if (actual.Existe) {

@@ -107,7 +107,8 @@ void TestDocumentoKill::matarMientrasGuarda()
             QFile sobrante(carpeta + u'/' + nombre);
             QVERIFY(sobrante.open(QIODevice::ReadOnly));
             const QByteArray suyo = sobrante.readAll();
-            QVERIFY2(suyo == contenidos[0] || suyo == contenidos[1], qPrintable(Ronda(ronda, nombre)));
+            QVERIFY2(suyo == contenidos[0] || suyo == contenidos[1],
+                     qPrintable(Ronda(ronda, nombre)));
             sobrantes << nombre;
         }
     }
