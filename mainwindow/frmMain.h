@@ -188,6 +188,7 @@ private:
     void MostrarAvisoPendiente();
     // Document safety.
     void ProgramarGuardado();
+    QByteArray TextoDelDocumento() const;
     bool HayLapsorCorriendo() const;
     enum class PasoGuardado { Escribir, Hecho, NoEscribir };
     PasoGuardado ResolverCambioExterno(const QByteArray& mios, QString* error);

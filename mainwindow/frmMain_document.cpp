@@ -345,6 +345,16 @@ void frmMain::MostrarAvisoPendiente()
         Dialogos().MostrarMensaje(msg, extendido, 48, kTitulo, QString());
 }
 
+QByteArray frmMain::TextoDelDocumento() const
+{
+    QList<LineaLapsor> lineas;
+    const int32_t n = ODG.ODL.ListCount();
+    lineas.reserve(n);
+    for (int32_t i = 0; i < n; ++i)
+        lineas.append({ODG.Cell(3, i), ODG.Cell(2, i)});
+    return EscribirDocumento(lineas);
+}
+
 void frmMain::Guardar()
 {
     GuardarAhora(false);
@@ -355,13 +365,9 @@ void frmMain::SalirPorSenal()
     if (m_cerrando) {
         // A second signal while the first is still being handled: the user
         // insists. What is unsaved goes to a rescue copy and the program ends.
-        if (m_modificado && !m_rutaDocumento.isEmpty() && !m_noAutoSave && !m_guardando) {
-            QList<LineaLapsor> lineas;
-            for (int32_t i = 0, n = ODG.ODL.ListCount(); i < n; ++i)
-                lineas.append({ODG.Cell(3, i), ODG.Cell(2, i)});
-            EscribirRescate(EscribirDocumento(lineas),
+        if (m_modificado && !m_rutaDocumento.isEmpty() && !m_noAutoSave)
+            EscribirRescate(TextoDelDocumento(),
                             QStringLiteral("el programa recibió una segunda señal de salida"));
-        }
         QCoreApplication::exit(1);
         return;
     }
@@ -495,17 +501,17 @@ bool frmMain::GuardarAhora(bool alCerrar)
 {
     if (!m_modificado || m_rutaDocumento.isEmpty() || m_noAutoSave)
         return true;
-    // A failure message is modal and the timers keep firing under it.
-    if (m_guardando)
+    // A failure message is modal and the timers keep firing under it. A
+    // signal's exit cannot wait for that box to be answered.
+    if (m_guardando) {
+        if (m_sinDialogos)
+            EscribirRescate(TextoDelDocumento(),
+                            QStringLiteral("el programa terminó mientras se guardaba"));
         return false;
+    }
     m_guardando = true;
 
-    QList<LineaLapsor> lineas;
-    const int32_t n = ODG.ODL.ListCount();
-    lineas.reserve(n);
-    for (int32_t i = 0; i < n; ++i)
-        lineas.append({ODG.Cell(3, i), ODG.Cell(2, i)});
-    const QByteArray mios = EscribirDocumento(lineas);
+    const QByteArray mios = TextoDelDocumento();
 
     QString error;
     bool ok = true;
