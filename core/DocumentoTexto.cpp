@@ -89,6 +89,14 @@ QString DesdeUtf16(QByteArrayView data, bool bigEndian)
     const auto* p = reinterpret_cast<const uint8_t*>(data.data());
     for (qsizetype i = 0; i < n; ++i, p += 2)
         out[i] = QChar(char16_t(bigEndian ? (p[0] << 8 | p[1]) : (p[1] << 8 | p[0])));
+    // Half of a pair alone has no form in UTF-8, where the document is saved:
+    // it reads as the replacement character, as it will be written.
+    for (qsizetype i = 0; i < n; ++i) {
+        if (out[i].isHighSurrogate() && i + 1 < n && out[i + 1].isLowSurrogate())
+            ++i;
+        else if (out[i].isSurrogate())
+            out[i] = QChar::ReplacementCharacter;
+    }
     return texto;
 }
 

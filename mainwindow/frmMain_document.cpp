@@ -499,6 +499,9 @@ frmMain::PasoGuardado frmMain::ResolverCambioExterno(const QByteArray& mios, QSt
 
 bool frmMain::GuardarAhora(bool alCerrar)
 {
+    // A running timer's time is a change still to save.
+    if (!m_modificado && alCerrar && HayLapsorCorriendo())
+        m_modificado = true;
     if (!m_modificado || m_rutaDocumento.isEmpty() || m_noAutoSave)
         return true;
     // A failure message is modal and the timers keep firing under it. A
