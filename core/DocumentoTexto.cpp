@@ -2,6 +2,8 @@
 
 #include "Blancos.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -80,6 +82,15 @@ void AnadirWindows1252(QString& texto, QByteArrayView bytes)
     }
 }
 
+// Valid UTF-8 to text, a byte-order mark included: only the document's first
+// mark is a header (skipped by the caller); any other is text of a line.
+QString DesdeUtf8(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                   QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
+}
+
 QString DesdeUtf16(QByteArrayView data, bool bigEndian)
 {
     // An odd last byte is half a character: dropped, the rest still reads.
@@ -113,7 +124,7 @@ QString Decodificar(const QByteArray& bytes)
     if (data.startsWith("\xEF\xBB\xBF"))
         data = data.sliced(3);
     if (EsUtf8(data))
-        return QString::fromUtf8(data);
+        return DesdeUtf8(data);
     // Line by line: a line is UTF-8 when it is valid UTF-8. Line ends are
     // ASCII in both encodings, so they are found in the bytes.
     QString texto;
@@ -125,7 +136,7 @@ QString Decodificar(const QByteArray& bytes)
             ++fin;
         const QByteArrayView linea = data.sliced(inicio, fin - inicio);
         if (EsUtf8(linea))
-            texto += QString::fromUtf8(linea);
+            texto += DesdeUtf8(linea);
         else
             AnadirWindows1252(texto, linea);
         if (fin < data.size())

@@ -172,6 +172,9 @@ void TestDocumento::leer_data()
     QTest::newRow("UTF-16 with an odd last byte")
         << QByteArray("\xFF\xFE", 2) + Utf16(u"1\n0:00:01 a"_s, false) + QByteArray(1, 'x')
         << QStringList{u"0:00:01|a"_s} << 0;
+    QTest::newRow("a mark inside is text, also in a UTF-8 line of a mixed document")
+        << "1\r\n0:00:01 \xEF\xBB\xBF" "a\r\n0:00:02 \xE9\r\n"_ba
+        << QStringList{u"0:00:01|\uFEFFa"_s, u"0:00:02|é"_s} << 3;
     QTest::newRow("CR alone") << "2\r0:05:00 Pasta\r-0:20:00 Horno\r"_ba << dos << 0;
     QTest::newRow("CR LF and LF mixed") << "2\r\n0:05:00 Pasta\n-0:20:00 Horno\r\n"_ba << dos << 0;
     QTest::newRow("hand-typed time with dots")
