@@ -86,8 +86,8 @@ void AnadirWindows1252(QString& texto, QByteArrayView bytes)
 // mark is a header (skipped by the caller); any other is text of a line.
 QString DesdeUtf8(QByteArrayView bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                   QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     return utf8.decode(bytes);
 }
 
@@ -126,23 +126,32 @@ QString Decodificar(const QByteArray& bytes)
     if (EsUtf8(data))
         return DesdeUtf8(data);
     // Line by line: a line is UTF-8 when it is valid UTF-8. Line ends are
-    // ASCII in both encodings, so they are found in the bytes.
-    QString texto;
-    texto.reserve(data.size());
+    // ASCII in both encodings, so they are found in the bytes. Neither
+    // encoding gives more UTF-16 units than bytes: one buffer holds it all.
+    QString texto(data.size(), Qt::Uninitialized);
+    QChar* const inicioTexto = texto.data();
+    QChar* out = inicioTexto;
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     qsizetype inicio = 0;
     while (inicio < data.size()) {
         qsizetype fin = inicio;
         while (fin < data.size() && data[fin] != '\n' && data[fin] != '\r')
             ++fin;
         const QByteArrayView linea = data.sliced(inicio, fin - inicio);
-        if (EsUtf8(linea))
-            texto += DesdeUtf8(linea);
-        else
-            AnadirWindows1252(texto, linea);
+        if (EsUtf8(linea)) {
+            out = utf8.appendToBuffer(out, linea);
+        } else {
+            for (const char ch : linea) {
+                const auto b = uint8_t(ch);
+                *out++ = QChar(b >= 0x80 && b <= 0x9F ? kCp1252Alto[b - 0x80] : char16_t(b));
+            }
+        }
         if (fin < data.size())
-            texto += QChar(QLatin1Char(data[fin]));
+            *out++ = QChar(QLatin1Char(data[fin]));
         inicio = fin + 1;
     }
+    texto.truncate(out - inicioTexto);
     return texto;
 }
 
