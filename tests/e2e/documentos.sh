@@ -121,4 +121,18 @@ xdotool key --clearmodifiers space
 terminar "desktop entry, second start"
 contiene "$propio" nuevo || { cat "$propio" >&2; fail "the new timer did not last to the next start"; }
 echo "desktop entry: ok"
+# 7. A name that is not valid text in the locale's encoding is refused with a
+# message, never replaced by another name.
+malo=$work/$'mal\xff.txt'
+printf '1\r\n0:00:00 x\r\n' >"$malo"
+cp "$malo" "$work/copia-mala"
+: >"$work/malo.log"
+antes=$(ls "$work" | wc -l)
+status=0
+"$lapsor" "$malo" >"$work/malo.log" 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "an invalid name: exit status $status"
+grep -q "no es un texto válido" "$work/malo.log" || { cat "$work/malo.log" >&2; fail "an invalid name: no message"; }
+cmp -s "$malo" "$work/copia-mala" || fail "the file with the invalid name changed"
+[ "$(ls "$work" | wc -l)" -eq "$antes" ] || fail "an invalid name made another file"
+echo "invalid name: ok"
 echo "e2e documents: ok"
