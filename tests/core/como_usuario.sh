@@ -15,6 +15,12 @@ trap 'rm -rf "$aqui"' EXIT
 chmod 755 "$aqui"
 cp "$programa" "$aqui/"
 chmod 755 "$aqui/$(basename "$programa")"
+# A sanitizer's suppressions file may lie where that user cannot read it.
+if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]*) ]]; then
+  cp "${BASH_REMATCH[1]}" "$aqui/lsan.supp" && chmod 644 "$aqui/lsan.supp"
+  LSAN_OPTIONS=${LSAN_OPTIONS//${BASH_REMATCH[1]}/$aqui/lsan.supp}
+  export LSAN_OPTIONS
+fi
 cd "$aqui"
 HOME=$aqui TMPDIR=/tmp setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups \
   "$aqui/$(basename "$programa")"
