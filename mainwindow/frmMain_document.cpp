@@ -136,6 +136,13 @@ void frmMain::ProgramarGuardado()
         tmrGuardar.stop();
         return;
     }
+    // A save is waiting for the user's answer (its box runs a nested loop):
+    // it plans the next one when it ends. Armed now, a due change would
+    // fire again at once, for as long as the box stays open.
+    if (m_guardando) {
+        tmrGuardar.stop();
+        return;
+    }
     const uint32_t now = GetTickCount();
     int64_t espera = -1;
     if (m_cambioPendiente && m_modificado)

@@ -98,6 +98,7 @@ private slots:
     void fallosDeGuardadoSeAvisanUnaVez_data();
     void fallosDeGuardadoSeAvisanUnaVez();
     void cerrarTrasFalloAvisaYCierra();
+    void bajoElAvisoNoSeReintentaSinParar();
     void cerrarGuardaLoPendiente();
     void nombreConTabuladorSeGuardaConBlanco();
     void dosVentanasUnDocumento();
@@ -414,6 +415,27 @@ void TestDocumento::fallosDeGuardadoSeAvisanUnaVez()
     QVERIFY(!v->Modificado());
     QCOMPARE(v.Leer(), QByteArray("1\r\n0:00:03 Lapsor 1\r\n"));
     QCOMPARE(v.dialogos.Mensajes.size(), 1);
+}
+
+// While the failure box is open (a nested loop: the timers go on) no save is
+// armed; once it is answered the next try is planned for later, not at once.
+void TestDocumento::bajoElAvisoNoSeReintentaSinParar()
+{
+    VentanaPrueba v;
+    v.ruta = v.dir.filePath(QStringLiteral("no/existe.txt"));
+    v.Abrir();
+    bool armado = true;
+    v.dialogos.AlMostrarMensaje = [&](const FakeDialogos::Mensaje&) {
+        v->tmrGuardar_Timer(); // the autosave firing under the box
+        armado = v->GuardadoProgramado();
+    };
+    v->setTiempos(0, 3000);
+    v.reloj.advance(1000);
+    v->tmrGuardar_Timer();
+    QCOMPARE(v.dialogos.Mensajes.size(), 1);
+    QVERIFY2(!armado, "a save armed under the box would fire again at once");
+    QVERIFY(v->GuardadoProgramado());
+    QVERIFY2(v->EsperaGuardado() > 15000, "a failed save is tried again about 16 s later");
 }
 
 void TestDocumento::cerrarTrasFalloAvisaYCierra()
