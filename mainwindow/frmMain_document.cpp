@@ -459,6 +459,10 @@ frmMain::PasoGuardado frmMain::ResolverCambioExterno(const QByteArray& mios, QSt
     const int32_t respuesta = Dialogos().MostrarMensaje(
         msg, extendido, 15 + 48, kTitulo,
         QStringLiteral("Conservar los míos|Conservar los suyos|-Conservar ambos"));
+    // A signal ended the program while the question was open: the box's
+    // answer is nobody's, and the timers went to a rescue copy as it closed.
+    if (m_sinDialogos)
+        return PasoGuardado::Hecho;
 
     if (respuesta == ConservarSuyos) {
         if (actual.Existe) {

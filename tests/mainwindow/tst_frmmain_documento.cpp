@@ -111,6 +111,7 @@ private slots:
     void senalSinPoderGuardarDejaRescate();
     void senalConCambioExternoDejaRescate();
     void finDeSesionNoPregunta();
+    void senalDuranteLaPregunta();
     void segundaSenalTermina();
     void rutaNoRegularNoSeToca();
     void respaldoExistenteSobrevive();
@@ -682,6 +683,24 @@ void TestDocumento::senalConCambioExternoDejaRescate()
     v->SalirPorSenal();
     QVERIFY(v.dialogos.Mensajes.isEmpty());
     QCOMPARE(v.Leer(), QByteArray("1\r\n0:09:00 suyo\r\n"));
+    QCOMPARE(Rescates().size(), 1);
+    QCOMPARE(LeerRuta(QDir(CarpetaEstado()).filePath(Rescates().first())),
+             QByteArray("1\r\n0:00:05 a\r\n"));
+}
+
+// A signal while the question about the other program's change is open: the
+// box closes with the program, its answer is nobody's; neither version is lost.
+void TestDocumento::senalDuranteLaPregunta()
+{
+    VentanaPrueba v({QStringLiteral("0:00:00 a")});
+    Tocar(v.ruta, Otro::Reemplaza, "1\r\n0:09:00 suyo\r\n", {});
+    v.dialogos.Respuestas = {0}; // what a box closed under it would return
+    v.dialogos.AlMostrarMensaje = [&](const FakeDialogos::Mensaje&) { v->SalirPorSenal(); };
+    v->setTiempos(0, 5000);
+    v->Guardar();
+    QCOMPARE(v.dialogos.Mensajes.size(), 1);
+    QCOMPARE(v.Leer(), QByteArray("1\r\n0:09:00 suyo\r\n"));
+    QVERIFY(!QFileInfo::exists(v.ruta + QStringLiteral(".bak")));
     QCOMPARE(Rescates().size(), 1);
     QCOMPARE(LeerRuta(QDir(CarpetaEstado()).filePath(Rescates().first())),
              QByteArray("1\r\n0:00:05 a\r\n"));
