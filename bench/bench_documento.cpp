@@ -55,6 +55,30 @@ BENCHMARK(BM_LeerDocumento)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// As a window reads it: each line handed over as views, no text per line.
+void BM_LeerDocumentoVistas(benchmark::State& state)
+{
+    const QByteArray bytes = EscribirDocumento(Lineas(int(state.range(0))));
+    AllocationCounter allocs(state);
+    allocs.Start();
+    for (auto _ : state) {
+        qsizetype total = 0, lineas = 0;
+        const int erronea = LeerDocumento(bytes, &lineas, [&total](QStringView t, QStringView n) {
+            total += t.size() + n.size();
+        });
+        benchmark::DoNotOptimize(total);
+        benchmark::DoNotOptimize(erronea);
+    }
+    allocs.Stop();
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+BENCHMARK(BM_LeerDocumentoVistas)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 void BM_LeerDocumentoMezclado(benchmark::State& state)
 {
     Leer(state, Mezclado(int(state.range(0))));

@@ -4,6 +4,8 @@
 
 #include <QStringDecoder>
 
+#include <functional>
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -169,10 +171,16 @@ bool PareceTiempo(QStringView s)
 
 void AnadirUtf8(QByteArray& out, QStringView s)
 {
+    // Three bytes of UTF-8 at most per UTF-16 unit (a pair gives four for two);
+    // the buffer grows by doubling, so a long document is copied a few times
+    // at most.
+    const qsizetype falta = out.size() + 3 * s.size();
+    if (falta > out.capacity())
+        out.reserve(qMax(falta, 2 * out.capacity()));
     const char16_t* p = s.utf16();
     const char16_t* const fin = p + s.size();
     const qsizetype antes = out.size();
-    // Within the capacity reserved by the caller: neither resize reallocates.
+    // Within the capacity reserved above: neither resize reallocates.
     out.resize(antes + 3 * s.size());
     char* o = out.data() + antes;
     char* const inicio = o;
@@ -244,9 +252,12 @@ QString LimpiarNombre(const QString& nombre)
     return limpio.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
 }
 
-DocumentoLeido LeerDocumento(const QByteArray& bytes)
+int LeerDocumento(const QByteArray& bytes, qsizetype* presentesOut,
+                  const std::function<void(QStringView tiempo, QStringView nombre)>& linea_)
 {
-    DocumentoLeido doc;
+    int lineaErronea = 0;
+    if (presentesOut)
+        *presentesOut = 0;
     QString text = Decodificar(bytes);
     // A document with any LF ends its lines with LF (a CR before it is part of
     // the line end, any other CR a stray character that becomes a blank); one
@@ -272,11 +283,11 @@ DocumentoLeido LeerDocumento(const QByteArray& bytes)
     while (!lineas.isEmpty() && lineas.last().isEmpty())
         lineas.removeLast();
     if (lineas.isEmpty())
-        return doc;
+        return 0;
 
-    const auto marcar = [&doc](qsizetype indice) {
-        if (doc.LineaErronea == 0)
-            doc.LineaErronea = int(qMin<qsizetype>(indice + 1, INT_MAX));
+    const auto marcar = [&lineaErronea](qsizetype indice) {
+        if (lineaErronea == 0)
+            lineaErronea = int(qMin<qsizetype>(indice + 1, INT_MAX));
     };
 
     const qsizetype presentes = lineas.size() - 1;
@@ -294,7 +305,9 @@ DocumentoLeido LeerDocumento(const QByteArray& bytes)
     // Every line that holds a timer is read, also past the announced count:
     // once the count is wrong it cannot tell which lines are the real ones,
     // and the next save must not drop any of them.
-    doc.Lineas.reserve(presentes);
+    if (presentesOut)
+        *presentesOut = presentes;
+    static constexpr QStringView kCero = u"0:00:00";
     for (qsizetype i = 1; i <= presentes; ++i) {
         const QStringView linea = lineas.at(i);
         const QStringView recortada = RecortarBlancos(linea);
@@ -313,49 +326,77 @@ DocumentoLeido LeerDocumento(const QByteArray& bytes)
             // blanks alone is how an empty name is written.
             const qsizetype fin = inicio + recortada.size();
             const QStringView tiempo = linea.sliced(inicio, p - inicio);
-            QString nombre = p < fin ? linea.sliced(p + 1, fin - p - 1).toString() : QString();
+            const QStringView nombre = p < fin ? linea.sliced(p + 1, fin - p - 1) : QStringView();
             if (TiempoLegible(tiempo)) {
-                doc.Lineas.append({tiempo.toString(), std::move(nombre)});
+                linea_(tiempo, nombre);
             } else {
                 // The row keeps its name and starts from zero; the line as it
                 // was stays in the original the user is told about.
                 marcar(i);
-                doc.Lineas.append({QStringLiteral("0:00:00"), std::move(nombre)});
+                linea_(kCero, nombre);
             }
             continue;
         }
         // No name after the time: keep what there is rather than lose it.
         marcar(i);
         if (PareceTiempo(recortada) && TiempoLegible(recortada))
-            doc.Lineas.append({recortada.toString(), QString()});
+            linea_(recortada, QStringView());
         else
-            doc.Lineas.append({QStringLiteral("0:00:00"), recortada.toString()});
+            linea_(kCero, recortada);
     }
+    return lineaErronea;
+}
+
+DocumentoLeido LeerDocumento(const QByteArray& bytes)
+{
+    DocumentoLeido doc;
+    bool reservado = false;
+    qsizetype presentes = 0;
+    doc.LineaErronea =
+        LeerDocumento(bytes, &presentes, [&](QStringView tiempo, QStringView nombre) {
+            if (!reservado) {
+                doc.Lineas.reserve(presentes);
+                reservado = true;
+            }
+            doc.Lineas.append({tiempo.toString(), nombre.toString()});
+        });
     return doc;
+}
+
+EscritorDocumento::EscritorDocumento(qsizetype lineas, qsizetype bytes)
+{
+    m_out.reserve(qMax<qsizetype>(bytes, 24 + lineas * 32));
+    m_out += QByteArray::number(lineas);
+    m_out += "\r\n";
+}
+
+void EscritorDocumento::Linea(QStringView tiempo, QStringView nombre)
+{
+    AnadirUtf8(m_out, tiempo);
+    m_out += ' ';
+    const qsizetype desde = m_out.size();
+    AnadirUtf8(m_out, nombre);
+    // A TAB or line break in a name would shift cells or split the record.
+    char* const datos = m_out.data();
+    for (qsizetype i = desde, n = m_out.size(); i < n; ++i) {
+        if (datos[i] == '\t' || datos[i] == '\r' || datos[i] == '\n')
+            datos[i] = ' ';
+    }
+    m_out += "\r\n";
+}
+
+QByteArray EscritorDocumento::Terminar()
+{
+    return std::move(m_out);
 }
 
 QByteArray EscribirDocumento(const QList<LineaLapsor>& lineas)
 {
-    // Three bytes of UTF-8 at most per UTF-16 unit (a pair gives four for two).
     qsizetype tope = 24;
     for (const LineaLapsor& l : lineas)
         tope += 3 * (l.Tiempo.size() + l.Nombre.size()) + 3;
-    QByteArray out;
-    out.reserve(tope);
-    out += QByteArray::number(lineas.size());
-    out += "\r\n";
-    for (const LineaLapsor& l : lineas) {
-        AnadirUtf8(out, l.Tiempo);
-        out += ' ';
-        const qsizetype desde = out.size();
-        AnadirUtf8(out, l.Nombre);
-        // A TAB or line break in a name would shift cells or split the record.
-        for (qsizetype i = desde; i < out.size(); ++i) {
-            char& c = out.data()[i];
-            if (c == '\t' || c == '\r' || c == '\n')
-                c = ' ';
-        }
-        out += "\r\n";
-    }
-    return out;
+    EscritorDocumento escritor(lineas.size(), tope);
+    for (const LineaLapsor& l : lineas)
+        escritor.Linea(l.Tiempo, l.Nombre);
+    return escritor.Terminar();
 }

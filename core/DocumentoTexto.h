@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 // The text of a timer document: line 1 the number of timers, then one line per
 // timer, its time text, one blank, its name. Written as UTF-8 with CR LF.
 struct LineaLapsor {
@@ -30,9 +32,30 @@ struct DocumentoLeido {
 // thrown away. How a line was encoded is not a fault.
 DocumentoLeido LeerDocumento(const QByteArray& bytes);
 
+// The same, handing each timer line to the caller as views into the decoded
+// text (valid during the call only), so a caller that builds its own rows
+// needs no text per line. *lineas gets the number of lines after line 1 before
+// the first call. Returns the first wrong line, 0 when all read cleanly.
+int LeerDocumento(const QByteArray& bytes, qsizetype* lineas,
+                  const std::function<void(QStringView tiempo, QStringView nombre)>& linea);
+
 // UTF-8 with CR LF, written straight into the bytes: a document of a million
 // timers costs one buffer, not a text and then its encoding.
 QByteArray EscribirDocumento(const QList<LineaLapsor>& lineas);
+
+// The same, line by line from texts the caller already holds (a row's cells),
+// so no line needs a text of its own.
+class EscritorDocumento {
+public:
+    // lineas: the count for line 1; bytes: a guess of the size, or 0.
+    explicit EscritorDocumento(qsizetype lineas, qsizetype bytes = 0);
+    void Linea(QStringView tiempo, QStringView nombre);
+    QByteArray Terminar();
+
+private:
+    void Anadir(QStringView s);
+    QByteArray m_out;
+};
 
 // A name may hold no TAB (the row's cells would shift) and no line break (the
 // record would split): those characters become blanks.

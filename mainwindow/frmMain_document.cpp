@@ -2,6 +2,7 @@
 #include "frmMain.h"
 
 #include "Carpetas.h"
+#include "CeldaFila.h"
 #include "DocumentoTexto.h"
 #include "FileFunction.h"
 #include "Globales.h"
@@ -354,12 +355,14 @@ void frmMain::MostrarAvisoPendiente()
 
 QByteArray frmMain::TextoDelDocumento() const
 {
-    QList<LineaLapsor> lineas;
+    // Straight from the rows' texts: saving a long document copies no cell.
     const int32_t n = ODG.ODL.ListCount();
-    lineas.reserve(n);
-    for (int32_t i = 0; i < n; ++i)
-        lineas.append({ODG.Cell(3, i), ODG.Cell(2, i)});
-    return EscribirDocumento(lineas);
+    EscritorDocumento escritor(n);
+    for (int32_t i = 0; i < n; ++i) {
+        const QString fila = ODG.ODL.List(i);
+        escritor.Linea(CeldaFila(fila, 3), CeldaFila(fila, 2));
+    }
+    return escritor.Terminar();
 }
 
 void frmMain::Guardar()
