@@ -7,6 +7,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -60,6 +61,31 @@ QString TextoDeVersion()
         .arg(LAPSOR_VERSION_PATCH);
 }
 
+// Qt aborts, in English, when its window system plugin finds no display: say it
+// in the user's words and leave with an error instead. Only the X11 and Wayland
+// variables are looked at; a platform chosen by hand (QT_QPA_PLATFORM or
+// -platform, e.g. offscreen) is left to Qt.
+bool HaySesionGrafica(int argc, char* argv[])
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS) && !defined(Q_OS_ANDROID)
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+        !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return true;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return true;
+    return false;
+#else
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    return true;
+#endif
+}
+
+constexpr char kSinPantalla[] =
+    "Lapsor necesita una sesión gráfica y no hay ninguna pantalla (DISPLAY ni WAYLAND_DISPLAY); "
+    "sin ella se puede usar con «xvfb-run lapsor».\n";
+
 // The arguments as the system passed them. An element that is not valid text
 // in the locale's encoding cannot be told back to the file system as the same
 // name: it is refused, never replaced by another name.
@@ -105,11 +131,20 @@ int main(int argc, char* argv[])
         break;
     }
 
+    if (!HaySesionGrafica(argc, argv)) {
+        std::fputs(QString::fromUtf8(kSinPantalla).toLocal8Bit().constData(), stderr);
+        return 1;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lapsor"));
     // Ties the windows to the installed desktop entry: on Wayland it is the
     // window's app id, through which the desktop finds the name and icon.
     QGuiApplication::setDesktopFileName(IdEscritorio());
+    // Qt has taken its own options (-platform, -display, …) out of argv.
+    argumentos.clear();
+    if (!ArgumentosDe(argc, argv, &argumentos))
+        return 2;
     Aplicacion aplicacion;
     Main(aplicacion, argumentos);
     const int estado = QApplication::exec();
