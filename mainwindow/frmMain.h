@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ArchivoDocumento.h"
 #include "BloqueoDocumento.h"
 #include "Dialogos.h"
 #include "cLapsor.h"
@@ -24,6 +25,17 @@ class QMenu;
 class QAction;
 class QPushButton;
 class VScrollBar;
+
+// Keyboard and screen readers: the names of keys as the menus show them,
+// those printed on Spanish keyboards.
+namespace NombreTecla {
+inline const QString Insert = QStringLiteral("Insert");
+inline const QString Intro = QStringLiteral("Intro");
+inline const QString Supr = QStringLiteral("Supr");
+inline const QString Esc = QStringLiteral("Esc");
+inline const QString Mas = QStringLiteral("+");
+inline const QString Menos = QStringLiteral("\u2212"); // the minus sign, not the hyphen
+} // namespace NombreTecla
 
 // The application's one window: the command bar, the list of timers with its
 // header, and the big time of the selected timer beside the start/stop button.
@@ -68,6 +80,24 @@ public:
     // The wake schedule: the counter reading of the next planned wake, none
     // while no timer runs.
     std::optional<uint32_t> ProximoDespertar() const;
+    // Document safety: one place marks the document changed and arms its save;
+    // exits that must not wait for the user.
+    void MarcarModificado();
+    // A signal asked the program to end: save without asking anything, a
+    // rescue copy when that fails, then close.
+    void SalirPorSenal();
+    // The desktop session ends: the same save, without closing.
+    void GuardarFinDeSesion();
+    bool GuardadoProgramado() const { return tmrGuardar.isActive(); }
+    int EsperaGuardado() const { return tmrGuardar.remainingTime(); }
+    // What a signal's exit could not save: the rescue copy and why, for the
+    // program to print and send to the desktop; empty when all was saved.
+    QString AvisoDeSalida() const { return m_avisoSalida; }
+    // The user's own document, for a start from the desktop's menu.
+    static QString DocumentoPropio();
+    // The document the command line names: the first plain argument, else the
+    // user's own document with the switch "personal", else none.
+    static QString DocumentoDeArranque();
 
     // What tests and the start-up read.
     cOwnerDrawnGrid& Grid() { return ODG; }
@@ -194,6 +224,18 @@ private:
     void AvisarDocumentoDanado(int linea);
     void Avisar(const QString& msg, const QString& extendido);
     void MostrarAvisoPendiente();
+    // Document safety.
+    void ProgramarGuardado();
+    QByteArray TextoDelDocumento() const;
+    bool HayLapsorCorriendo() const;
+    enum class PasoGuardado { Escribir, Hecho, NoEscribir };
+    PasoGuardado ResolverCambioExterno(const QByteArray& mios, QString* error);
+    bool EscribirRescate(const QByteArray& mios, const QString& motivo);
+    void ConservarOriginalDanado(const QByteArray& original, int linea);
+    void AvisarRescates();
+
+    // Keyboard and screen readers: the focus mark, the list and the bar.
+    void PrepararAccesibilidad();
 
     // The finish of a countdown.
     void FinalizarLapsor(int32_t row);
@@ -288,13 +330,19 @@ private:
     uint64_t m_generacionPlan = 0;
     uint32_t m_proximoDespertar = 0;
 
-    // The original bytes of a document that did not open cleanly, kept beside
-    // it as <name>.bak before it is first overwritten.
-    QByteArray m_originalDanado;
-    bool m_respaldoPendiente = false;
     QList<std::pair<QString, QString>> m_avisos; // message, extended text
     QString m_ultimoErrorGuardado;
     bool m_guardando = false;
+    // What this program last read from or wrote to the file, to tell another
+    // program's change from its own.
+    SelloArchivo m_sello;
+    QByteArray m_contenidoConocido;
+    // The first change not yet on disk, and whether there is one.
+    uint32_t m_cambioDesde = 0;
+    bool m_cambioPendiente = false;
+    // Set while exiting by a signal or at the session's end: nobody answers.
+    bool m_sinDialogos = false;
+    QString m_avisoSalida;
 
     cLista m_colaComandos;
     bool m_ejecutandoComando = false;

@@ -21,8 +21,7 @@ constexpr double kPixel = 1;
 
 } // namespace
 
-cOwnerDrawnList::cOwnerDrawnList(QObject* parent)
-    : QObject(parent)
+cOwnerDrawnList::cOwnerDrawnList(QObject* parent) : QObject(parent)
 {
     m_itemData.resize(size_t(m_capacity) + 1);
     m_texts.resize(size_t(m_capacity) + 1);
@@ -76,13 +75,16 @@ void cOwnerDrawnList::AddItem(const QString& Item, int32_t Pos, int32_t ItemData
     }
     Paint();
     emit UpdateScrollBar(GetScrollMax());
+    emit CountChanged();
 }
 
 void cOwnerDrawnList::setUpdatable(bool on)
 {
     m_updatable = on;
-    if (on && std::exchange(m_scrollBarStale, false))
+    if (on && std::exchange(m_scrollBarStale, false)) {
         emit UpdateScrollBar(GetScrollMax());
+        emit CountChanged();
+    }
 }
 
 void cOwnerDrawnList::Clear()
@@ -96,6 +98,7 @@ void cOwnerDrawnList::Clear()
     Paint();
     emit Click();
     emit UpdateScrollBar(0);
+    emit CountChanged();
 }
 
 void cOwnerDrawnList::RemoveItem(int32_t Index)
@@ -118,6 +121,7 @@ void cOwnerDrawnList::RemoveItem(int32_t Index)
     m_topIndex = std::min(m_topIndex, GetScrollMax());
     Paint();
     emit UpdateScrollBar(GetScrollMax());
+    emit CountChanged();
 }
 
 QString cOwnerDrawnList::CutText(PictureBox* Output, const QString& Text, double MaxWidth,
@@ -340,6 +344,8 @@ void cOwnerDrawnList::ReplaceText(int32_t Index, qsizetype Start, qsizetype Leng
     PaintItem(Index);
     if (Announce)
         emit ItemChanged(Index);
+    else
+        emit ItemRefreshed(Index);
 }
 
 void cOwnerDrawnList::setListIndex(int32_t NewValue)

@@ -70,8 +70,13 @@ signals:
     void PaintRow(PictureBox* Output, double X0, double XF, double Y0, int32_t Index,
                   bool Selected);
     void UpdateScrollBar(int32_t ScrollMax);
-    // An item's text was changed through setList (or an announced ReplaceText).
+    // For observers of the contents (the accessibility layer): one item's
+    // text changed; items were added or removed.
     void ItemChanged(int32_t Index);
+    void CountChanged();
+    // An item's text was rewritten by its owner's own refresh (an unannounced
+    // ReplaceText), for observers that follow every text.
+    void ItemRefreshed(int32_t Index);
 
 private:
     bool ValidIndex(int32_t Index) const;
