@@ -12,8 +12,8 @@ trap 'stop_all; rm -rf "$work"' EXIT
 # Times the user-interface thread (the one whose id is the process's) has been
 # switched in since it started.
 switches() { awk '/^(non)?voluntary_ctxt_switches/ { s += $2 } END { print s }' "/proc/$app/status"; }
-# Wake-ups over a span of real time; the autosave may wake once a second,
-# the old periodic tick woke ten times.
+# Wake-ups over a span of real time: a few are allowed for what the desktop
+# sends; the old periodic tick woke ten times a second.
 quiet_for() { # seconds, description
   local before after
   before=$(switches)
@@ -43,7 +43,8 @@ xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
 caption_plain() { [ "$(xdotool getwindowname "$main")" = "Lapsor" ]; }
 wait_for 10 "the caption to come back" caption_plain
 xdotool key --clearmodifiers space
-sleep 1
+# The stop is a change: its save comes a moment later. Then all is still.
+sleep 3
 quiet_for 3 "waiting after the timer stopped"
 
 xdotool key --clearmodifiers ctrl+w
