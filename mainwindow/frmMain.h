@@ -2,6 +2,7 @@
 
 #include "BloqueoDocumento.h"
 #include "Dialogos.h"
+#include "DiarioMarcha.h"
 #include "cLapsor.h"
 #include "cLista.h"
 #include "cOwnerDrawnGrid.h"
@@ -13,6 +14,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class PictureBox;
@@ -217,7 +219,7 @@ private:
     cVistaBar Barra;
 
     // The document.
-    std::vector<cLapsor> m_lapsors;       // slots 1..capacity; 0 unused
+    std::vector<cLapsor> m_lapsors;        // slots 1..capacity; 0 unused
     std::vector<int32_t> m_tiemposPrevios; // same slots
     int32_t m_numLapsors = 0;
     bool m_modificado = false;
@@ -253,4 +255,38 @@ private:
 
     IDialogos* m_dialogos = nullptr;
     DialogosVentana m_dialogosVentana{*this};
+
+    // The running-state journal (frmMain_diario.cpp): hooks called at open,
+    // start/stop, around a save and at a clean close, and the question put
+    // once the window is on screen.
+    void DiarioAlAbrir(const QList<LineaLapsor>& lineas);
+    void DiarioMarchaCambiada();
+    void DiarioAntesDeGuardar(const QList<LineaLapsor>& lineas);
+    void DiarioGuardado(const QList<LineaLapsor>& lineas);
+    void DiarioAlCerrar();
+    bool DiarioPorPreguntar() const;
+    void PreguntarDiario();
+    // One version of the document file: its stamp, and per line the slot of
+    // the row it was written from.
+    struct VersionArchivo {
+        QString Sello;
+        QList<int32_t> Slots;
+        QList<LineaLapsor> Lineas;
+    };
+    VersionArchivo VersionDeFilas(const QList<LineaLapsor>& lineas) const;
+    bool DiarioActivo() const;
+    void EscribirDiarioAhora(const VersionArchivo* siguiente);
+    struct DiarioPorAplicar {
+        bool Legible = false;
+        ::Diario Registro;
+        QList<std::pair<int32_t, int>> Pares; // slot, entry
+        QStringList Sueltas;                  // names of entries matching no row
+    };
+    VersionArchivo m_diarioArchivo; // what the document file holds now
+    std::optional<DiarioPorAplicar> m_diarioPendiente;
+    QString m_rutaDiario;
+    QString m_documentoCanonico;
+    bool m_diarioEscrito = false;
+    bool m_restaurandoDiario = false;
+    bool m_errorDiarioAvisado = false;
 };

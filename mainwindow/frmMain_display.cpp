@@ -40,6 +40,7 @@ void frmMain::IniciarParar(int32_t row)
         lapsor.Start();
     }
     ActualizarPantalla();
+    DiarioMarchaCambiada();
 }
 
 void frmMain::ActualizarPantalla()

@@ -92,6 +92,7 @@ void frmMain::Abrir(const QString& Archivo)
     if (!FileExists(Archivo) || QFileInfo(Archivo).size() == 0) {
         CrearDocumentoVacio();
         Guardar();
+        DiarioAlAbrir({});
         return;
     }
 
@@ -119,6 +120,7 @@ void frmMain::Abrir(const QString& Archivo)
     ODG.ODL.Paint();
     ODG.ODL.setListIndex(0);
     m_modificado = false;
+    DiarioAlAbrir(doc.Lineas);
 
     if (doc.LineaErronea != 0) {
         m_originalDanado = bytes;
@@ -169,6 +171,7 @@ void frmMain::MostrarAvisoPendiente()
     const QList<std::pair<QString, QString>> avisos = std::exchange(m_avisos, {});
     for (const auto& [msg, extendido] : avisos)
         Dialogos().MostrarMensaje(msg, extendido, 48, kTitulo, QString());
+    PreguntarDiario();
 }
 
 void frmMain::Guardar()
@@ -203,7 +206,10 @@ bool frmMain::GuardarAhora(bool alCerrar)
         lineas.reserve(n);
         for (int32_t i = 0; i < n; ++i)
             lineas.append({ODG.Cell(3, i), ODG.Cell(2, i)});
+        DiarioAntesDeGuardar(lineas);
         ok = GuardarAtomico(m_rutaDocumento, EscribirDocumento(lineas), &error);
+        if (ok)
+            DiarioGuardado(lineas);
     }
 
     if (ok) {

@@ -263,6 +263,7 @@ void frmMain::closeEvent(QCloseEvent* event)
     tmrComando.stop();
     Dialogos().CerrarNotificacion();
     GuardarAhora(true);
+    DiarioAlCerrar();
     m_bloqueo.Soltar();
     Barra.Destroy();
     Finalizar();
@@ -285,7 +286,7 @@ void frmMain::changeEvent(QEvent* event)
 void frmMain::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_avisos.isEmpty())
+    if (!m_avisos.isEmpty() || DiarioPorPreguntar())
         QTimer::singleShot(0, this, &frmMain::MostrarAvisoPendiente);
 }
 
