@@ -219,7 +219,7 @@ private:
     cVistaBar Barra;
 
     // The document.
-    std::vector<cLapsor> m_lapsors;        // slots 1..capacity; 0 unused
+    std::vector<cLapsor> m_lapsors;       // slots 1..capacity; 0 unused
     std::vector<int32_t> m_tiemposPrevios; // same slots
     int32_t m_numLapsors = 0;
     bool m_modificado = false;
