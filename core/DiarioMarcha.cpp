@@ -15,6 +15,7 @@ namespace {
 
 constexpr QLatin1StringView kCabecera("Lapsor diario 1");
 constexpr QLatin1StringView kDocumento("documento");
+constexpr QLatin1StringView kEscrito("escrito");
 constexpr QLatin1StringView kSello("sello");
 constexpr QLatin1StringView kLapsor("lapsor");
 constexpr QLatin1StringView kExtension(".diario");
@@ -53,6 +54,7 @@ QByteArray EscribirDiario(const Diario& diario)
 {
     QString texto = kCabecera + u'\n';
     texto += kDocumento + u'\t' + diario.Documento + u'\n';
+    texto += kEscrito + u'\t' + QString::number(diario.Escrito) + u'\n';
     for (const QString& sello : diario.Sellos)
         texto += kSello + u'\t' + sello + u'\n';
     for (const EntradaDiario& e : diario.Entradas) {
@@ -76,11 +78,16 @@ std::optional<Diario> LeerDiario(const QByteArray& bytes)
         return std::nullopt;
 
     Diario diario;
+    bool escrito = false;
     for (qsizetype i = 1; i < lineas.size(); ++i) {
         const QList<QStringView> campos = lineas[i].split(u'\t');
         const QStringView clave = campos.first();
         if (clave == kDocumento && campos.size() == 2) {
             diario.Documento = campos[1].toString();
+        } else if (clave == kEscrito && campos.size() == 2) {
+            if (!LeerEntero(campos[1], diario.Escrito))
+                return std::nullopt;
+            escrito = true;
         } else if (clave == kSello && campos.size() == 2) {
             diario.Sellos.append(campos[1].toString());
         } else if (clave == kLapsor && campos.size() >= 3 && (campos.size() - 3) % 3 == 0) {
@@ -102,6 +109,8 @@ std::optional<Diario> LeerDiario(const QByteArray& bytes)
             return std::nullopt;
         }
     }
+    if (!escrito)
+        return std::nullopt;
     // Every entry names its row in each version, or the rows cannot be told.
     for (const EntradaDiario& e : diario.Entradas) {
         if (e.Versiones.size() != diario.Sellos.size())
@@ -195,20 +204,24 @@ Emparejamiento EmparejarDiario(const Diario& diario, const QList<LineaLapsor>& d
     return r;
 }
 
-TiempoRestaurado CalcularTiempoRestaurado(const EntradaDiario& entrada, int64_t ahora)
+TiempoRestaurado CalcularTiempoRestaurado(const EntradaDiario& entrada, int64_t escrito,
+                                          int64_t ahora)
 {
     TiempoRestaurado r;
     // Anything past the 32-bit range saturates anyway; kept within it, the
     // sums below cannot overflow whatever instants a journal holds.
     constexpr int64_t kTope = int64_t(1) << 33;
-    int64_t transcurrido = 0;
-    if (__builtin_sub_overflow(ahora, entrada.Inicio, &transcurrido))
-        transcurrido = ahora < entrada.Inicio ? -1 : kTope;
-    if (transcurrido < 0) {
-        transcurrido = 0;
+    const auto desdeInicio = [&](int64_t instante) {
+        int64_t d = 0;
+        if (__builtin_sub_overflow(instante, entrada.Inicio, &d))
+            d = instante < entrada.Inicio ? 0 : kTope;
+        return std::clamp<int64_t>(d, 0, kTope);
+    };
+    // A clock set back, by hand or at a reboot, never takes away what the
+    // timer had counted when the journal was written.
+    if (ahora < escrito)
         r.RelojAtrasado = true;
-    }
-    transcurrido = std::min(transcurrido, kTope);
+    const int64_t transcurrido = desdeInicio(std::max(ahora, escrito));
     r.Tiempo = Saturate32(int64_t(entrada.TiempoInicio) + transcurrido);
     r.TiempoPrevio = r.Tiempo;
     if (entrada.TiempoInicio < 0 && r.Tiempo >= 0) {

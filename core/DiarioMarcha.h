@@ -40,7 +40,10 @@ struct EntradaDiario {
 };
 
 struct Diario {
-    QString Documento;  // the document's canonical path, for whoever finds the file
+    QString Documento; // the document's canonical path, for whoever finds the file
+    // The wall-clock instant (UTC ms) of the write: every entry had counted
+    // up to then, whatever the clock says at the next start.
+    int64_t Escrito = 0;
     QStringList Sellos; // content stamps of the versions named, one or two
     QList<EntradaDiario> Entradas;
     bool operator==(const Diario&) const = default;
@@ -90,7 +93,9 @@ struct TiempoRestaurado {
     // stops it, tells the user and plays the alarm as for any countdown.
     int32_t TiempoPrevio = 0;
     bool Finalizado = false;
-    // The clock is earlier than the run's start: that interval counts 0.
+    // The clock is earlier than when the journal was written: the time
+    // since counts 0, and nothing counted before it is lost.
     bool RelojAtrasado = false;
 };
-TiempoRestaurado CalcularTiempoRestaurado(const EntradaDiario& entrada, int64_t ahora);
+TiempoRestaurado CalcularTiempoRestaurado(const EntradaDiario& entrada, int64_t escrito,
+                                          int64_t ahora);

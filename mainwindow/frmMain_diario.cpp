@@ -140,8 +140,8 @@ void frmMain::PreguntarDiario()
                 const int32_t row = FilaDeSlot(slot);
                 if (row < 0 || !ODG.Cell(1, row).isEmpty())
                     continue;
-                const TiempoRestaurado t =
-                    CalcularTiempoRestaurado(p.Registro.Entradas[entrada], ahora);
+                const TiempoRestaurado t = CalcularTiempoRestaurado(p.Registro.Entradas[entrada],
+                                                                    p.Registro.Escrito, ahora);
                 LapsorDeFila(row).setTime(t.Tiempo);
                 ODG.setCell(3, row, TiempoATexto(t.Tiempo));
                 IniciarParar(row);
@@ -236,6 +236,7 @@ void frmMain::EscribirDiarioAhora(const VersionArchivo* siguiente)
         diario.Sellos.append(siguiente->Sello);
 
     const int64_t ahora = WallClockMs();
+    diario.Escrito = ahora;
     const VersionArchivo* versiones[2] = {&m_diarioArchivo, siguiente};
     for (int32_t i = 0, n = ListCount(); i < n; ++i) {
         if (ODG.Cell(1, i).isEmpty())
