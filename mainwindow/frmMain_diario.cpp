@@ -8,6 +8,7 @@
 #include "Tiempos.h"
 #include "WallClock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
@@ -71,6 +72,11 @@ void frmMain::DiarioAlAbrir(const QList<LineaLapsor>& lineas)
         return;
     m_rutaDiario = ::RutaDiario(m_rutaDocumento);
     m_documentoCanonico = RutaCanonica(m_rutaDocumento);
+    // An orderly end that does not close the window (the end of the desktop
+    // session, once it has saved) is a clean end as well.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &frmMain::DiarioAlCerrar,
+                Qt::UniqueConnection);
 
     QFile file(m_rutaDiario);
     m_diarioEscrito = file.exists();
