@@ -3,8 +3,11 @@
 // "listo" on stdout and a wait for the kill. "bucle": for ever, the last row
 // floated to the top and 16 s more with an autosave, while a second thread
 // writes a byte to stdout every 50 µs so the test can choose the moment of
-// the kill anywhere in a save.
+// the kill anywhere in a save. "salir": the program ends in order without
+// closing its window, as at the end of the desktop session; it says first
+// whether the journal is there.
 
+#include "DiarioMarcha.h"
 #include "FakeClock.h"
 #include "FakeDialogos.h"
 #include "FakeWallClock.h"
@@ -13,6 +16,8 @@
 #include "mCmdLine.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -24,8 +29,9 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 4 || (std::strcmp(argv[3], "una") != 0 && std::strcmp(argv[3], "bucle") != 0)) {
-        std::fprintf(stderr, "usage: %s document wall-clock-ms una|bucle\n", argv[0]);
+    const auto modo = [&](const char* m) { return argc == 4 && std::strcmp(argv[3], m) == 0; };
+    if (!modo("una") && !modo("bucle") && !modo("salir")) {
+        std::fprintf(stderr, "usage: %s document wall-clock-ms una|bucle|salir\n", argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
@@ -46,7 +52,14 @@ int main(int argc, char** argv)
         w.tmrGuardar_Timer();
     };
 
-    if (std::strcmp(argv[3], "una") == 0) {
+    if (modo("salir")) {
+        std::puts(QFileInfo::exists(RutaDiario(QString::fromLocal8Bit(argv[1]))) ? "con diario"
+                                                                                 : "sin diario");
+        std::fflush(stdout);
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        return app.exec();
+    }
+    if (modo("una")) {
         pasar();
         std::puts("listo");
         std::fflush(stdout);

@@ -2,6 +2,7 @@
 // journal brings the timers back with the time the program was down.
 #include "VentanaPrueba.h"
 
+#include "DiarioMarcha.h"
 #include "FakeWallClock.h"
 
 #include <QProcess>
@@ -72,6 +73,7 @@ class TestDiarioKill : public QObject {
 private slots:
     void horasDespues();
     void matarEnCualquierMomento();
+    void salidaOrdenadaSinCerrarLoBorra();
 };
 
 void TestDiarioKill::horasDespues()
@@ -164,6 +166,24 @@ void TestDiarioKill::matarEnCualquierMomento()
     // Kills landed in different saves, not all before the first one.
     qInfo("%lld different documents found after the kills", qlonglong(vistos.size()));
     QVERIFY(vistos.size() > 1);
+}
+
+// The end of the desktop session saves and quits; the window is not closed.
+void TestDiarioKill::salidaOrdenadaSinCerrarLoBorra()
+{
+    Muerto m;
+    m.Escribir("3\r\n0:00:00 a\r\n0:00:00 b\r\n0:00:00 c\r\n");
+    QProcess hijo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    hijo.setProcessEnvironment(env);
+    hijo.start(QStringLiteral(LAPSOR_DIARIO_HIJO),
+               {m.ruta, QString::number(FakeWallClock::kInicio), u"salir"_s});
+    QVERIFY(hijo.waitForFinished(30000));
+    QCOMPARE(hijo.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(hijo.exitCode(), 0);
+    QCOMPARE(hijo.readAllStandardOutput(), "con diario\n"_ba);
+    QVERIFY(!QFileInfo::exists(RutaDiario(m.ruta)));
 }
 
 QTEST_MAIN(TestDiarioKill)
