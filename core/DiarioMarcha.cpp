@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 
@@ -177,6 +178,15 @@ Emparejamiento EmparejarDiario(const Diario& diario, const QList<LineaLapsor>& d
         return r;
     }
 
+    // Rows by name and time, in document order, so an edited document of many
+    // rows is searched once, not once per entry.
+    QHash<QString, QList<int32_t>> porContenido;
+    const auto clave = [](const QString& tiempo, const QString& nombre) -> QString {
+        return tiempo + u'\t' + nombre;
+    };
+    for (int32_t fila = 0; fila < documento.size(); ++fila)
+        porContenido[clave(documento[fila].Tiempo, documento[fila].Nombre)].append(fila);
+
     for (int i = 0; i < diario.Entradas.size(); ++i) {
         const QList<FilaDiario>& versiones = diario.Entradas[i].Versiones;
         int32_t hallada = -1;
@@ -186,11 +196,12 @@ Emparejamiento EmparejarDiario(const Diario& diario, const QList<LineaLapsor>& d
                 break;
             }
         }
-        for (int32_t fila = 0; hallada < 0 && fila < documento.size(); ++fila) {
-            if (tomadas[fila])
+        for (qsizetype k = 0; hallada < 0 && k < versiones.size(); ++k) {
+            const FilaDiario& f = versiones[k];
+            if (f.Fila < 0)
                 continue;
-            for (const FilaDiario& f : versiones) {
-                if (f.Fila >= 0 && Igual(documento[fila], f)) {
+            for (int32_t fila : porContenido.value(clave(f.Tiempo, f.Nombre))) {
+                if (!tomadas[fila]) {
                     hallada = fila;
                     break;
                 }

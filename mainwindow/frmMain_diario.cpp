@@ -243,7 +243,17 @@ void frmMain::EscribirDiarioAhora(const VersionArchivo* siguiente)
 
     const int64_t ahora = WallClockMs();
     diario.Escrito = ahora;
+    // Per version, each slot's line in the file: one pass, not one search
+    // per running row.
+    std::vector<int32_t> posiciones[2];
     const VersionArchivo* versiones[2] = {&m_diarioArchivo, siguiente};
+    for (int k = 0; k < 2; ++k) {
+        if (!versiones[k])
+            continue;
+        posiciones[k].assign(m_lapsors.size(), -1);
+        for (int32_t p = 0; p < versiones[k]->Slots.size(); ++p)
+            posiciones[k][size_t(versiones[k]->Slots[p])] = p;
+    }
     for (int32_t i = 0, n = ListCount(); i < n; ++i) {
         if (ODG.Cell(1, i).isEmpty())
             continue;
@@ -256,15 +266,16 @@ void frmMain::EscribirDiarioAhora(const VersionArchivo* siguiente)
         const int32_t lap = lapsor.Lap();
         EntradaDiario e{ahora - lap, SatSub(lapsor.Time(), lap), {}};
         bool enArchivo = false;
-        for (const VersionArchivo* v : versiones) {
-            if (!v)
+        for (int k = 0; k < 2; ++k) {
+            if (!versiones[k])
                 continue;
-            const qsizetype p = v->Slots.indexOf(slot);
+            const int32_t p = posiciones[k][size_t(slot)];
             if (p < 0) {
                 e.Versiones.append(FilaDiario{});
                 continue;
             }
-            e.Versiones.append({int32_t(p), v->Lineas[p].Nombre, v->Lineas[p].Tiempo});
+            const LineaLapsor& l = versiones[k]->Lineas[p];
+            e.Versiones.append({p, l.Nombre, l.Tiempo});
             enArchivo = true;
         }
         // A row no version of the file holds could not be found again.
