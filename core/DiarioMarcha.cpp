@@ -42,12 +42,21 @@ bool Igual(const LineaLapsor& linea, const FilaDiario& fila)
 
 QString SelloDocumento(const QList<LineaLapsor>& lineas)
 {
-    // Names hold no TAB and no line break, so this text tells any two
-    // documents apart.
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(QByteArray(QByteArray::number(lineas.size()) + '\n'));
-    for (const LineaLapsor& l : lineas)
-        hash.addData(QString(l.Tiempo + u'\t' + l.Nombre + u'\n').toUtf8());
+    // Names hold no TAB and no line break, so the texts with those between
+    // them tell any two documents apart. Hashed as they are held, without a
+    // copy of the document.
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+    const auto texto = [&hash](QStringView s) {
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(s.utf16()),
+                                    s.size() * qsizetype(sizeof(char16_t))));
+    };
+    texto(QString::number(lineas.size()));
+    for (const LineaLapsor& l : lineas) {
+        texto(u"\n");
+        texto(l.Tiempo);
+        texto(u"\t");
+        texto(l.Nombre);
+    }
     return QString::fromLatin1(hash.result().toHex().left(32));
 }
 

@@ -219,7 +219,7 @@ private:
     cVistaBar Barra;
 
     // The document.
-    std::vector<cLapsor> m_lapsors;       // slots 1..capacity; 0 unused
+    std::vector<cLapsor> m_lapsors;        // slots 1..capacity; 0 unused
     std::vector<int32_t> m_tiemposPrevios; // same slots
     int32_t m_numLapsors = 0;
     bool m_modificado = false;
@@ -266,12 +266,13 @@ private:
     void DiarioAlCerrar();
     bool DiarioPorPreguntar() const;
     void PreguntarDiario();
-    // One version of the document file: its stamp, and per line the slot of
-    // the row it was written from.
+    // One version of the document file: per line the slot of the row it was
+    // written from, and its stamp, taken once a journal needs it.
     struct VersionArchivo {
-        QString Sello;
         QList<int32_t> Slots;
         QList<LineaLapsor> Lineas;
+        mutable QString Sello;
+        const QString& SelloCalculado() const;
     };
     VersionArchivo VersionDeFilas(const QList<LineaLapsor>& lineas) const;
     bool DiarioActivo() const;
@@ -282,7 +283,8 @@ private:
         QList<std::pair<int32_t, int>> Pares; // slot, entry
         QStringList Sueltas;                  // names of entries matching no row
     };
-    VersionArchivo m_diarioArchivo; // what the document file holds now
+    VersionArchivo m_diarioArchivo;                  // what the document file holds now
+    std::optional<VersionArchivo> m_diarioSiguiente; // what the save under way writes
     std::optional<DiarioPorAplicar> m_diarioPendiente;
     QString m_rutaDiario;
     QString m_documentoCanonico;

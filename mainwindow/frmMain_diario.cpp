@@ -45,9 +45,16 @@ QString NombreDeEntrada(const EntradaDiario& e)
 
 } // namespace
 
+const QString& frmMain::VersionArchivo::SelloCalculado() const
+{
+    if (Sello.isEmpty())
+        Sello = SelloDocumento(Lineas);
+    return Sello;
+}
+
 frmMain::VersionArchivo frmMain::VersionDeFilas(const QList<LineaLapsor>& lineas) const
 {
-    VersionArchivo v{SelloDocumento(lineas), {}, lineas};
+    VersionArchivo v{{}, lineas, {}};
     v.Slots.reserve(lineas.size());
     for (int32_t i = 0; i < lineas.size() && i < ListCount(); ++i)
         v.Slots.append(Slot(i));
@@ -207,17 +214,21 @@ void frmMain::DiarioMarchaCambiada()
 
 void frmMain::DiarioAntesDeGuardar(const QList<LineaLapsor>& lineas)
 {
+    m_diarioSiguiente.reset();
+    if (m_rutaDiario.isEmpty())
+        return; // this window keeps no journal at all
+    m_diarioSiguiente = VersionDeFilas(lineas);
     // Written before the document, naming the version on disk and the one
     // about to replace it: a kill between the two writes finds either.
-    if (!DiarioActivo())
-        return;
-    const VersionArchivo siguiente = VersionDeFilas(lineas);
-    EscribirDiarioAhora(&siguiente);
+    EscribirDiarioAhora(&*m_diarioSiguiente);
 }
 
 void frmMain::DiarioGuardado(const QList<LineaLapsor>& lineas)
 {
-    m_diarioArchivo = VersionDeFilas(lineas);
+    if (m_diarioSiguiente)
+        m_diarioArchivo = std::move(*std::exchange(m_diarioSiguiente, std::nullopt));
+    else if (!m_rutaDiario.isEmpty())
+        m_diarioArchivo = VersionDeFilas(lineas);
 }
 
 void frmMain::DiarioAlCerrar()
@@ -237,9 +248,6 @@ void frmMain::EscribirDiarioAhora(const VersionArchivo* siguiente)
         return;
     Diario diario;
     diario.Documento = m_documentoCanonico;
-    diario.Sellos.append(m_diarioArchivo.Sello);
-    if (siguiente)
-        diario.Sellos.append(siguiente->Sello);
 
     const int64_t ahora = WallClockMs();
     diario.Escrito = ahora;
@@ -255,10 +263,9 @@ void frmMain::EscribirDiarioAhora(const VersionArchivo* siguiente)
             posiciones[k][size_t(versiones[k]->Slots[p])] = p;
     }
     for (int32_t i = 0, n = ListCount(); i < n; ++i) {
-        if (ODG.Cell(1, i).isEmpty())
-            continue;
+        // The timer first: reading a cell takes the row's text apart.
         const cLapsor& lapsor = LapsorDeFila(i);
-        if (!lapsor.IsCounting())
+        if (!lapsor.IsCounting() || ODG.Cell(1, i).isEmpty())
             continue;
         const int32_t slot = Slot(i);
         // The run's start as the tick counts it now, so an edit of a running
@@ -289,6 +296,9 @@ void frmMain::EscribirDiarioAhora(const VersionArchivo* siguiente)
         m_diarioEscrito = false;
         return;
     }
+    diario.Sellos.append(m_diarioArchivo.SelloCalculado());
+    if (siguiente)
+        diario.Sellos.append(siguiente->SelloCalculado());
     QString error;
     if (GuardarDiario(m_rutaDiario, diario, &error)) {
         m_diarioEscrito = true;
