@@ -123,14 +123,9 @@ void frmMain::PreguntarDiario()
     if (!m_diarioPendiente)
         return;
     const DiarioPorAplicar p = *std::exchange(m_diarioPendiente, std::nullopt);
-
-    // What cannot be applied is kept for the user, never overwritten.
-    QString apartado;
-    if (!p.Legible || !p.Sueltas.isEmpty()) {
-        apartado = ApartarDiario(m_rutaDiario);
-        if (!apartado.isEmpty())
-            m_diarioEscrito = false;
-    }
+    // Left as found until the user has answered: a kill under the question
+    // finds it again at the next start.
+    m_restaurandoDiario = true;
 
     QStringList atrasados;
     bool restaurado = false;
@@ -148,7 +143,6 @@ void frmMain::PreguntarDiario()
         if (respuesta == kRespuestaSi) {
             // The time is taken now, after the answer, not when the document opened.
             const int64_t ahora = WallClockMs();
-            m_restaurandoDiario = true;
             for (const auto& [slot, entrada] : p.Pares) {
                 const int32_t row = FilaDeSlot(slot);
                 if (row < 0 || !ODG.Cell(1, row).isEmpty())
@@ -163,12 +157,19 @@ void frmMain::PreguntarDiario()
                     atrasados << ODG.Cell(2, row);
                 restaurado = true;
             }
-            m_restaurandoDiario = false;
             m_modificado = m_modificado || restaurado;
         }
     }
 
+    // What cannot be applied is kept for the user, never overwritten.
+    QString apartado;
+    if (!p.Legible || !p.Sueltas.isEmpty()) {
+        apartado = ApartarDiario(m_rutaDiario);
+        if (!apartado.isEmpty())
+            m_diarioEscrito = false;
+    }
     // Either way the journal now tells what runs in this window.
+    m_restaurandoDiario = false;
     DiarioMarchaCambiada();
     // A countdown whose zero passed while the program was down finishes now,
     // by the tick's own finish path.
@@ -233,9 +234,9 @@ void frmMain::DiarioGuardado(const QList<LineaLapsor>& lineas)
 
 void frmMain::DiarioAlCerrar()
 {
-    // A question never answered (closed before it was shown) keeps its
-    // journal for the next start.
-    if (m_noAutoSave || m_rutaDiario.isEmpty() || m_diarioPendiente)
+    // A question never answered (closed before it was shown, or while it is
+    // open) keeps its journal for the next start.
+    if (m_noAutoSave || m_rutaDiario.isEmpty() || m_diarioPendiente || m_restaurandoDiario)
         return;
     if (m_diarioEscrito)
         QFile::remove(m_rutaDiario);

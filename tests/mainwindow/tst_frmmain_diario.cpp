@@ -250,14 +250,21 @@ void TestDiarioVentana::reabrirTrasMatar()
     Pasar(v, e, 500);
 
     v.dialogos.Respuestas = {respuesta};
-    // The question stays open a minute: that minute counts too.
-    v.dialogos.AlMostrarMensaje = [&e](const FakeDialogos::Mensaje&) { e.pared.advance(60000); };
+    // The question stays open a minute: that minute counts too. Meanwhile the
+    // window ticks and the journal stays as found, for a kill under it.
+    const QByteArray encontrado = LeerArchivo(RutaDiarioDe(v));
+    QByteArray bajoLaPregunta;
+    v.dialogos.AlMostrarMensaje = [&](const FakeDialogos::Mensaje&) {
+        Pasar(v, e, 60000);
+        bajoLaPregunta = LeerArchivo(RutaDiarioDe(v));
+    };
     MatarYVolver(v, e, 3 * kHora);
     QTRY_COMPARE(Mensajes(v), QStringList{kPregunta});
     const FakeDialogos::Mensaje& m = v.dialogos.Mensajes.first();
     QCOMPARE(m.Buttons, 4 + 32); // Sí/No, "Sí" the default
     QCOMPARE(m.Caption, u"Lapsor"_s);
     QVERIFY2(m.Extended.contains(u"«trabajo», «horno»"_s), qPrintable(m.Extended));
+    QCOMPARE(bajoLaPregunta, encontrado);
 
     if (sigue) {
         QCOMPARE(v.Corriendo(), (QList<int>{0, 2}));
