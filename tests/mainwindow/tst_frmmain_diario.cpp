@@ -250,11 +250,13 @@ void TestDiarioVentana::reabrirTrasMatar()
     Pasar(v, e, 500);
 
     v.dialogos.Respuestas = {respuesta};
-    // The question stays open a minute: that minute counts too. Meanwhile the
-    // window ticks and the journal stays as found, for a kill under it.
+    // The question stays open a minute: that minute counts too. Meanwhile
+    // the window ticks and saves a change (the session's end saves under a
+    // dialog too), and the journal stays as found, for a kill under it.
     const QByteArray encontrado = LeerArchivo(RutaDiarioDe(v));
     QByteArray bajoLaPregunta;
     v.dialogos.AlMostrarMensaje = [&](const FakeDialogos::Mensaje&) {
+        v->setTiempos(1, int32_t(kHora) + 1000);
         Pasar(v, e, 60000);
         bajoLaPregunta = LeerArchivo(RutaDiarioDe(v));
     };
@@ -272,7 +274,7 @@ void TestDiarioVentana::reabrirTrasMatar()
         QCOMPARE(v->Tiempos(0), 600000 + 16500 + caido);
         QCOMPARE(v->Tiempos(2), -5 * int32_t(kHora) + 16500 + caido);
         QCOMPARE(v->Grid().Cell(3, 0), u"3:11:16"_s);
-        QCOMPARE(v->Tiempos(1), int32_t(kHora));
+        QCOMPARE(v->Tiempos(1), int32_t(kHora) + 1000);
         // Counting on from there by the tick, and the journal current again.
         v.reloj.advance(1000);
         QCOMPARE(v->Tiempos(0), 600000 + 16500 + caido + 1000);
@@ -283,7 +285,7 @@ void TestDiarioVentana::reabrirTrasMatar()
     } else {
         QCOMPARE(v.Corriendo(), QList<int>{});
         QCOMPARE(v.Filas(),
-                 (QStringList{u"0:10:16 trabajo"_s, u"1:00:00 parado"_s, u"-4:59:44 horno"_s}));
+                 (QStringList{u"0:10:16 trabajo"_s, u"1:00:01 parado"_s, u"-4:59:44 horno"_s}));
         QVERIFY(!QFileInfo::exists(RutaDiarioDe(v)));
     }
     QCOMPARE(v.dialogos.Mensajes.size(), 1);
