@@ -40,6 +40,8 @@ public:
     // Tells the desktop's notification service, for when no window of the
     // program is on screen.
     virtual void NotificarEscritorio(const QString& Msg) = 0;
+    // Whether the finish notification is still waiting for its answer.
+    virtual bool NotificacionAbierta() const = 0;
 };
 
 // The real dialogs.

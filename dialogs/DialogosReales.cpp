@@ -37,6 +37,8 @@ public:
 
     void NotificarEscritorio(const QString& Msg) override { MostrarNotificacionEscritorio(Msg); }
 
+    bool NotificacionAbierta() const override { return frmNotify::Instance().IsOpen(); }
+
     void CerrarNotificacion() override
     {
         if (frmNotify::Instance().IsOpen())

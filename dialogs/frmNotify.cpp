@@ -6,6 +6,7 @@
 #include "WindowEffects.h"
 #include "mHojas.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -30,8 +31,9 @@ frmNotify& frmNotify::Instance()
 }
 
 frmNotify::frmNotify()
-    // No owner in the object sense: disabling the main window would disable
-    // the window that is to take the answer. It is tied to its owner on screen.
+    // No owner in the object sense: an owner's state (disabled, hidden) would
+    // pass to the window that is to take the answer. It is tied to its owner
+    // on screen only.
     : QDialog(nullptr,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
@@ -60,6 +62,8 @@ frmNotify::frmNotify()
     m_tmrFlash = new QTimer(this);
     m_tmrFlash->setInterval(kIntervaloFlash);
     connect(m_tmrFlash, &QTimer::timeout, this, &frmNotify::tmrFlash_Timer);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &frmNotify::ActualizarAtencion);
+    setObjectName(QStringLiteral("frmNotify"));
 }
 
 frmNotify::~frmNotify()
@@ -82,23 +86,44 @@ void frmNotify::Mostrar(const QString& Msg, const QString& Caption, QWidget* Par
                         const QIcon& Icon)
 {
     if (IsOpen()) {
+        // A further finish joins the first: the caller says it in the text.
+        m_Msg = Msg;
+        m_lblMsg->setText(m_Msg);
+        setAccessibleDescription(m_Msg);
         raise();
-        activateWindow();
+        if (!testAttribute(Qt::WA_ShowWithoutActivating))
+            activateWindow();
+        ActualizarAtencion();
         return;
     }
     m_Msg = Msg;
     m_Caption = Caption;
     m_Parent = Parent ? Parent->window() : nullptr;
     m_Icon = Icon;
+    // A menu open at the finish holds the mouse and the keyboard; it closes,
+    // so the answer reaches the notice and nothing is left half open.
+    while (QWidget* menu = QApplication::activePopupWidget()) {
+        if (!menu->close())
+            break;
+    }
+    m_anterior = QApplication::activeWindow();
     Form_Load();
     show();
     raise();
-    activateWindow();
+    if (!testAttribute(Qt::WA_ShowWithoutActivating))
+        activateWindow();
+    ActualizarAtencion();
 }
 
 void frmNotify::Form_Load()
 {
     m_ContadorParpadeo = 0;
+    // Flags first: changing one makes a new native window.
+    if (m_Parent)
+        setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    else
+        SetTopmost(this);
+    AtarADuena();
     if (!m_Parent) {
         ColocarEnEsquina();
         HacerTranslucida();
@@ -117,29 +142,87 @@ void frmNotify::Form_Load()
     }
     setWindowTitle(m_Caption);
     m_lblMsg->setText(m_Msg);
+    // What a screen reader says of the window, and what a test of the real
+    // program reads.
+    setAccessibleDescription(m_Msg);
     m_tmrFlash->start();
+}
+
+void frmNotify::AtarADuena()
+{
+    // An application-modal dialog (the edit dialog, a message box) blocks
+    // every window that is not its own child, and disabling the main window
+    // would disable the dialog with it. So the notice becomes a child on
+    // screen of the dialog the user is in, modal to it: the notice takes the
+    // answer, the dialog and the main window under it wait, and the dialog
+    // keeps everything typed in it.
+    QWidget* modal = QApplication::activeModalWidget();
+    m_duena = modal && modal != this ? modal : m_Parent.data();
+    // It takes the keyboard only from the program itself: a user typing in
+    // another program, or with the main window minimised, would dismiss it
+    // unseen with Enter or Space. Qt reads this when the native window is
+    // made, and from the window's property on every later showing.
+    const bool sinActivar = !m_Parent || !IsApplicationActive();
+    setAttribute(Qt::WA_ShowWithoutActivating, sinActivar);
+    create();
+    if (QWindow* ventana = windowHandle()) {
+        ventana->setProperty("_q_showWithoutActivating", sinActivar);
+        ventana->setTransientParent(m_duena ? m_duena->windowHandle() : nullptr);
+    }
+    // Modal only to its own windows, and only while the main window is on
+    // screen to wait under it. No loop of its own runs: the caller returns.
+    // Qt activates a modal window as it shows it, so while the user is in
+    // another program the notice waits without modality until they come back
+    // (HacerModal).
+    setWindowModality(m_Parent && !sinActivar ? Qt::WindowModal : Qt::NonModal);
+}
+
+void frmNotify::HacerModal()
+{
+    if (!IsOpen() || !m_Parent || windowModality() != Qt::NonModal || !IsApplicationActive())
+        return;
+    // Modality is only taken on at a showing.
+    hide();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (QWindow* ventana = windowHandle())
+        ventana->setProperty("_q_showWithoutActivating", false);
+    setWindowModality(Qt::WindowModal);
+    show();
+    raise();
+    activateWindow();
 }
 
 void frmNotify::ColocarBajoPadre()
 {
-    setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    // On screen the window belongs to its owner: it stays above it and out of
-    // the task bar.
-    create();
-    if (QWindow* ventana = windowHandle())
-        ventana->setTransientParent(m_Parent->windowHandle());
     ColocarComoHoja(this, m_Parent);
-    m_Parent->setEnabled(false);
 }
 
 void frmNotify::ColocarEnEsquina()
 {
-    if (QWindow* ventana = windowHandle())
-        ventana->setTransientParent(nullptr);
     const QRect area = WorkArea(VentanaPrincipal());
     const QSize exterior = OuterSize(this, VentanaPrincipal());
-    move(area.right() + 1 - exterior.width(), area.bottom() + 1 - exterior.height());
-    SetTopmost(this);
+    MoveFrameTo(this,
+                QPoint(area.right() + 1 - exterior.width(), area.bottom() + 1 - exterior.height()),
+                VentanaPrincipal());
+}
+
+void frmNotify::ActualizarAtencion()
+{
+    // Until the notice is answered, the main window stands out on the task
+    // bar whenever the user is in another program.
+    QWidget* principal = m_Parent ? m_Parent.data() : VentanaPrincipal();
+    const bool quiere = IsOpen() && principal && !IsApplicationActive();
+    if (m_atencion && (m_atencion != principal || !quiere)) {
+        SetDemandsAttention(m_atencion, false);
+        m_atencion = nullptr;
+    }
+    if (quiere) {
+        SetDemandsAttention(principal, true);
+        m_atencion = principal;
+    }
+    // Back in the program, the main window waits under the notice again.
+    if (IsOpen() && IsApplicationActive() && m_Parent && windowModality() == Qt::NonModal)
+        QTimer::singleShot(0, this, &frmNotify::HacerModal);
 }
 
 void frmNotify::HacerTranslucida()
@@ -164,18 +247,26 @@ void frmNotify::cmdAceptar_Click()
 
 void frmNotify::done(int result)
 {
+    const QPointer<QWidget> anterior = m_anterior;
+    const bool conDuena = m_Parent;
     Form_Unload();
     QDialog::done(result);
+    // The keyboard goes back to where the user was: the dialog under the
+    // notice, with what was typed in it, or the main window.
+    if (conDuena && anterior && anterior->isVisible() && !anterior->isMinimized())
+        anterior->activateWindow();
 }
 
 void frmNotify::Form_Unload()
 {
     m_tmrFlash->stop();
-    if (m_Parent) {
-        m_Parent->setEnabled(true);
-        // An odd count left the owner flashed.
-        if (m_ContadorParpadeo % 2 != 0)
-            FlashWindow(m_Parent);
-    }
+    // An odd count left the owner flashed.
+    if (m_Parent && m_ContadorParpadeo % 2 != 0)
+        FlashWindow(m_Parent);
+    if (m_atencion)
+        SetDemandsAttention(m_atencion, false);
+    m_atencion = nullptr;
     m_Parent = nullptr;
+    m_duena = nullptr;
+    m_anterior = nullptr;
 }

@@ -12,9 +12,10 @@ class QPushButton;
 class QTimer;
 
 // The small window that says a countdown has finished. Under a visible main
-// window it hangs from its title bar, keeps it disabled and flashes it three
-// times; without one it waits, always on top, in the corner of the desktop.
-// It is never modal, so the timers go on while it is open.
+// window it hangs from its title bar, keeps the main window from taking input
+// and flashes it three times; without one it waits, always on top, in the
+// corner of the desktop, without taking the keyboard. It never runs a loop of
+// its own, so the timers go on while it is open.
 class frmNotify final : public QDialog {
     Q_OBJECT
 public:
@@ -23,12 +24,18 @@ public:
     frmNotify();
     ~frmNotify() override;
 
-    // While the window is open a further call only brings it forward: text,
-    // caption, icon, placement and the flashing stay those of the first call.
+    // While the window is open a further call changes its text and brings it
+    // forward; caption, icon, owner, placement and the flashing stay those of
+    // the first call.
     void Mostrar(const QString& Msg, const QString& Caption, QWidget* Parent, const QIcon& Icon);
 
     bool IsOpen() const;
     void Cerrar();
+    QString Msg() const { return m_Msg; }
+    // The window the notice answers for while it is open: the dialog the user
+    // was in at the finish, else the owner; none in the desktop's corner
+    // without a dialog.
+    QWidget* Duena() const { return m_duena.data(); }
 
     int16_t ContadorParpadeo() const { return m_ContadorParpadeo; }
     QWidget* Parent() const { return m_Parent.data(); }
@@ -50,10 +57,16 @@ private:
     void ColocarBajoPadre();
     void ColocarEnEsquina();
     void HacerTranslucida();
+    void AtarADuena();
+    void ActualizarAtencion();
+    void HacerModal();
 
     QString m_Msg;
     QString m_Caption;
     QPointer<QWidget> m_Parent;
+    QPointer<QWidget> m_duena;
+    QPointer<QWidget> m_anterior; // active at the finish; it takes the keyboard back
+    QPointer<QWidget> m_atencion; // the window asked to demand attention
     QIcon m_Icon;
     int16_t m_ContadorParpadeo = 0;
 

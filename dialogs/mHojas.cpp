@@ -41,8 +41,9 @@ void ColocarComoHoja(QWidget* ventana, const QWidget* duena)
     if (!ventana)
         return;
     if (duena) {
-        const int ancho = OuterSize(ventana, duena->window()).width();
-        ventana->move(PosicionHoja(duena->window()->frameGeometry(), ancho));
+        const QWidget* principal = duena->window();
+        const int ancho = OuterSize(ventana, principal).width();
+        MoveFrameTo(ventana, PosicionHoja(principal->frameGeometry(), ancho), principal);
     }
     SetWindowAlpha(ventana, kHojaAlfa);
 }

@@ -9,6 +9,8 @@
 #include "cVistaBar.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QTimer>
 #include <QVariant>
@@ -80,6 +82,9 @@ public:
     QString TextoBoton() const;
     QMenu* MenuOrganizar() const { return mnuOrganizar; }
     QMenu* MenuContexto() const { return mnuContexto; }
+    // The «Reiniciar» items of the two menus (frmMain_final.cpp).
+    QAction* ReiniciarOrganizar() const { return m_cmdReiniciarOrganizar; }
+    QAction* ReiniciarContexto() const { return m_cmdReiniciarContexto; }
     PictureBox* SuperficieBarra() const { return picBarra; }
     PictureBox* SuperficieMarco() const { return picFrame; }
     PictureBox* SuperficieCabecera() const { return picFlexBar; }
@@ -171,7 +176,12 @@ private:
 
     // The finish of a countdown.
     void FinalizarLapsor(int32_t row);
-    void NotificarFinal(const QString& mensaje);
+    void NotificarFinal(const QString& mensaje, const QString& mensajeEscritorio);
+    // Restarting a finished countdown from the time it was last started at.
+    void AnotarInicio(int32_t row);
+    bool PuedeReiniciar(int32_t row) const;
+    void ReiniciarLapsor();
+    QAction* ItemReiniciar(QMenu* menu);
 
     // Every dialog of the window goes through this door. The modal ones run a
     // nested event loop under which the window's timers keep firing: while one
@@ -189,6 +199,7 @@ private:
         QAction* MostrarMenu(QMenu* Menu, const QPoint& globalPos) override;
         void CerrarNotificacion() override;
         void NotificarEscritorio(const QString& Msg) override;
+        bool NotificacionAbierta() const override;
 
     private:
         class Abierto;
@@ -255,6 +266,14 @@ private:
 
     IDialogos* m_dialogos = nullptr;
     DialogosVentana m_dialogosVentana{*this};
+
+    // The finish of a countdown (frmMain_final.cpp): per slot, the time its
+    // timer was last started at, kept while the program runs; and the timers
+    // the open notice names, in the order they finished.
+    QHash<int32_t, int32_t> m_tiemposDeInicio;
+    QList<std::pair<int32_t, QString>> m_finalizados; // slot, name
+    QAction* m_cmdReiniciarOrganizar = nullptr;
+    QAction* m_cmdReiniciarContexto = nullptr;
 
     // The running-state journal (frmMain_diario.cpp): hooks called at open,
     // start/stop, around a save and at a clean close, and the question put

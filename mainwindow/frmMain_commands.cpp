@@ -26,6 +26,8 @@ void frmMain::Comando(const QString& Cmd, const QString& Pars)
         SumarTiempo();
     else if (word == u"restar")
         RestarTiempo();
+    else if (word == u"reiniciar")
+        ReiniciarLapsor();
     else if (word == u"total")
         CalcularTotal();
 }
@@ -128,6 +130,11 @@ void frmMain::DialogosVentana::CerrarNotificacion()
 void frmMain::DialogosVentana::NotificarEscritorio(const QString& Msg)
 {
     m_w.m_dialogos->NotificarEscritorio(Msg);
+}
+
+bool frmMain::DialogosVentana::NotificacionAbierta() const
+{
+    return m_w.m_dialogos->NotificacionAbierta();
 }
 
 void frmMain::Barra_Command(const QString& Cmd)

@@ -153,6 +153,9 @@ void frmMain::PreguntarDiario()
                 ODG.setCell(3, row, TiempoATexto(t.Tiempo));
                 IniciarParar(row);
                 m_tiemposPrevios[size_t(slot)] = t.TiempoPrevio;
+                // «Reiniciar» takes a finished countdown back to where its
+                // run began, before the program went down.
+                m_tiemposDeInicio.insert(slot, p.Registro.Entradas[entrada].TiempoInicio);
                 if (t.RelojAtrasado)
                     atrasados << ODG.Cell(2, row);
                 restaurado = true;

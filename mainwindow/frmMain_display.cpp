@@ -38,6 +38,7 @@ void frmMain::IniciarParar(int32_t row)
         ODG.setCell(1, row, QStringLiteral("2"));
         m_tiemposPrevios[size_t(Slot(row))] = lapsor.Time();
         lapsor.Start();
+        AnotarInicio(row);
     }
     ActualizarPantalla();
     DiarioMarchaCambiada();

@@ -1,23 +1,109 @@
-// The finish of a countdown: the timer stops, the user is told and the alarm plays.
+// The finish of a countdown: the timer stops, the user is told and the alarm
+// plays; and «Reiniciar», which starts a finished countdown again.
 #include "frmMain.h"
 
 #include "Sound.h"
+#include "Tiempos.h"
+#include "WindowEffects.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+
+QString MensajeUno(const QString& nombre)
+{
+    // One pass: a "$" inside the name is not replaced again.
+    QString mensaje = QStringLiteral("El lapsor $ ha finalizado.");
+    mensaje.replace(u'$', nombre);
+    return mensaje;
+}
+
+// «Los lapsores A, B y C han finalizado.»
+QString MensajeVarios(const QStringList& nombres)
+{
+    if (nombres.size() == 1)
+        return MensajeUno(nombres.first());
+    return QStringLiteral("Los lapsores ") + nombres.mid(0, nombres.size() - 1).join(u", ") +
+           QStringLiteral(" y ") + nombres.last() + QStringLiteral(" han finalizado.");
+}
+
+} // namespace
 
 void frmMain::FinalizarLapsor(int32_t row)
 {
     IniciarParar(row);
-    QString mensaje = QStringLiteral("El lapsor $ ha finalizado.");
-    mensaje.replace(u'$', ODG.Cell(2, row));
-    NotificarFinal(mensaje);
+    // The tick sees the finish up to a tick late: the time that passed zero
+    // meanwhile belongs to no one, and left in place it would show in every
+    // later sum («0:00:00» less two minutes giving «-0:01:59»).
+    const int32_t slot = Slot(row);
+    LapsorDeFila(row).setTime(0);
+    m_tiemposPrevios[size_t(slot)] = 0;
+    ODG.setCell(3, row, TiempoATexto(0));
+
+    const QString nombre = ODG.Cell(2, row);
+    // A further finish while the notice waits joins it, one name per timer.
+    if (!Dialogos().NotificacionAbierta())
+        m_finalizados.clear();
+    const bool nombrado = std::any_of(m_finalizados.cbegin(), m_finalizados.cend(),
+                                      [slot](const auto& f) { return f.first == slot; });
+    if (!nombrado)
+        m_finalizados.append({slot, nombre});
+    QStringList nombres;
+    for (const auto& f : std::as_const(m_finalizados))
+        nombres.append(f.second);
+    NotificarFinal(MensajeVarios(nombres), MensajeUno(nombre));
 }
 
-void frmMain::NotificarFinal(const QString& mensaje)
+void frmMain::NotificarFinal(const QString& mensaje, const QString& mensajeEscritorio)
 {
     const bool enPantalla = isVisible() && !isMinimized();
     Dialogos().Notificar(mensaje, QString(), enPantalla ? this : nullptr, windowIcon());
-    // Where a window cannot put itself on top (Wayland) the desktop's own
-    // notification is how the user learns of it.
-    if (!enPantalla)
-        Dialogos().NotificarEscritorio(mensaje);
+    // The desktop's own notification reaches a user who is in another
+    // program, and where a window cannot put itself on top (Wayland) it is
+    // the only way.
+    if (!enPantalla || !IsApplicationActive())
+        Dialogos().NotificarEscritorio(mensajeEscritorio);
     Sound().PlayFile(RutaAlarma());
+}
+
+void frmMain::AnotarInicio(int32_t row)
+{
+    m_tiemposDeInicio.insert(Slot(row), LapsorDeFila(row).Time());
+}
+
+bool frmMain::PuedeReiniciar(int32_t row) const
+{
+    if (row < 0 || row >= ODG.ODL.ListCount() || !ODG.Cell(1, row).isEmpty())
+        return false;
+    // A finish stops a countdown at exactly zero; any other time means the
+    // user has set the timer since, and the old start is no longer what they
+    // want back.
+    const auto inicio = m_tiemposDeInicio.constFind(Slot(row));
+    return inicio != m_tiemposDeInicio.cend() && *inicio < 0 && LapsorDeFila(row).Time() == 0;
+}
+
+void frmMain::ReiniciarLapsor()
+{
+    const int32_t row = ODG.ODL.ListIndex();
+    if (!PuedeReiniciar(row))
+        return;
+    const int32_t tiempo = m_tiemposDeInicio.value(Slot(row));
+    LapsorDeFila(row).setTime(tiempo);
+    m_tiemposPrevios[size_t(Slot(row))] = tiempo;
+    ODG.setCell(3, row, TiempoATexto(tiempo));
+    IniciarParar(row);
+    m_modificado = true;
+}
+
+QAction* frmMain::ItemReiniciar(QMenu* menu)
+{
+    QAction* action = menu->addAction(QStringLiteral("Re&iniciar"));
+    connect(action, &QAction::triggered, this,
+            [this] { ComandoEspera(QStringLiteral("Reiniciar"), {}); });
+    // Offered only for a finished countdown; the command checks again, as a
+    // queued word runs later.
+    connect(menu, &QMenu::aboutToShow, action,
+            [this, action] { action->setEnabled(PuedeReiniciar(ODG.ODL.ListIndex())); });
+    return action;
 }

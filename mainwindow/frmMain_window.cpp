@@ -6,6 +6,7 @@
 #include "Globales.h"
 #include "PictureBox.h"
 #include "VScrollBar.h"
+#include "WindowEffects.h"
 #include "frmEditaLapsor.h"
 #include "frmRes.h"
 #include "mCmdLine.h"
@@ -182,6 +183,7 @@ void frmMain::CrearMenus()
     item(mnuOrganizar, QStringLiteral("&Nuevo lapsor"), QStringLiteral("Nuevo"));
     item(mnuOrganizar, QStringLiteral("&Editar lapsor"), QStringLiteral("Editar"));
     item(mnuOrganizar, QStringLiteral("&Eliminar lapsor"), QStringLiteral("Borrar"));
+    m_cmdReiniciarOrganizar = ItemReiniciar(mnuOrganizar);
     mnuOrganizar->addSeparator();
     item(mnuOrganizar, QStringLiteral("Calcular &total"), QStringLiteral("Total"));
     mnuOrganizar->addSeparator()->setVisible(false);
@@ -191,6 +193,7 @@ void frmMain::CrearMenus()
     mnuContexto = new QMenu(this);
     item(mnuContexto, QStringLiteral("&Sumar tiempo..."), QStringLiteral("Sumar"));
     item(mnuContexto, QStringLiteral("&Restar tiempo..."), QStringLiteral("Restar"));
+    m_cmdReiniciarContexto = ItemReiniciar(mnuContexto);
     mnuContexto->addSeparator();
     item(mnuContexto, QStringLiteral("&Eliminar"), QStringLiteral("Borrar"));
     mnuContexto->addSeparator();
@@ -287,7 +290,7 @@ void frmMain::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!m_avisos.isEmpty() || DiarioPorPreguntar())
-        QTimer::singleShot(0, this, &frmMain::MostrarAvisoPendiente);
+        WhenPlaced(this, this, [this] { MostrarAvisoPendiente(); });
 }
 
 void frmMain::paintEvent(QPaintEvent* event)

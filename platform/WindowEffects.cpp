@@ -4,15 +4,78 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
+
+#include <memory>
+
+#if LAPSOR_CON_XCB
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+#endif
 
 namespace {
 
 const char* const kFlashedProperty = "_lapsor_flashed";
+const char* const kAttentionProperty = "_lapsor_attention";
 
 // Each toggle into the flashed state asks for attention for about one flash
 // period; the window system clears the urgency again by itself.
 constexpr int kFlashMs = 500;
+
+#if LAPSOR_CON_XCB
+xcb_atom_t Atom(xcb_connection_t* c, const char* name)
+{
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
+}
+
+// The window manager's own way (a _NET_WM_STATE request to the root window):
+// Qt's alert would keep the state until the window itself is activated, which
+// the window the user answers in is not, and meanwhile would ignore every
+// further request.
+bool DemandAttentionX11(QWidget* window, bool on)
+{
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || !window->windowHandle())
+        return false;
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
+    if (!screen)
+        return false;
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = xcb_window_t(window->winId());
+    ev.type = Atom(c, "_NET_WM_STATE");
+    ev.data.data32[0] = on ? 1 : 0; // add, remove
+    ev.data.data32[1] = Atom(c, "_NET_WM_STATE_DEMANDS_ATTENTION");
+    ev.data.data32[3] = 1; // asked for by an application
+    xcb_send_event(c, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+    return true;
+}
+#endif
+
+bool (*g_activa)() = nullptr;
+
+// The frame a window has on screen; none (null margins) until it has been
+// shown, when Qt's frame rectangle is not yet a real one.
+QMargins Marco(const QWidget* window)
+{
+    const QRect exterior = window->frameGeometry();
+    const QRect interior = window->geometry();
+    const QMargins m(interior.left() - exterior.left(), interior.top() - exterior.top(),
+                     exterior.right() - interior.right(), exterior.bottom() - interior.bottom());
+    return m.left() > 0 || m.top() > 0 || m.right() > 0 || m.bottom() > 0 ? m : QMargins();
+}
 
 } // namespace
 
@@ -28,13 +91,47 @@ void FlashWindow(QWidget* window)
         return;
     const bool flashed = !window->property(kFlashedProperty).toBool();
     window->setProperty(kFlashedProperty, flashed);
-    if (flashed && window->isVisible())
+    // A window that demands attention already stands out; Qt's alert would
+    // end that state too when its own period is over.
+    if (flashed && window->isVisible() && !DemandsAttention(window))
         QApplication::alert(window, kFlashMs);
 }
 
 bool IsWindowFlashed(const QWidget* window)
 {
     return window && window->property(kFlashedProperty).toBool();
+}
+
+void SetDemandsAttention(QWidget* window, bool on)
+{
+    if (!window || window->property(kAttentionProperty).toBool() == on)
+        return;
+    window->setProperty(kAttentionProperty, on);
+    if (!window->isVisible() && on)
+        return;
+#if LAPSOR_CON_XCB
+    if (DemandAttentionX11(window, on))
+        return;
+#endif
+    if (on && window->windowHandle())
+        window->windowHandle()->alert(0);
+}
+
+bool DemandsAttention(const QWidget* window)
+{
+    return window && window->property(kAttentionProperty).toBool();
+}
+
+bool IsApplicationActive()
+{
+    if (g_activa)
+        return g_activa();
+    return QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
+void SetApplicationActiveSource(bool (*source)())
+{
+    g_activa = source;
 }
 
 void SetTopmost(QWidget* window)
@@ -54,11 +151,51 @@ QSize OuterSize(const QWidget* window, const QWidget* frameLike)
 {
     if (!window)
         return {};
-    const QSize outer = window->frameGeometry().size();
-    const bool frameKnown = outer != window->size();
-    if (frameKnown || !frameLike || (window->windowFlags() & Qt::FramelessWindowHint))
-        return outer;
-    return window->size() + (frameLike->frameGeometry().size() - frameLike->size());
+    const QMargins m = FrameMargins(window, frameLike);
+    return window->size().grownBy(m);
+}
+
+QMargins FrameMargins(const QWidget* window, const QWidget* frameLike)
+{
+    if (!window || (window->windowFlags() & Qt::FramelessWindowHint))
+        return {};
+    if (const QMargins propio = Marco(window); !propio.isNull() || !frameLike)
+        return propio;
+    return Marco(frameLike);
+}
+
+void MoveFrameTo(QWidget* window, const QPoint& frameTopLeft, const QWidget* frameLike)
+{
+    if (!window)
+        return;
+    const QMargins m = FrameMargins(window, frameLike);
+    window->setGeometry(QRect(frameTopLeft + QPoint(m.left(), m.top()), window->size()));
+}
+
+void WhenPlaced(QWidget* window, QObject* context, std::function<void()> then)
+{
+    const bool conMarcos = QGuiApplication::platformName() == u"xcb";
+    if (!window || !conMarcos) {
+        QTimer::singleShot(0, context, std::move(then));
+        return;
+    }
+    // The frame and the position arrive as the window manager's replies to
+    // the mapping, in no fixed order and with no event of their own on the
+    // widget: looked at every few milliseconds, for a moment at start-up.
+    auto* espera = new QTimer(context);
+    espera->setInterval(10);
+    const QPointer<QWidget> ventana = window;
+    auto vueltas = std::make_shared<int>(0);
+    QObject::connect(espera, &QTimer::timeout, espera, [=] {
+        const bool colocada = ventana && ventana->windowHandle() &&
+                              ventana->windowHandle()->isExposed() && !Marco(ventana).isNull();
+        if (!colocada && ++*vueltas < 200)
+            return;
+        espera->stop();
+        espera->deleteLater();
+        then();
+    });
+    espera->start();
 }
 
 QRect WorkArea(const QWidget* near)

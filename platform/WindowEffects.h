@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QIcon>
+#include <QMargins>
 #include <QRect>
 
+#include <functional>
+
+class QObject;
 class QWidget;
 
 // Window-system effects the dialogs and the notification use.
@@ -15,6 +19,18 @@ void SetWindowAlpha(QWidget* window, int alpha);
 void FlashWindow(QWidget* window);
 bool IsWindowFlashed(const QWidget* window);
 
+// Asks the window system to draw the user's eye to the window (the urgency of
+// its taskbar entry and caption) until it is turned off again. Unlike a flash
+// it does not end by itself, and it is asked for whichever window of the
+// program is active. Remembered per window.
+void SetDemandsAttention(QWidget* window, bool on);
+bool DemandsAttention(const QWidget* window);
+
+// Whether the program is the one the user is working in (one of its windows
+// has the keyboard). Tests put their own answer in; nullptr restores Qt's.
+bool IsApplicationActive();
+void SetApplicationActiveSource(bool (*source)());
+
 // Keeps the window above all others.
 void SetTopmost(QWidget* window);
 
@@ -22,6 +38,25 @@ void SetTopmost(QWidget* window);
 // is unknown; it is taken to be as thick as the frame of `frameLike`, a window of
 // the same desktop that is already on screen.
 QSize OuterSize(const QWidget* window, const QWidget* frameLike = nullptr);
+
+// The thickness of a window's frame on each side, borrowed from `frameLike`
+// until the window has been on screen (see OuterSize).
+QMargins FrameMargins(const QWidget* window, const QWidget* frameLike = nullptr);
+
+// Puts the outer top-left corner of a window, frame included, at a point of
+// the desktop, before it is first shown as well as after. Qt takes a position
+// given before the frame is known for the inner corner on some window systems
+// (the window then hangs a title bar too high or too low), so the inner corner
+// is set, from the frame the window will get.
+void MoveFrameTo(QWidget* window, const QPoint& frameTopLeft, const QWidget* frameLike = nullptr);
+
+// Runs `then` once the window system has put a just-shown window in its
+// place: before that, Qt knows neither where the window is nor its frame, and
+// a sheet placed against it lands in the screen's corner. Where the program
+// cannot learn it (a window system without frames, or none at all) `then`
+// runs from the event loop at once; a window manager that never tells is
+// waited for two seconds at most. Nothing runs if `context` goes first.
+void WhenPlaced(QWidget* window, QObject* context, std::function<void()> then);
 
 // The desktop's work area (the screen less its panels), in pixels, of the screen
 // that holds the given widget, or of the primary screen.

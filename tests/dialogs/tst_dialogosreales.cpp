@@ -94,9 +94,12 @@ void TestDialogosReales::notificarOpensTheNotification()
 {
     DialogosReales().Notificar(u"El lapsor Té ha finalizado."_s, QString(), &m_principal, QIcon());
     QVERIFY(frmNotify::Instance().IsOpen());
-    QVERIFY(!m_principal.isEnabled());
-    frmNotify::Instance().Cerrar();
+    QVERIFY(DialogosReales().NotificacionAbierta());
+    QCOMPARE(QGuiApplication::modalWindow(), frmNotify::Instance().windowHandle());
     QVERIFY(m_principal.isEnabled());
+    frmNotify::Instance().Cerrar();
+    QVERIFY(!DialogosReales().NotificacionAbierta());
+    QCOMPARE(QGuiApplication::modalWindow(), nullptr);
 }
 
 void TestDialogosReales::mostrarMenuReturnsTheChosenItem()

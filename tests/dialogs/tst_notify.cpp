@@ -49,12 +49,14 @@ private slots:
     void flashesThreeTimesAndEndsUnflashed();
     void closedByButtonKeysOrCloseBox_data();
     void closedByButtonKeysOrCloseBox();
-    void aSecondCallWhileOpenChangesNothing();
+    void aSecondCallWhileOpenChangesOnlyTheText();
     void aLongMessageWrapsAndIsCut();
+    void whileTheUserIsInAnotherProgram();
 };
 
 void TestNotify::init()
 {
+    SetApplicationActiveSource([] { return true; });
     m_principal = std::make_unique<QWidget>();
     m_principal->setWindowTitle(u"Lapsor"_s);
     m_principal->setGeometry(240, 180, 330, 280);
@@ -67,6 +69,7 @@ void TestNotify::cleanup()
     frmNotify::Instance().Cerrar();
     EstablecerVentanaPrincipal(nullptr);
     m_principal.reset();
+    SetApplicationActiveSource(nullptr);
 }
 
 void TestNotify::underTheMainWindow()
@@ -77,8 +80,13 @@ void TestNotify::underTheMainWindow()
     QVERIFY(n.tmrFlash()->isActive());
     QCOMPARE(n.tmrFlash()->interval(), 500);
     QCOMPARE(n.size(), QSize(233, 73));
-    QVERIFY(!m_principal->isEnabled());
-    // Disabling the owner must not take the notification's own button with it.
+    // The main window waits under it as under a modal dialog, but is not
+    // disabled: that would pass on to every dialog it owns.
+    QVERIFY(m_principal->isEnabled());
+    QCOMPARE(n.windowModality(), Qt::WindowModal);
+    QCOMPARE(n.windowHandle()->transientParent(), m_principal->windowHandle());
+    QCOMPARE(n.Duena(), m_principal.get());
+    QCOMPARE(n.accessibleDescription(), u"El lapsor Té ha finalizado."_s);
     QVERIFY(n.isEnabled());
     QVERIFY(n.cmdAceptar()->isEnabled());
     QVERIFY(!(n.windowFlags() & Qt::WindowStaysOnTopHint));
@@ -94,7 +102,7 @@ void TestNotify::underTheMainWindow()
 
     QTest::mouseClick(n.cmdAceptar(), Qt::LeftButton);
     QVERIFY(!n.IsOpen());
-    QVERIFY(m_principal->isEnabled());
+    QCOMPARE(QGuiApplication::modalWindow(), nullptr);
     QVERIFY(!n.tmrFlash()->isActive());
 }
 
@@ -104,7 +112,9 @@ void TestNotify::inTheCornerWithoutParent()
     n.Mostrar(u"El lapsor Horno ha finalizado."_s, u"Aviso"_s, nullptr, QIcon());
     SinTicsPropios(n);
     QVERIFY(n.IsOpen());
-    QVERIFY(m_principal->isEnabled());
+    QCOMPARE(n.windowModality(), Qt::NonModal);
+    // In the corner it must not take the keyboard from another program.
+    QVERIFY(n.testAttribute(Qt::WA_ShowWithoutActivating));
     QVERIFY(n.windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(n.windowTitle(), u"Aviso"_s);
     QVERIFY(qAbs(n.windowOpacity() - 224 / 255.0) < 1.0 / 255);
@@ -177,7 +187,7 @@ void TestNotify::closedByButtonKeysOrCloseBox()
     QVERIFY(!IsWindowFlashed(m_principal.get()));
 }
 
-void TestNotify::aSecondCallWhileOpenChangesNothing()
+void TestNotify::aSecondCallWhileOpenChangesOnlyTheText()
 {
     frmNotify& n = frmNotify::Instance();
     n.Mostrar(u"El lapsor Uno ha finalizado."_s, QString(), m_principal.get(), QIcon());
@@ -187,20 +197,19 @@ void TestNotify::aSecondCallWhileOpenChangesNothing()
 
     QWidget otra;
     otra.show();
-    n.Mostrar(u"El lapsor Dos ha finalizado."_s, u"Otro"_s, &otra, Icono());
+    n.Mostrar(u"Los lapsores Uno y Dos han finalizado."_s, u"Otro"_s, &otra, Icono());
     QVERIFY(n.IsOpen());
-    QCOMPARE(n.lblMsg()->text(), u"El lapsor Uno ha finalizado."_s);
+    QCOMPARE(n.lblMsg()->text(), u"Los lapsores Uno y Dos han finalizado."_s);
+    QCOMPARE(n.accessibleDescription(), u"Los lapsores Uno y Dos han finalizado."_s);
     QCOMPARE(n.windowTitle(), QString());
     QVERIFY(n.imgIcon()->pixmap().isNull());
     QCOMPARE(n.lblMsg()->geometry(), QRect(8, 8, 217, 33));
     QCOMPARE(n.pos(), donde);
     QCOMPARE(n.Parent(), m_principal.get());
     QCOMPARE(n.ContadorParpadeo(), 1);
-    QVERIFY(!m_principal->isEnabled());
-    QVERIFY(otra.isEnabled());
+    QCOMPARE(n.windowHandle()->transientParent(), m_principal->windowHandle());
 
     n.Cerrar();
-    QVERIFY(m_principal->isEnabled());
     QVERIFY(!IsWindowFlashed(m_principal.get()));
     QVERIFY(!IsWindowFlashed(&otra));
 
@@ -208,7 +217,7 @@ void TestNotify::aSecondCallWhileOpenChangesNothing()
     n.Mostrar(u"El lapsor Dos ha finalizado."_s, QString(), nullptr, QIcon());
     QCOMPARE(n.lblMsg()->text(), u"El lapsor Dos ha finalizado."_s);
     QCOMPARE(n.ContadorParpadeo(), 0);
-    QVERIFY(m_principal->isEnabled());
+    QCOMPARE(n.Duena(), nullptr);
 }
 
 void TestNotify::aLongMessageWrapsAndIsCut()
@@ -224,6 +233,43 @@ void TestNotify::aLongMessageWrapsAndIsCut()
     QVERIFY(n.lblMsg()->heightForWidth(n.lblMsg()->width()) > 33);
     QCOMPARE(n.lblMsg()->geometry(), QRect(8, 8, 217, 33));
     QCOMPARE(n.size(), QSize(233, 73));
+}
+
+namespace {
+bool g_activa = false;
+}
+
+void TestNotify::whileTheUserIsInAnotherProgram()
+{
+    g_activa = false;
+    SetApplicationActiveSource([] { return g_activa; });
+    frmNotify& n = frmNotify::Instance();
+    n.Mostrar(u"El lapsor Horno ha finalizado."_s, QString(), m_principal.get(), Icono());
+    SinTicsPropios(n);
+    // Qt activates a modal window as it shows it: the keys the user types in
+    // the other program would answer it unseen.
+    QVERIFY(n.testAttribute(Qt::WA_ShowWithoutActivating));
+    QCOMPARE(n.windowModality(), Qt::NonModal);
+    QVERIFY(DemandsAttention(m_principal.get()));
+    // A further finish keeps asking.
+    n.Mostrar(u"Los lapsores Horno y Té han finalizado."_s, QString(), m_principal.get(), Icono());
+    QVERIFY(DemandsAttention(m_principal.get()));
+
+    // Back in Lapsor, the main window waits under the notice again.
+    g_activa = true;
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    QVERIFY(!DemandsAttention(m_principal.get()));
+    QTRY_COMPARE(n.windowModality(), Qt::WindowModal);
+    QVERIFY(n.IsOpen());
+    QCOMPARE(QGuiApplication::modalWindow(), n.windowHandle());
+    QCOMPARE(n.lblMsg()->text(), u"Los lapsores Horno y Té han finalizado."_s);
+
+    // Away again and answered: nothing is left asking for attention.
+    g_activa = false;
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    QVERIFY(DemandsAttention(m_principal.get()));
+    n.Cerrar();
+    QVERIFY(!DemandsAttention(m_principal.get()));
 }
 
 QTEST_MAIN(TestNotify)

@@ -94,6 +94,7 @@ void TestComandos::menus_data()
     QTest::newRow("organiser") << true << QStringList{QStringLiteral("&Nuevo lapsor|1"),
                                                       QStringLiteral("&Editar lapsor|1"),
                                                       QStringLiteral("&Eliminar lapsor|1"),
+                                                      QStringLiteral("Re&iniciar|1"),
                                                       QStringLiteral("-|1"),
                                                       QStringLiteral("Calcular &total|1"),
                                                       QStringLiteral("-|0"),
@@ -101,6 +102,7 @@ void TestComandos::menus_data()
     QTest::newRow("context") << false
                              << QStringList{QStringLiteral("&Sumar tiempo...|1"),
                                             QStringLiteral("&Restar tiempo...|1"),
+                                            QStringLiteral("Re&iniciar|1"),
                                             QStringLiteral("-|1"),
                                             QStringLiteral("&Eliminar|1"),
                                             QStringLiteral("-|1"),

@@ -319,6 +319,12 @@ void TestDiarioVentana::cuentaAtrasQuePasoDeCeroFinalizaUnaVez()
     QVERIFY(d.has_value());
     QCOMPARE(d->Entradas.size(), 1);
     QCOMPARE(d->Entradas[0].Versiones.last().Nombre, u"trabajo"_s);
+
+    // «Reiniciar» takes it back to where it was started before the kill.
+    v.Seleccionar(0);
+    v->Comando(u"reiniciar"_s, {});
+    QCOMPARE(v.Corriendo(), (QList<int>{0, 1}));
+    QCOMPARE(v->Tiempos(0), -1800000);
 }
 
 void TestDiarioVentana::filasMovidasTrasArrancar_data()

@@ -1,5 +1,8 @@
 // The 100 ms tick: running time cells, countdowns that finish, the alarm.
 #include "VentanaPrueba.h"
+#include "WindowEffects.h"
+
+#include <QScopeGuard>
 
 #include "Tiempos.h"
 #include "cOwnerDrawnGrid.h"
@@ -47,6 +50,8 @@ private slots:
 void TestTick::cuentaAtrasTerminaEnCero()
 {
     VentanaPrueba v({QStringLiteral("-0:00:05 Té")});
+    SetApplicationActiveSource([] { return true; });
+    const auto restaurar = qScopeGuard([] { SetApplicationActiveSource(nullptr); });
     v->show();
     v->Form_KeyDown(VK_SPACE, 0);
     Correr(v, 4900);
@@ -103,7 +108,9 @@ void TestTick::dosTerminanEnElMismoTick()
     Correr(v, 1000);
     QCOMPARE(v.dialogos.Notificaciones.size(), 2);
     QCOMPARE(v.dialogos.Notificaciones[0].Msg, QStringLiteral("El lapsor uno ha finalizado."));
-    QCOMPARE(v.dialogos.Notificaciones[1].Msg, QStringLiteral("El lapsor dos ha finalizado."));
+    // The second finds the notice open and joins it.
+    QCOMPARE(v.dialogos.Notificaciones[1].Msg,
+             QStringLiteral("Los lapsores uno y dos han finalizado."));
     QCOMPARE(v.sonido.files.size(), 2);
     QVERIFY(!v->Lapsor(v->Grid().ODL.ItemData(0)).IsCounting());
     QVERIFY(v->Lapsor(v->Grid().ODL.ItemData(1)).IsCounting());
@@ -190,7 +197,7 @@ void TestTick::suspensionDelEquipo()
     v.reloj.advance(3600 * 1000);
     v->tmrLapsors_Timer();
     QCOMPARE(v.dialogos.Notificaciones.size(), 1);
-    QCOMPARE(v->Tiempos(0), 3600 * 1000 + 1000 - 600 * 1000);
+    QCOMPARE(v->Tiempos(0), 0);
     QCOMPARE(v->Grid().Cell(3, 1), QStringLiteral("1:00:01"));
 }
 

@@ -13,6 +13,9 @@ private slots:
     void flashTogglesAndRemembersPerWindow();
     void topmostKeepsAVisibleWindowShown();
     void outerSizeBorrowsAFrameUntilShown();
+    void moveFrameToPlacesTheOuterCorner_data();
+    void moveFrameToPlacesTheOuterCorner();
+    void attentionIsRememberedUntilTurnedOff();
     void workAreaIsTheScreenLessItsPanels();
     void systemIcons_data();
     void systemIcons();
@@ -92,6 +95,56 @@ void TestWindowEffects::outerSizeBorrowsAFrameUntilShown()
 
     window.show();
     QCOMPARE(OuterSize(&window, nullptr), window.frameGeometry().size());
+}
+
+void TestWindowEffects::moveFrameToPlacesTheOuterCorner_data()
+{
+    QTest::addColumn<bool>("shownBefore");
+    QTest::addColumn<Qt::WindowType>("type");
+    QTest::newRow("first showing: the frame is borrowed") << false << Qt::Dialog;
+    QTest::newRow("first showing of a tool window") << false << Qt::Tool;
+    QTest::newRow("shown and hidden again") << true << Qt::Dialog;
+}
+
+void TestWindowEffects::moveFrameToPlacesTheOuterCorner()
+{
+    QFETCH(bool, shownBefore);
+    QFETCH(Qt::WindowType, type);
+    QWidget model;
+    model.setGeometry(100, 100, 300, 200);
+    model.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&model));
+    QVERIFY2(model.frameGeometry() != model.geometry(), "the platform draws no frame");
+
+    QWidget window(nullptr, type);
+    window.resize(120, 80);
+    if (shownBefore) {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.hide();
+    }
+    MoveFrameTo(&window, QPoint(250, 160), &model);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.frameGeometry().topLeft(), QPoint(250, 160));
+    QCOMPARE(FrameMargins(&window), FrameMargins(&model));
+    MoveFrameTo(nullptr, QPoint(), nullptr); // no window, no crash
+}
+
+void TestWindowEffects::attentionIsRememberedUntilTurnedOff()
+{
+    QWidget a;
+    QWidget b;
+    a.show();
+    QVERIFY(!DemandsAttention(&a));
+    SetDemandsAttention(&a, true);
+    QVERIFY(DemandsAttention(&a));
+    QVERIFY(!DemandsAttention(&b));
+    SetDemandsAttention(&a, true); // asked twice, turned off once
+    SetDemandsAttention(&a, false);
+    QVERIFY(!DemandsAttention(&a));
+    SetDemandsAttention(nullptr, true);
+    QVERIFY(!DemandsAttention(nullptr));
 }
 
 void TestWindowEffects::workAreaIsTheScreenLessItsPanels()

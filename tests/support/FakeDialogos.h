@@ -54,6 +54,9 @@ public:
     QList<Notificacion> Notificaciones;
     QList<Menu> Menus;
     int CierresNotificacion = 0;
+    // The notification stays "open" from a call of Notificar until it is
+    // closed or the test answers it by setting this to false.
+    bool Abierta = false;
     QStringList NotificacionesEscritorio;
 
     void EditaLapsor(QString& Nombre, int32_t& Tiempo, bool& Cancelar, const QString& Caption,
@@ -85,6 +88,7 @@ public:
                    const QIcon& Icon) override
     {
         Notificaciones.append({Msg, Caption, Parent, !Icon.isNull()});
+        Abierta = true;
     }
 
     QAction* MostrarMenu(QMenu* Menu, const QPoint& globalPos) override
@@ -96,6 +100,11 @@ public:
         return chosen;
     }
 
-    void CerrarNotificacion() override { ++CierresNotificacion; }
+    void CerrarNotificacion() override
+    {
+        ++CierresNotificacion;
+        Abierta = false;
+    }
+    bool NotificacionAbierta() const override { return Abierta; }
     void NotificarEscritorio(const QString& Msg) override { NotificacionesEscritorio.append(Msg); }
 };

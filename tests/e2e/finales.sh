@@ -1,0 +1,246 @@
+#!/usr/bin/env bash
+# End to end: a countdown finishes wherever the user is. Scenarios:
+#   edicion    under the edit dialog with a name half typed
+#   borrar     under the delete confirmation
+#   organizar  under the "Organizar" menu of the command bar
+#   contexto   under the timer's context menu
+#   dos        two countdowns two seconds apart: one notice names both
+#   otro       the user in another program: the window demands attention
+#              and the desktop is told
+#   minimizada the window minimised: the notice does not take the keyboard
+#   reiniciar  a finished countdown started again from its context menu
+#   hojas      a start-up warning, the edit dialog and the notice hang from the
+#              main window's title bar, frame included, from their first showing
+# The notice's text is read through the accessibility bus.
+set -euo pipefail
+lapsor=$1 escenario=$2 servicio=${3:-}
+# A session bus of its own, with the standard services (the accessibility bus
+# is started on demand) and our stand-in for the desktop's notifications.
+if [ -z "${LAPSOR_EN_BUS:-}" ]; then
+  LAPSOR_EN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+work=$(mktemp -d)
+. "$(dirname "$0")/comun_x.sh"
+trap 'stop_all; [ -n "${otra:-}" ] && kill "$otra" 2>/dev/null; [ -n "${svc:-}" ] && kill "$svc" 2>/dev/null; rm -rf "$work"' EXIT
+
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# The accessibility bus is started before the program, which looks for it once.
+gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+  --method org.a11y.Bus.GetAddress >/dev/null 2>&1 || fail "no accessibility bus"
+
+aviso() { /usr/bin/python3 "$(dirname "$0")/leer_aviso.py" "$app" 2>/dev/null; }
+aviso_dice() { [ "$(aviso)" = "$1" ]; }
+sin_aviso() { [ -z "$(aviso)" ]; }
+activa() { xdotool getactivewindow 2>/dev/null; }
+es_activa() { [ "$(activa)" = "$1" ]; }
+# The visible window of the program named so, other than the main window.
+ventana() { for w in $(xdotool search --onlyvisible --pid "$app"); do
+  [ "$w" != "$main" ] && [ "$(xdotool getwindowname "$w")" = "$1" ] && echo "$w"; done | head -1; }
+hay_ventana() { [ -n "$(ventana "$1")" ]; }
+# The notice's own window: the program's one that is neither the main window nor the given one.
+nota() { xdotool search --onlyvisible --pid "$app" | grep -v -x -e "$main" -e "${1:-none}" | head -1; }
+# xmessage, a program of another client, which sets no process id on its window.
+otra_ventana() { xdotool search --onlyvisible --class Xmessage | head -1 | grep .; }
+two_windows_only() { [ "$(visible_windows)" -eq 2 ]; }
+# The outer frame of a window: left top width height.
+marco() {
+  local x y w h e
+  x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $NF}')
+  y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $NF}')
+  w=$(xwininfo -id "$1" | awk '/Width/ {print $NF}')
+  h=$(xwininfo -id "$1" | awk '/Height/ {print $NF}')
+  e=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g') # left right top bottom
+  set -- $e
+  echo "$((x - $1)) $((y - $3)) $((w + $1 + $2)) $((h + $3 + $4))"
+}
+# A sheet hangs centred on the main window (half a pixel either way), its
+# frame 24 px below the main window's top.
+colgada() {
+  local s m
+  read -r -a s <<<"$(marco "$1")"
+  read -r -a m <<<"$(marco "$main")"
+  local doble=$((2 * m[0] + m[2] - s[2]))
+  [ $((2 * s[0] - doble)) -ge -1 ] && [ $((2 * s[0] - doble)) -le 1 ] ||
+    fail "$2 is not centred: frame ${s[*]}, main window ${m[*]}"
+  [ "${s[1]}" -eq $((m[1] + 24)) ] || fail "$2 does not hang from the title bar: frame ${s[*]}, main window ${m[*]}"
+}
+documento_es() { [ "$(cat "$doc")" = "$(printf "$1")" ]; }
+cerrar() {
+  focus "$main" || true
+  xdotool key --clearmodifiers ctrl+w
+  wait_exit 10
+  [ "$status" -eq 0 ] || fail "the program exited with $status"
+}
+
+if [ "$escenario" = otro ]; then
+  registro="$work/notify.jsonl"
+  "$servicio" "$registro" body >"$work/svc.out" 2>&1 & svc=$!
+  wait_for 10 "the notification service" grep -q listo "$work/svc.out"
+fi
+
+start_wm
+doc="$work/cocina.txt"
+case "$escenario" in
+edicion)
+  printf '2\r\n-0:00:05 T\xc3\xa9\r\n0:05:00 Pasta\r\n' >"$doc"
+  start_app "$lapsor" "$doc"
+  xdotool key --clearmodifiers space Insert
+  wait_for 5 "the edit dialog" hay_ventana "Nuevo lapsor"
+  dlg=$(ventana "Nuevo lapsor")
+  wait_for 5 "the edit dialog to take the keyboard" es_activa "$dlg"
+  xdotool type --delay 50 "Pas"
+  wait_for 10 "the notice over the dialog" aviso_dice "El lapsor Té ha finalizado."
+  wait_for 5 "the notice to take the keyboard" es_activa "$(nota "$dlg")"
+  xdotool key --clearmodifiers Return
+  wait_for 5 "the notice to close" sin_aviso
+  wait_for 5 "the dialog to take the keyboard again" es_activa "$dlg"
+  xdotool key --clearmodifiers Return
+  wait_for 5 "the dialog to close" one_window_only
+  cerrar
+  documento_es '3\r\n0:00:00 T\xc3\xa9\r\n0:05:00 Pasta\r\n0:00:00 Pas\r\n' ||
+    { od -c "$doc" >&2; fail "the new timer is not in the document"; }
+  ;;
+borrar)
+  printf '2\r\n-0:00:04 T\xc3\xa9\r\n0:05:00 Pasta\r\n' >"$doc"
+  start_app "$lapsor" "$doc"
+  xdotool key --clearmodifiers space Delete
+  wait_for 5 "the delete confirmation" hay_ventana "Eliminar lapsor"
+  dlg=$(ventana "Eliminar lapsor")
+  wait_for 10 "the notice over the confirmation" aviso_dice "El lapsor Té ha finalizado."
+  wait_for 5 "the notice to take the keyboard" es_activa "$(nota "$dlg")"
+  xdotool key --clearmodifiers Return
+  wait_for 5 "the notice to close" sin_aviso
+  wait_for 5 "the confirmation to take the keyboard again" es_activa "$dlg"
+  xdotool key --clearmodifiers n
+  wait_for 5 "the confirmation to close" one_window_only
+  cerrar
+  documento_es '2\r\n0:00:00 T\xc3\xa9\r\n0:05:00 Pasta\r\n' ||
+    { od -c "$doc" >&2; fail "the timer did not stay"; }
+  ;;
+organizar | contexto)
+  printf '1\r\n-0:00:04 T\xc3\xa9\r\n' >"$doc"
+  start_app "$lapsor" "$doc"
+  xdotool key --clearmodifiers space
+  if [ "$escenario" = organizar ]; then
+    xdotool mousemove --window "$main" 50 15 click 1
+  else
+    xdotool key --clearmodifiers shift+F10
+  fi
+  wait_for 5 "the menu" two_windows
+  wait_for 10 "the notice" aviso_dice "El lapsor Té ha finalizado."
+  # The menu has closed: the notice is the only other window.
+  wait_for 5 "the menu to close" two_windows_only
+  focus "$(nota)" || true
+  xdotool key --clearmodifiers Return
+  wait_for 5 "the notice to close" one_window_only
+  focus "$main" || true
+  xdotool key --clearmodifiers Insert
+  wait_for 5 "the edit dialog after the notice" hay_ventana "Nuevo lapsor"
+  xdotool key --clearmodifiers Escape
+  wait_for 5 "the edit dialog to close" one_window_only
+  cerrar
+  ;;
+dos)
+  printf '2\r\n-0:00:01 T\xc3\xa9 verde\r\n-0:00:03 Horno\r\n' >"$doc"
+  start_app "$lapsor" "$doc"
+  xdotool key --clearmodifiers space Down space
+  wait_for 10 "the first finish" aviso_dice "El lapsor Té verde ha finalizado."
+  wait_for 10 "the second finish" aviso_dice "Los lapsores Té verde y Horno han finalizado."
+  [ "$(visible_windows)" -eq 2 ] || fail "expected one notice, $(visible_windows) windows"
+  focus "$(nota)" || true
+  xdotool key --clearmodifiers Return
+  wait_for 5 "the notice to close" one_window_only
+  cerrar
+  documento_es '2\r\n0:00:00 T\xc3\xa9 verde\r\n0:00:00 Horno\r\n' ||
+    { od -c "$doc" >&2; fail "document"; }
+  ;;
+otro)
+  printf '1\r\n-0:00:05 Horno\r\n' >"$doc"
+  start_app "$lapsor" "$doc"
+  xdotool key --clearmodifiers space
+  xmessage -geometry +0+0 "otro programa" & otra=$!
+  wait_for 5 "the other program" otra_ventana
+  otra_w=$(otra_ventana)
+  focus "$otra_w"
+  wait_for 10 "the notice" aviso_dice "El lapsor Horno ha finalizado."
+  wait_for 5 "the main window to demand attention" \
+    bash -c "xprop -id $main _NET_WM_STATE | grep -q _NET_WM_STATE_DEMANDS_ATTENTION"
+  es_activa "$otra_w" || fail "the notice took the keyboard from the other program"
+  # The caption's three flashes take three seconds; the attention outlasts them.
+  sleep 4
+  xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_DEMANDS_ATTENTION ||
+    fail "the attention ended with the flashes"
+  wait_for 10 "the desktop notification" test -s "$registro"
+  grep -q '"El lapsor Horno ha finalizado\."' "$registro" || { cat "$registro" >&2; fail "message"; }
+  focus "$(nota)" || true
+  wait_for 5 "the notice to take the keyboard" es_activa "$(nota)"
+  xdotool key --clearmodifiers Return
+  wait_for 5 "the notice to close" one_window_only
+  wait_for 5 "the attention to end" \
+    bash -c "! xprop -id $main _NET_WM_STATE | grep -q _NET_WM_STATE_DEMANDS_ATTENTION"
+  cerrar
+  ;;
+minimizada)
+  printf '1\r\n-0:00:05 Horno\r\n' >"$doc"
+  start_app "$lapsor" "$doc"
+  xdotool key --clearmodifiers space
+  xmessage -geometry +0+0 "otro programa" & otra=$!
+  wait_for 5 "the other program" otra_ventana
+  otra_w=$(otra_ventana)
+  xdotool windowminimize --sync "$main"
+  focus "$otra_w"
+  wait_for 10 "the notice" aviso_dice "El lapsor Horno ha finalizado."
+  n=$(xdotool search --onlyvisible --pid "$app" | head -1)
+  xprop -id "$n" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the notice is not on top"
+  # Typing goes on in the other program; the notice stays.
+  es_activa "$otra_w" || fail "the notice took the keyboard"
+  xdotool type --delay 50 "ab"
+  es_activa "$otra_w" || fail "the notice took the keyboard"
+  aviso_dice "El lapsor Horno ha finalizado." || fail "the notice went away unanswered"
+  ;;
+reiniciar)
+  printf '1\r\n-0:00:02 T\xc3\xa9\r\n' >"$doc"
+  start_app "$lapsor" "$doc"
+  xdotool key --clearmodifiers space
+  wait_for 10 "the finish" aviso_dice "El lapsor Té ha finalizado."
+  focus "$(nota)" || true
+  xdotool key --clearmodifiers Return
+  wait_for 5 "the notice to close" one_window_only
+  focus "$main"
+  xdotool key --clearmodifiers shift+F10
+  wait_for 5 "the context menu" two_windows
+  xdotool key --clearmodifiers i
+  # Restarted from -0:00:02, it finishes again.
+  wait_for 5 "the menu to close" one_window_only
+  wait_for 10 "the second finish" aviso_dice "El lapsor Té ha finalizado."
+  focus "$(nota)" || true
+  xdotool key --clearmodifiers Return
+  wait_for 5 "the notice to close" one_window_only
+  cerrar
+  documento_es '1\r\n0:00:00 T\xc3\xa9\r\n' || { od -c "$doc" >&2; fail "document"; }
+  ;;
+hojas)
+  # A document with a line missing: its warning comes at start-up.
+  printf '3\r\n-0:00:06 T\xc3\xa9\r\n' >"$doc"
+  "$lapsor" "$doc" >"$work/out.log" 2>&1 & app=$!
+  wait_for 15 "the main window and its warning" two_windows
+  # The main window is the one that belongs to no other.
+  main=$(xdotool search --onlyvisible --pid "$app" | while read -r w; do
+    if ! xprop -id "$w" WM_TRANSIENT_FOR | grep -q 'window id'; then echo "$w"; fi; done | head -1)
+  [ -n "$main" ] || fail "no main window"
+  colgada "$(nota)" "the start-up warning"
+  focus "$(nota)" || true
+  xdotool key --clearmodifiers Return
+  wait_for 5 "the warning to close" one_window_only
+  focus "$main"
+  xdotool key --clearmodifiers space Insert
+  wait_for 5 "the edit dialog" hay_ventana "Nuevo lapsor"
+  colgada "$(ventana "Nuevo lapsor")" "the edit dialog"
+  xdotool key --clearmodifiers Escape
+  wait_for 5 "the edit dialog to close" one_window_only
+  wait_for 10 "the notice" aviso_dice "El lapsor Té ha finalizado."
+  colgada "$(nota)" "the notice"
+  ;;
+*) fail "unknown scenario $escenario" ;;
+esac
+echo "e2e finish ($escenario): ok"

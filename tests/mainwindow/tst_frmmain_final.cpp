@@ -1,0 +1,405 @@
+// The finish of a countdown: the exact stop, one notice for many finishes, the
+// desktop notification, «Reiniciar»; and, with the real dialogs over the real
+// main window, a finish under every modal dialog and under the menus.
+#include "DialogDriver.h"
+#include "VentanaPrueba.h"
+#include "WindowEffects.h"
+#include "frmEditaLapsor.h"
+#include "frmMsgBoxPlus.h"
+#include "frmNotify.h"
+#include "mMsgBoxPlus.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QWindow>
+
+#include <functional>
+
+namespace {
+
+constexpr int VK_SPACE = 32;
+
+void Correr(frmMain& w, FakeClock& reloj, uint32_t ms)
+{
+    for (uint32_t t = 0; t < ms; t += 100) {
+        reloj.advance(100);
+        w.tmrLapsors_Timer();
+    }
+}
+
+// Starts every row, top to bottom.
+void EmpezarTodas(frmMain& w)
+{
+    for (int32_t i = 0; i < w.ListCount(); ++i) {
+        w.Grid().ODL.setListIndex(i);
+        w.Form_KeyDown(VK_SPACE, 0);
+    }
+    w.Grid().ODL.setListIndex(0);
+}
+
+bool Activa()
+{
+    return true;
+}
+bool Inactiva()
+{
+    return false;
+}
+
+// The real main window with the real dialogs, on a document of its own.
+struct VentanaReal {
+    explicit VentanaReal(const QStringList& lineas)
+    {
+        const QString ruta = dir.filePath(QStringLiteral("lapsors.txt"));
+        QFile f(ruta);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QString::number(lineas.size()).toUtf8() + "\r\n" +
+                    lineas.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+        f.close();
+        ParseCmdLine(QStringLiteral("-noautosave \"") + ruta + u'"');
+        // The user is in Lapsor, in the dialog or menu the test opens.
+        SetApplicationActiveSource(&Activa);
+        w = std::make_unique<frmMain>();
+        w->show();
+    }
+    ~VentanaReal()
+    {
+        frmNotify::Instance().Cerrar();
+        w.reset();
+    }
+    FakeClock reloj{1000000};
+    RecordingSound sonido;
+    QTemporaryDir dir;
+    std::unique_ptr<frmMain> w;
+};
+
+using Paso = std::function<void(frmMain&)>;
+using Dentro = std::function<void(QWidget*)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Paso)
+Q_DECLARE_METATYPE(Dentro)
+
+class TestFinal : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { SetApplicationActiveSource(nullptr); }
+
+    void paraEnCeroExacto();
+    void finalesSeJuntanEnUnAviso_data();
+    void finalesSeJuntanEnUnAviso();
+    void avisoDeEscritorio_data();
+    void avisoDeEscritorio();
+    void reiniciar_data();
+    void reiniciar();
+
+    void finBajoUnDialogo_data();
+    void finBajoUnDialogo();
+    void finBajoUnMenu_data();
+    void finBajoUnMenu();
+    void atencionMientrasOtroProgramaEstaActivo();
+};
+
+void TestFinal::paraEnCeroExacto()
+{
+    VentanaPrueba v({QStringLiteral("-0:00:01 Té")});
+    v->Form_KeyDown(VK_SPACE, 0);
+    // The tick comes 250 ms after zero was passed.
+    v.reloj.advance(1250);
+    v->tmrLapsors_Timer();
+    QVERIFY(!v->Lapsor(1).IsCounting());
+    QCOMPARE(v->Tiempos(0), 0);
+    QCOMPARE(v->TiempoPrevio(1), 0);
+    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("0:00:00"));
+
+    // Two minutes less is exactly two minutes of countdown.
+    v.dialogos.AlEditar = [](QString&, int32_t& t) {
+        t = 120000;
+        return true;
+    };
+    v->Comando(QStringLiteral("restar"), {});
+    QCOMPARE(v->Tiempos(0), -120000);
+    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("-0:02:00"));
+}
+
+void TestFinal::finalesSeJuntanEnUnAviso_data()
+{
+    QTest::addColumn<QStringList>("lineas");
+    QTest::addColumn<bool>("contestarEntre");
+    QTest::addColumn<QStringList>("avisos");
+    QTest::newRow("one finish") << QStringList{QStringLiteral("-0:00:01 Té verde")} << false
+                                << QStringList{QStringLiteral("El lapsor Té verde ha finalizado.")};
+    QTest::newRow("two, in the order they finish")
+        << QStringList{QStringLiteral("-0:00:03 Horno"), QStringLiteral("-0:00:01 Té verde")}
+        << false
+        << QStringList{QStringLiteral("El lapsor Té verde ha finalizado."),
+                       QStringLiteral("Los lapsores Té verde y Horno han finalizado.")};
+    QTest::newRow("three are listed with commas")
+        << QStringList{QStringLiteral("-0:00:01 A"), QStringLiteral("-0:00:02 B"),
+                       QStringLiteral("-0:00:03 C")}
+        << false
+        << QStringList{QStringLiteral("El lapsor A ha finalizado."),
+                       QStringLiteral("Los lapsores A y B han finalizado."),
+                       QStringLiteral("Los lapsores A, B y C han finalizado.")};
+    QTest::newRow("answered between: a new notice")
+        << QStringList{QStringLiteral("-0:00:01 A"), QStringLiteral("-0:00:02 B")} << true
+        << QStringList{QStringLiteral("El lapsor A ha finalizado."),
+                       QStringLiteral("El lapsor B ha finalizado.")};
+    QTest::newRow("a dollar in a name stays")
+        << QStringList{QStringLiteral("-0:00:01 $1"), QStringLiteral("-0:00:02 $")} << false
+        << QStringList{QStringLiteral("El lapsor $1 ha finalizado."),
+                       QStringLiteral("Los lapsores $1 y $ han finalizado.")};
+}
+
+void TestFinal::finalesSeJuntanEnUnAviso()
+{
+    QFETCH(QStringList, lineas);
+    QFETCH(bool, contestarEntre);
+    QFETCH(QStringList, avisos);
+    VentanaPrueba v(lineas);
+    EmpezarTodas(*v);
+    for (int s = 0; s < 4; ++s) {
+        const qsizetype antes = v.dialogos.Notificaciones.size();
+        Correr(*v, v.reloj, 1000);
+        if (contestarEntre && v.dialogos.Notificaciones.size() > antes)
+            v.dialogos.Abierta = false;
+    }
+    QStringList vistos;
+    for (const auto& n : std::as_const(v.dialogos.Notificaciones))
+        vistos << n.Msg;
+    QCOMPARE(vistos, avisos);
+    // The alarm starts again for every finish.
+    QCOMPARE(v.sonido.files.size(), avisos.size());
+    QVERIFY(v.Corriendo().isEmpty());
+}
+
+void TestFinal::avisoDeEscritorio_data()
+{
+    QTest::addColumn<bool>("minimizada");
+    QTest::addColumn<bool>("activa");
+    QTest::addColumn<bool>("escritorio");
+    QTest::newRow("on screen, the user in Lapsor") << false << true << false;
+    QTest::newRow("on screen, the user in another program") << false << false << true;
+    QTest::newRow("minimised") << true << true << true;
+}
+
+void TestFinal::avisoDeEscritorio()
+{
+    QFETCH(bool, minimizada);
+    QFETCH(bool, activa);
+    QFETCH(bool, escritorio);
+    SetApplicationActiveSource(activa ? &Activa : &Inactiva);
+    VentanaPrueba v({QStringLiteral("-0:00:01 Horno"), QStringLiteral("-0:00:02 Té")});
+    v->show();
+    if (minimizada)
+        v->showMinimized();
+    EmpezarTodas(*v);
+    Correr(*v, v.reloj, 2000);
+    QCOMPARE(v.dialogos.Notificaciones.size(), 2);
+    // One desktop notification per finish, each naming its timer.
+    const QStringList esperadas =
+        escritorio ? QStringList{QStringLiteral("El lapsor Horno ha finalizado."),
+                                 QStringLiteral("El lapsor Té ha finalizado.")}
+                   : QStringList{};
+    QCOMPARE(v.dialogos.NotificacionesEscritorio, esperadas);
+}
+
+void TestFinal::reiniciar_data()
+{
+    QTest::addColumn<Paso>("antes");
+    QTest::addColumn<bool>("reinicia");
+    QTest::addColumn<int32_t>("tiempo");
+    QTest::newRow("finished: from its start") << Paso([](frmMain&) {}) << true << -5000;
+    QTest::newRow("set again after the finish: nothing")
+        << Paso([](frmMain& w) { w.setTiempos(0, 3000); }) << false << 3000;
+    QTest::newRow("started again and stopped: nothing") << Paso([](frmMain& w) {
+        w.Form_KeyDown(VK_SPACE, 0);
+        w.Form_KeyDown(VK_SPACE, 0);
+    }) << false << 0;
+}
+
+void TestFinal::reiniciar()
+{
+    QFETCH(Paso, antes);
+    QFETCH(bool, reinicia);
+    QFETCH(int32_t, tiempo);
+    VentanaPrueba v({QStringLiteral("-0:00:05 Pasta"), QStringLiteral("-0:00:03 Otro")});
+    // A timer never finished offers nothing.
+    emit v->MenuOrganizar()->aboutToShow();
+    QVERIFY(!v->ReiniciarOrganizar()->isEnabled());
+
+    v->Form_KeyDown(VK_SPACE, 0);
+    Correr(*v, v.reloj, 6000);
+    QCOMPARE(v->Tiempos(0), 0);
+    v.dialogos.Abierta = false;
+    v.sonido.clear();
+    antes(*v);
+
+    emit v->MenuContexto()->aboutToShow();
+    emit v->MenuOrganizar()->aboutToShow();
+    QCOMPARE(v->ReiniciarContexto()->isEnabled(), reinicia);
+    QCOMPARE(v->ReiniciarOrganizar()->isEnabled(), reinicia);
+    // The item queues its word; the word does the whole step.
+    v->ReiniciarContexto()->trigger();
+    v.Drenar();
+    QCOMPARE(v->Tiempos(0), tiempo);
+    QCOMPARE(v.Corriendo(), reinicia ? QList<int>{0} : QList<int>{});
+    QVERIFY2(v->Lapsor(v->Grid().ODL.ItemData(1)).Time() == -3000, "the other timer is left");
+    if (!reinicia)
+        return;
+    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("-0:00:05"));
+    QVERIFY(v->Modificado());
+    // And it rings again at zero, and can be restarted again from the same start.
+    Correr(*v, v.reloj, 6000);
+    QCOMPARE(v.sonido.files.size(), 1);
+    v->Comando(QStringLiteral("Reiniciar"), {});
+    QCOMPARE(v->Tiempos(0), -5000);
+}
+
+// ---- The real dialogs over the real main window ----
+
+void TestFinal::finBajoUnDialogo_data()
+{
+    QTest::addColumn<QString>("comando");
+    QTest::addColumn<Dentro>("escribir");
+    QTest::addColumn<Dentro>("cerrar");
+    QTest::addColumn<QStringList>("filas");
+    QTest::newRow("edit dialog, a name half typed")
+        << QStringLiteral("nuevo") << Dentro([](QWidget* d) {
+               auto* e = qobject_cast<frmEditaLapsor*>(d);
+               QVERIFY(e);
+               e->txtNombre()->setText(QStringLiteral("Pas"));
+           })
+        << Dentro([](QWidget* d) {
+               auto* e = qobject_cast<frmEditaLapsor*>(d);
+               QCOMPARE(e->txtNombre()->text(), QStringLiteral("Pas"));
+               QTest::mouseClick(e->cmdAceptar(), Qt::LeftButton);
+           })
+        << QStringList{QStringLiteral("0:00:00 Té"), QStringLiteral("0:10:00 Largo"),
+                       QStringLiteral("0:00:00 Pas")};
+    QTest::newRow("delete confirmation, answered no")
+        << QStringLiteral("borrar") << Dentro([](QWidget*) {}) << Dentro([](QWidget* d) {
+               auto* m = qobject_cast<frmMsgBoxPlus*>(d);
+               QVERIFY(m);
+               QTest::keyClick(m->windowHandle(), Qt::Key_N);
+           })
+        << QStringList{QStringLiteral("0:00:00 Té"), QStringLiteral("0:10:00 Largo")};
+    QTest::newRow("about box") << QStringLiteral("info") << Dentro([](QWidget*) {
+    }) << Dentro([](QWidget* d) {
+        QTest::keyClick(d->windowHandle(), Qt::Key_Return);
+    }) << QStringList{QStringLiteral("0:00:00 Té"), QStringLiteral("0:10:00 Largo")};
+}
+
+void TestFinal::finBajoUnDialogo()
+{
+    QFETCH(QString, comando);
+    QFETCH(Dentro, escribir);
+    QFETCH(Dentro, cerrar);
+    QFETCH(QStringList, filas);
+    VentanaReal v({QStringLiteral("-0:00:01 Té"), QStringLiteral("0:10:00 Largo")});
+    v.w->Form_KeyDown(VK_SPACE, 0);
+    frmNotify& n = frmNotify::Instance();
+    bool paso = false;
+    dialogdriver::CuandoAbraDialogo([&](QWidget* d) {
+        const auto cerrarSiempre = qScopeGuard([&] {
+            if (d->isVisible())
+                d->close();
+        });
+        escribir(d);
+        Correr(*v.w, v.reloj, 1000);
+        QVERIFY(n.IsOpen());
+        QCOMPARE(n.Duena(), d);
+        QCOMPARE(n.windowHandle()->transientParent(), d->windowHandle());
+        // The dialog keeps its buttons and its text, but waits under the notice.
+        QVERIFY(d->isEnabled());
+        QVERIFY(v.w->isEnabled());
+        QCOMPARE(QGuiApplication::modalWindow(), n.windowHandle());
+        QTest::keyClick(d->windowHandle(), Qt::Key_Escape);
+        QVERIFY2(d->isVisible(), "a key for the dialog under the notice is not its answer");
+        // The notice takes the answer.
+        QTest::keyClick(n.windowHandle(), Qt::Key_Return);
+        QVERIFY(!n.IsOpen());
+        QVERIFY(d->isVisible());
+        QVERIFY(d->isEnabled());
+        QCOMPARE(QApplication::activeModalWidget(), d);
+        cerrar(d);
+        paso = true;
+    });
+    v.w->Comando(comando, {});
+    QVERIFY(paso);
+    QVERIFY(!n.IsOpen());
+    QStringList hay;
+    for (int32_t i = 0; i < v.w->ListCount(); ++i)
+        hay << v.w->Grid().Cell(3, i) + u' ' + v.w->Grid().Cell(2, i);
+    QCOMPARE(hay, filas);
+    QCOMPARE(v.sonido.files.size(), 1);
+}
+
+void TestFinal::finBajoUnMenu_data()
+{
+    QTest::addColumn<bool>("organizar");
+    QTest::newRow("the Organizar menu") << true;
+    QTest::newRow("the context menu") << false;
+}
+
+void TestFinal::finBajoUnMenu()
+{
+    QFETCH(bool, organizar);
+    VentanaReal v({QStringLiteral("-0:00:01 Té")});
+    v.w->Form_KeyDown(VK_SPACE, 0);
+    frmNotify& n = frmNotify::Instance();
+    bool paso = false;
+    dialogdriver::CuandoAbraMenu([&](QMenu* menu) {
+        Correr(*v.w, v.reloj, 1000);
+        QVERIFY(n.IsOpen());
+        // The menu closes: it would hold keyboard and mouse from the notice.
+        QVERIFY(!menu->isVisible());
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        paso = true;
+    });
+    if (organizar)
+        v.w->MenuOrganizar()->exec(v.w->mapToGlobal(QPoint(20, 20)));
+    else
+        v.w->Comando(QStringLiteral("menucontexto"), {});
+    QVERIFY(paso);
+    QVERIFY(n.IsOpen());
+    QTest::keyClick(n.windowHandle(), Qt::Key_Escape);
+    QVERIFY(!n.IsOpen());
+    // Afterwards the window works: Insert opens the edit dialog.
+    bool editado = false;
+    dialogdriver::CuandoAbraDialogo([&](QWidget* d) {
+        editado = qobject_cast<frmEditaLapsor*>(d) != nullptr;
+        d->close();
+    });
+    QTest::keyClick(v.w->windowHandle(), Qt::Key_Insert);
+    QTRY_VERIFY(editado);
+}
+
+void TestFinal::atencionMientrasOtroProgramaEstaActivo()
+{
+    VentanaReal v({QStringLiteral("-0:00:01 Té")});
+    SetApplicationActiveSource(&Inactiva);
+    v.w->Form_KeyDown(VK_SPACE, 0);
+    Correr(*v.w, v.reloj, 1000);
+    frmNotify& n = frmNotify::Instance();
+    QVERIFY(n.IsOpen());
+    QVERIFY(DemandsAttention(v.w.get()));
+    n.Cerrar();
+    QVERIFY(!DemandsAttention(v.w.get()));
+
+    // With the user in Lapsor nothing needs to stand out.
+    SetApplicationActiveSource(&Activa);
+    v.w->Grid().ODL.setListIndex(0);
+    v.w->setTiempos(0, -1000);
+    v.w->Form_KeyDown(VK_SPACE, 0);
+    Correr(*v.w, v.reloj, 1000);
+    QVERIFY(n.IsOpen());
+    QVERIFY(!DemandsAttention(v.w.get()));
+}
+
+QTEST_MAIN(TestFinal)
+#include "tst_frmmain_final.moc"
