@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -56,6 +57,31 @@ QString TextoDeVersion()
         .arg(LAPSOR_VERSION_PATCH);
 }
 
+// Qt aborts, in English, when its window system plugin finds no display: say it
+// in the user's words and leave with an error instead. Only the X11 and Wayland
+// variables are looked at; a platform chosen by hand (QT_QPA_PLATFORM or
+// -platform, e.g. offscreen) is left to Qt.
+bool HaySesionGrafica(int argc, char* argv[])
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS) && !defined(Q_OS_ANDROID)
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+        !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return true;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return true;
+    return false;
+#else
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    return true;
+#endif
+}
+
+constexpr char kSinPantalla[] =
+    "Lapsor necesita una sesión gráfica y no hay ninguna pantalla (DISPLAY ni WAYLAND_DISPLAY); "
+    "sin ella se puede usar con «xvfb-run lapsor».\n";
+
 QStringList ArgumentosDe(int argc, char* argv[])
 {
     QStringList argumentos;
@@ -79,6 +105,11 @@ int main(int argc, char* argv[])
         return 0;
     case Consulta::Ninguna:
         break;
+    }
+
+    if (!HaySesionGrafica(argc, argv)) {
+        std::fputs(QString::fromUtf8(kSinPantalla).toLocal8Bit().constData(), stderr);
+        return 1;
     }
 
     QApplication app(argc, argv);

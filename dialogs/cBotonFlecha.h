@@ -12,6 +12,10 @@ public:
     // pixels over a point four pixels lower, centred; pressed moves it one
     // pixel right and down, as the caption of a pressed button moves.
     static QPolygon Flecha(const QSize& size, bool pressed);
+    // Draws that triangle in the colour, one device pixel narrower each side
+    // per device row at a whole scale, smooth at a fractional one.
+    static void PintarFlecha(QPainter& painter, const QSize& size, bool pressed, qreal dpr,
+                             const QColor& color);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -93,6 +93,8 @@ frmEditaLapsor::frmEditaLapsor(QWidget* owner)
     m_Shape1 = CrearRelleno(this, TwipsRect(0, 960, 4470, 630), TranslateColor(SysColor::BtnFace));
     m_linePanel = CrearRelleno(this, QRect(0, Twips(960), Twips(4455), 1),
                                TranslateColor(SysColor::BtnShadow));
+    // Both lie under the controls, but the line over the strip it borders.
+    m_Shape1->stackUnder(m_linePanel);
 
     m_Labels[0] = CrearEtiqueta(this, QStringLiteral("&Nombre:"), TwipsRect(120, 120, 1215, 255));
     m_txtNombre = new QLineEdit(this);

@@ -8,12 +8,17 @@
 #include "mHojas.h"
 #include "mMsgBoxPlus.h"
 
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -26,14 +31,56 @@ constexpr int32_t kDerecha = 0x80000;
 
 QPointer<frmMsgBoxPlus> g_actual;
 
-// The height a word-wrapping label takes for its text at the given width; an
-// empty label keeps the height of one line.
+// Lays the text out at the width: between words where it can, anywhere in a
+// word wider than the width (a long name without blanks, a long path), so no
+// part of it is ever left beyond the box's edge. Returns the height.
+qreal DisponerTexto(QTextLayout& layout, const QString& text, const QFont& font, qreal width,
+                    Qt::Alignment alignment)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QChar(QChar::LineSeparator));
+    t.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
+    layout.setText(t);
+    layout.setFont(font);
+    QTextOption option(alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    return y;
+}
+
+// A plain-text label that wraps as DisponerTexto does; QLabel itself only
+// breaks between words.
+class EtiquetaMensaje final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        QTextLayout layout;
+        DisponerTexto(layout, text(), font(), contentsRect().width(), alignment());
+        layout.draw(&painter, contentsRect().topLeft());
+    }
+};
+
+// The height the label takes for its text at its width; an empty label keeps
+// the height of one line.
 int AltoTexto(const QLabel* label, const QString& text)
 {
-    const QFontMetrics fm(label->font());
-    const QRect r = fm.boundingRect(QRect(0, 0, label->width(), 1 << 20),
-                                    int(Qt::TextWordWrap | label->alignment()), text);
-    return std::max(r.height(), fm.height());
+    QTextLayout layout;
+    const qreal alto =
+        DisponerTexto(layout, text, label->font(), label->width(), label->alignment());
+    return std::max(int(std::ceil(alto)), QFontMetrics(label->font()).height());
 }
 
 void PintarTexto(QLabel* label, const QColor& color)
@@ -45,13 +92,72 @@ void PintarTexto(QLabel* label, const QColor& color)
 
 QLabel* CrearEtiqueta(QWidget* parent, const QFont& font)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new EtiquetaMensaje(parent);
     label->setFont(font);
     // A name typed by the user is shown as it is, never read as markup.
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
+}
+
+// Our own icons, for a desktop whose theme has none: a disc or a warning
+// triangle with its mark, drawn at the device's resolution.
+QImage DibujarIcono(int32_t icono, int side, qreal dpr)
+{
+    QImage image(QSize(side, side) * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(side / 32.0, side / 32.0);
+    const QRectF disco(1, 1, 30, 30);
+    QColor fondo;
+    QString marca;
+    switch (icono) {
+    case 1:
+        fondo = QColor(0xD3, 0x2F, 0x2F);
+        break;
+    case 2:
+        fondo = QColor(0x1E, 0x63, 0xB8);
+        marca = QStringLiteral("?");
+        break;
+    case 3:
+        fondo = QColor(0xF2, 0xB7, 0x05);
+        marca = QStringLiteral("!");
+        break;
+    default:
+        fondo = QColor(0x1E, 0x63, 0xB8);
+        marca = QStringLiteral("i");
+        break;
+    }
+    p.setPen(QPen(fondo.darker(130), 1));
+    p.setBrush(fondo);
+    if (icono == 3) {
+        QPainterPath triangulo;
+        triangulo.moveTo(16, 2);
+        triangulo.lineTo(30.5, 29.5);
+        triangulo.lineTo(1.5, 29.5);
+        triangulo.closeSubpath();
+        p.drawPath(triangulo);
+    } else {
+        p.drawEllipse(disco);
+    }
+    const QColor tinta = icono == 3 ? QColor(0x20, 0x20, 0x20) : QColor(Qt::white);
+    if (icono == 1) {
+        p.setPen(QPen(tinta, 3.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(10.5, 10.5), QPointF(21.5, 21.5));
+        p.drawLine(QPointF(21.5, 10.5), QPointF(10.5, 21.5));
+        return image;
+    }
+    QFont letra(QStringLiteral("Liberation Sans"));
+    letra.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    letra.setBold(true);
+    letra.setPixelSize(icono == 3 ? 18 : 22);
+    p.setFont(letra);
+    p.setPen(tinta);
+    p.drawText(icono == 3 ? QRectF(1, 9, 30, 20) : disco, Qt::AlignCenter, marca);
+    return image;
 }
 
 struct BotonDeConjunto {
@@ -319,16 +425,32 @@ void frmMsgBoxPlus::Posicionar()
     ColocarComoHoja(this);
 }
 
+QImage frmMsgBoxPlus::ImagenIcono(int32_t icono, int side, qreal devicePixelRatio)
+{
+    static const char* const kNombres[] = {"dialog-error", "dialog-question", "dialog-warning",
+                                           "dialog-information"};
+    if (icono < 1 || icono > 4 || side <= 0)
+        return {};
+    const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    const QString nombre = QString::fromLatin1(kNombres[icono - 1]);
+    if (QIcon::hasThemeIcon(nombre)) {
+        const QImage tema = QIcon::fromTheme(nombre).pixmap(QSize(side, side), dpr).toImage();
+        // A theme without this size scales its nearest one: only a picture
+        // with every device pixel is as sharp as ours.
+        if (tema.size() == QSize(side, side) * dpr)
+            return tema;
+    }
+    return DibujarIcono(icono, side, dpr);
+}
+
 void frmMsgBoxPlus::picIcono_Paint()
 {
     m_picIcono->Cls();
     if (m_icono == 0)
         return;
-    const QIcon icono = SystemIcon(32512 + m_icono);
-    if (icono.isNull())
-        return;
-    m_picIcono->PaintPicture(icono.pixmap(QSize(32, 32), m_picIcono->devicePixelRatioF()).toImage(),
-                             0, 0);
+    const QImage icono = ImagenIcono(m_icono, 32, m_picIcono->devicePixelRatioF());
+    if (!icono.isNull())
+        m_picIcono->PaintPicture(icono, 0, 0);
 }
 
 void frmMsgBoxPlus::cmdButtons_Click(int Index)

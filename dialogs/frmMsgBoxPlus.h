@@ -26,6 +26,10 @@ public:
 
     // The box being shown, or nullptr.
     static frmMsgBoxPlus* Actual();
+    // The box's icon 1 critical, 2 question, 3 warning, 4 information, side x
+    // side pixels at the device pixel ratio: the desktop theme's where it has
+    // one, else drawn here at that scale. Null for any other number.
+    static QImage ImagenIcono(int32_t icono, int side, qreal devicePixelRatio);
 
     int32_t Resultado() const { return m_Resultado; }
 

@@ -96,6 +96,16 @@ public:
     QWidget* LineaBarra() const { return LineBarra; }
     QRect MarcoLista() const { return m_shFrame; }
 
+    // Look and room (resizable window, remembered size, caption).
+    // The client size the window opens with and never goes below.
+    QSize TamanoInicial() const { return m_tamanoInicial; }
+    // The caption when not minimized: the title, and «(solo lectura)» while
+    // another program saves the document.
+    QString Titulo() const { return m_titulo; }
+    bool SoloLectura() const { return m_soloLectura; }
+    // Where the window's size and screen are remembered between runs.
+    static QString GrupoAjustes() { return QStringLiteral("VentanaPrincipal"); }
+
     // The alarm sound: snd/Alarma.wav beside the program, else in the
     // installed data folder.
     static QString RutaAlarma();
@@ -123,6 +133,12 @@ private:
     void PonerBotonMinimizar();
     void IntercambiarFilas(int32_t p);
     void Minimizar();
+    // Look and room.
+    void PonerSoloLectura();
+    void Redistribuir();
+    void EscogerLetraTiempo();
+    void RestaurarTamano();
+    void GuardarTamano() const;
 
     // Command bar.
     void ConfigurarBarra();
@@ -225,6 +241,11 @@ private:
     QMenu* mnuOrganizar = nullptr;
     QMenu* mnuContexto = nullptr;
     QRect m_shFrame;
+    // Look and room.
+    QSize m_tamanoInicial;
+    int m_altoMarcoInicial = 0;
+    QString m_titulo = kTitulo;
+    bool m_soloLectura = false;
 
     cOwnerDrawnGrid ODG;
     cVistaBar Barra;

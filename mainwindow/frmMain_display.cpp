@@ -62,19 +62,14 @@ void frmMain::ActualizarPantalla()
             setWindowTitle(tiempo % kSeparadorTitulo % nombre);
             PonerBotonMinimizar();
         }
-    } else if (windowTitle() != kTitulo) {
-        setWindowTitle(kTitulo);
+    } else if (windowTitle() != m_titulo) {
+        setWindowTitle(m_titulo);
         PonerBotonMinimizar();
     }
 
-    if (lblTiempo->text() != tiempo) {
+    // The label's type is chosen once, wide enough for every time.
+    if (lblTiempo->text() != tiempo)
         lblTiempo->setText(tiempo.toString());
-        // Nine characters (a negative time with two-digit hours, three-digit
-        // hours) do not fit the label in bold.
-        QFont font = lblTiempo->font();
-        font.setBold(tiempo.size() < 9);
-        lblTiempo->setFont(font);
-    }
 
     const QString boton = corriendo ? QStringLiteral("Parada") : QStringLiteral("Inicio");
     if (cmdInicioParada->text() != boton)

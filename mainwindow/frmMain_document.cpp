@@ -136,6 +136,7 @@ void frmMain::TomarDocumento()
     if (m_noAutoSave || m_rutaDocumento.isEmpty() || m_bloqueo.Tomar(m_rutaDocumento))
         return;
     m_noAutoSave = true;
+    PonerSoloLectura();
     Avisar(
         QStringLiteral("El documento «%1» ya está abierto en otro Lapsor.")
             .arg(Nativa(m_rutaDocumento)),

@@ -260,11 +260,14 @@ void frmMain::picFlexBar_MouseDown(int Button, int Shift, double x, double y)
 void frmMain::ODG_GetImage(int32_t Col, int32_t Row, const QString& Item, QImage* Image)
 {
     Q_UNUSED(Col);
-    Q_UNUSED(Row);
     bool ok = false;
     const int n = Item.toInt(&ok);
+    // The mark takes the colour of the text beside it, highlighted on the selected row.
     if (ok && Image)
-        *Image = Imagenes(n, picList->devicePixelRatioF(), picList->ForeQColor());
+        *Image = Imagenes(n, picList->devicePixelRatioF(),
+                          Row == ODG.ODL.ListIndex()
+                              ? TranslateColor(ODG.CellSelection, picList->palette())
+                              : picList->ForeQColor());
 }
 
 void frmMain::lblTiempo_DblClick()

@@ -5,22 +5,29 @@
 #include "Fonts.h"
 #include "Globales.h"
 #include "PictureBox.h"
+#include "TickCount.h"
+#include "Tiempos.h"
 #include "VScrollBar.h"
 #include "WindowEffects.h"
 #include "frmEditaLapsor.h"
 #include "frmRes.h"
 #include "mCmdLine.h"
 #include "mHojas.h"
-#include "TickCount.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -36,6 +43,25 @@ constexpr QRect kPicPanel{8, 185, 305, 65};
 constexpr QRect kLblTiempo{0, 8, 201, 52};
 constexpr QRect kCmdInicioParada{208, 8, 97, 57};
 constexpr int kBordeMarco = 1; // shFrame's border, pixels
+
+// The widest time texts the program can show: the ends of the 32-bit range,
+// and every digit at its widest (a font's digits need not share one width).
+QStringList TiemposMasAnchos(const QFontMetricsF& fm)
+{
+    QChar ancha = u'0';
+    for (char16_t d = u'1'; d <= u'9'; ++d)
+        if (fm.horizontalAdvance(QChar(d)) > fm.horizontalAdvance(ancha))
+            ancha = QChar(d);
+    const QString dd(2, ancha);
+    return {TiempoATexto(INT32_MIN), TiempoATexto(INT32_MAX),
+            QStringLiteral("-%1%2:%3:%4").arg(ancha, dd, dd, dd)};
+}
+
+QSettings Ajustes()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("lapsor"),
+                     QStringLiteral("lapsor"));
+}
 
 } // namespace
 
@@ -55,7 +81,7 @@ frmMain::~frmMain()
 
 void frmMain::Form_Load()
 {
-    setWindowTitle(kTitulo);
+    setWindowTitle(m_titulo);
     // The program's start-up has drawn it already; a window built alone draws its own.
     setWindowIcon(QApplication::windowIcon().isNull() ? frmRes::AppIcon()
                                                       : QApplication::windowIcon());
@@ -78,13 +104,19 @@ void frmMain::Form_Load()
     ODG.Init(picFrame, picFlexBar, picList, scrScroll);
     ODG.AddColum(QString(), 2, picFlexBar->height(), 2, false);
     ODG.AddColum(QStringLiteral("Lapsor"), 0, 1, 1, true);
-    ODG.AddColum(QStringLiteral("Tiempo"), 1, picList->TextWidth(QStringLiteral("  000:00:00  ")),
+    // At least the design's width; wide enough for every time and for the
+    // caption, as they are drawn.
+    const QStringList tiempos = TiemposMasAnchos(QFontMetricsF(picList->font()));
+    ODG.AddColum(QStringLiteral("Tiempo"), 1,
+                 std::max(picList->TextWidth(QStringLiteral("  000:00:00  ")),
+                          ODG.TextColumnWidth(QStringLiteral("Tiempo"), tiempos)),
                  1, false);
     ODG.AddLastColum();
     ODG.AlternateColor = SysColor::Light3D;
     ODG.FB.SetBevelWidth(1);
     ODG.FixHeight();
     Disposicion();
+    EscogerLetraTiempo();
 
     EstablecerVentanaPrincipal(this);
     frmEditaLapsor::setListaLapsors(this);
@@ -102,6 +134,7 @@ void frmMain::Form_Load()
         Abrir(documento);
     else
         CrearDocumentoVacio();
+    RestaurarTamano();
 }
 
 void frmMain::CrearControles()
@@ -202,26 +235,120 @@ void frmMain::CrearMenus()
 
 void frmMain::Disposicion()
 {
+    // The design's layout is the smallest the window gets; a larger window
+    // gives the room to the list (more rows, a wider name column), while the
+    // lower panel stays under it with its button at the right.
     const int hb = picBarra->height();
-    LineBarra->setGeometry(0, hb, kClientWidth, 1);
+    m_altoMarcoInicial = picFrame->height() + 2 * kBordeMarco;
+    m_tamanoInicial =
+        QSize(kClientWidth, hb + kMargen + 3 + m_altoMarcoInicial + kPicPanel.height() + kMargen);
+    setMinimumSize(m_tamanoInicial);
+    resize(m_tamanoInicial);
+    Redistribuir();
+}
+
+void frmMain::Redistribuir()
+{
+    if (m_tamanoInicial.isEmpty())
+        return;
+    const int dw = std::max(0, width() - m_tamanoInicial.width());
+    const int dh = std::max(0, height() - m_tamanoInicial.height());
+    const int hb = picBarra->height();
+    picBarra->setGeometry(0, 0, kClientWidth + dw, hb);
+    LineBarra->setGeometry(0, hb, kClientWidth + dw, 1);
 
     m_shFrame = kShFrame;
     m_shFrame.moveTop(hb + kMargen + 3);
-    m_shFrame.setHeight(picFrame->height() + 2);
+    m_shFrame.setWidth(kShFrame.width() + dw);
+    m_shFrame.setHeight(m_altoMarcoInicial + dh);
     picFrame->setGeometry(AjustarAMarco(m_shFrame, kBordeMarco, 0));
 
-    picPanel->move(picPanel->x(), m_shFrame.top() + m_shFrame.height());
-    // The frame cannot be resized: the client area ends 8 pixels below the panel.
-    setFixedSize(kClientWidth, picPanel->y() + picPanel->height() + kMargen);
+    picPanel->setGeometry(kPicPanel.x(), m_shFrame.top() + m_shFrame.height(),
+                          kPicPanel.width() + dw, kPicPanel.height());
+    lblTiempo->setGeometry(kLblTiempo.adjusted(0, 0, dw, 0));
+    cmdInicioParada->setGeometry(kCmdInicioParada.translated(dw, 0));
+    update();
+}
+
+void frmMain::EscogerLetraTiempo()
+{
+    // One type for every time: the design's, made smaller only as far as the
+    // widest time needs to fit the label at its design width.
+    QFont font = FontTahoma(32.25, true);
+    const QStringList tiempos = TiemposMasAnchos(QFontMetricsF(font));
+    const auto cabe = [&](const QFont& f) {
+        const QFontMetricsF fm(f);
+        return std::all_of(tiempos.begin(), tiempos.end(), [&](const QString& t) {
+            return fm.horizontalAdvance(t) <= kLblTiempo.width();
+        });
+    };
+    while (!cabe(font) && font.pointSizeF() > 8)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    lblTiempo->setFont(font);
+}
+
+void frmMain::PonerSoloLectura()
+{
+    m_soloLectura = true;
+    m_titulo = kTitulo + QStringLiteral(" (solo lectura)");
+    if (!isMinimized())
+        setWindowTitle(m_titulo);
+}
+
+void frmMain::RestaurarTamano()
+{
+    QSettings ajustes = Ajustes();
+    ajustes.beginGroup(GrupoAjustes());
+    const QSize guardado = ajustes.value(QStringLiteral("tamano")).toSize();
+    const QString nombrePantalla = ajustes.value(QStringLiteral("pantalla")).toString();
+    ajustes.endGroup();
+    if (!guardado.isValid())
+        return;
+    QScreen* pantalla = nullptr;
+    for (QScreen* s : QGuiApplication::screens())
+        if (s->name() == nombrePantalla)
+            pantalla = s;
+    // With one screen, or the screen gone, where it opens is the window
+    // manager's choice; on a desktop of several, in the middle of its own.
+    const bool colocar = pantalla && QGuiApplication::screens().size() > 1;
+    if (!pantalla)
+        pantalla = QGuiApplication::primaryScreen();
+    QSize tamano = guardado.expandedTo(m_tamanoInicial);
+    if (pantalla)
+        tamano = tamano.boundedTo(pantalla->availableGeometry().size()).expandedTo(m_tamanoInicial);
+    resize(tamano);
+    if (colocar) {
+        const QRect area = pantalla->availableGeometry();
+        move(area.center() - QPoint(tamano.width() / 2, tamano.height() / 2));
+    }
+}
+
+void frmMain::GuardarTamano() const
+{
+    const QSize tamano =
+        (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+                normalGeometry().isValid()
+            ? normalGeometry().size()
+            : size();
+    if (!tamano.isValid() || tamano.width() < m_tamanoInicial.width() ||
+        tamano.height() < m_tamanoInicial.height())
+        return;
+    QSettings ajustes = Ajustes();
+    ajustes.beginGroup(GrupoAjustes());
+    ajustes.setValue(QStringLiteral("tamano"), tamano);
+    if (screen())
+        ajustes.setValue(QStringLiteral("pantalla"), screen()->name());
+    ajustes.endGroup();
+    ajustes.sync();
 }
 
 void frmMain::PonerBotonMinimizar()
 {
-    // A fixed frame offers no minimize box by itself. Setting window flags on
+    // A customised frame offers no minimize box by itself. Setting window flags on
     // a shown window re-creates it, so only add what is missing.
     const Qt::WindowFlags wanted = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+                                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
     if (windowFlags() != wanted)
         setWindowFlags(wanted);
 }
@@ -265,6 +392,7 @@ void frmMain::closeEvent(QCloseEvent* event)
     tmrGuardar.stop();
     tmrComando.stop();
     Dialogos().CerrarNotificacion();
+    GuardarTamano();
     GuardarAhora(true);
     DiarioAlCerrar();
     m_bloqueo.Soltar();
@@ -276,6 +404,7 @@ void frmMain::closeEvent(QCloseEvent* event)
 void frmMain::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    Redistribuir();
     ActualizarPantalla();
 }
 

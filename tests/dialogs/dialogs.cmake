@@ -9,3 +9,9 @@ endforeach()
 # A stand-in main window to look at the dialogs under a real window manager.
 add_executable(dialog_demo ${CMAKE_CURRENT_LIST_DIR}/dialog_demo.cpp)
 target_link_libraries(dialog_demo PRIVATE lapsor_dialogs)
+
+# The dialogs' pixels at 1x and 2x.
+include(${PROJECT_SOURCE_DIR}/tests/support/pixeltest.cmake)
+lapsor_add_pixel_test(NAME tst_aspecto_dialogos
+                      SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_aspecto_dialogos.cpp
+                      LIBS lapsor_dialogs)

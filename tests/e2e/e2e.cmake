@@ -10,7 +10,6 @@ add_test(NAME e2e_notificacion_minimizada
                  $<TARGET_FILE:lapsor_notificaciones_falsas> ${CMAKE_BINARY_DIR}/tests/notificacion_bus.conf)
 set_tests_properties(e2e_cuenta_atras e2e_senales e2e_notificacion_minimizada PROPERTIES
                      LABELS e2e TIMEOUT 90 ENVIRONMENT "${_lapsor_e2e_env}")
-
 # A countdown finishing wherever the user is; the notice read through AT-SPI.
 foreach(escenario edicion borrar organizar contexto dos otro minimizada reiniciar hojas)
   add_test(NAME e2e_final_${escenario}
@@ -19,5 +18,13 @@ foreach(escenario edicion borrar organizar contexto dos otro minimizada reinicia
   set_tests_properties(e2e_final_${escenario} PROPERTIES
                        LABELS e2e TIMEOUT 90 ENVIRONMENT "${_lapsor_e2e_env}")
 endforeach()
+
+# The window's size between runs, the read-only caption, no display.
+add_test(NAME e2e_ventana_tamano
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/ventana_tamano.sh $<TARGET_FILE:lapsor>)
+add_test(NAME e2e_sin_pantalla
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/sin_pantalla.sh $<TARGET_FILE:lapsor>)
+set_tests_properties(e2e_ventana_tamano e2e_sin_pantalla PROPERTIES
+                     LABELS e2e TIMEOUT 90 ENVIRONMENT "${_lapsor_e2e_env}")
 add_test(NAME e2e_diario COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/diario.sh $<TARGET_FILE:lapsor>)
 set_tests_properties(e2e_diario PROPERTIES LABELS e2e TIMEOUT 90 ENVIRONMENT "${_lapsor_e2e_env}")

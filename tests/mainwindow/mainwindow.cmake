@@ -6,3 +6,29 @@ foreach(t documento ventana tick acciones totales comandos orden entrada final)
   target_include_directories(tst_frmmain_${t} PRIVATE ${CMAKE_CURRENT_LIST_DIR}
                              ${PROJECT_SOURCE_DIR}/tests/support)
 endforeach()
+
+# The window's room and remembered size; the look of its list at 1x and 2x.
+lapsor_add_test(NAME tst_frmmain_tamano
+                SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_frmmain_tamano.cpp
+                LIBS ${lapsor_mainwindow_test_libs})
+target_include_directories(tst_frmmain_tamano PRIVATE ${CMAKE_CURRENT_LIST_DIR}
+                           ${PROJECT_SOURCE_DIR}/tests/support)
+include(${PROJECT_SOURCE_DIR}/tests/support/pixeltest.cmake)
+lapsor_add_pixel_test(NAME tst_frmmain_aspecto
+                      SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_frmmain_aspecto.cpp
+                      LIBS ${lapsor_mainwindow_test_libs})
+foreach(variant "" "_dpr2")
+  target_include_directories(tst_frmmain_aspecto${variant} PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+endforeach()
+
+# The real window on a chosen palette, for looking at it; not a test, not installed.
+add_executable(ventana_demo ${CMAKE_CURRENT_LIST_DIR}/ventana_demo.cpp)
+target_link_libraries(ventana_demo PRIVATE lapsor_mainwindow)
+
+# A desktop of two screens, which the offscreen platform builds from a file.
+lapsor_add_test(NAME tst_frmmain_pantallas
+                SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_frmmain_pantallas.cpp
+                LIBS ${lapsor_mainwindow_test_libs}
+                ENV QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/data/dos_pantallas.json)
+target_include_directories(tst_frmmain_pantallas PRIVATE ${CMAKE_CURRENT_LIST_DIR}
+                           ${PROJECT_SOURCE_DIR}/tests/support)

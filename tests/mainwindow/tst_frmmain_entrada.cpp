@@ -455,25 +455,32 @@ void TestEntrada::ruedaDelRaton()
 void TestEntrada::imagenDeLaCelda_data()
 {
     QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("fila");
     QTest::addColumn<bool>("imagen");
-    QTest::newRow("running: the triangle") << QStringLiteral("2") << true;
-    QTest::newRow("stopped: nothing") << QString() << false;
-    QTest::newRow("not a number") << QStringLiteral("x") << false;
-    QTest::newRow("no such image") << QStringLiteral("7") << false;
+    QTest::newRow("running: the triangle") << QStringLiteral("2") << 1 << true;
+    QTest::newRow("running on the selected row") << QStringLiteral("2") << 0 << true;
+    QTest::newRow("stopped: nothing") << QString() << 1 << false;
+    QTest::newRow("not a number") << QStringLiteral("x") << 1 << false;
+    QTest::newRow("no such image") << QStringLiteral("7") << 1 << false;
 }
 
 void TestEntrada::imagenDeLaCelda()
 {
     QFETCH(QString, texto);
+    QFETCH(int, fila);
     QFETCH(bool, imagen);
     VentanaPrueba v(kTres);
+    QCOMPARE(v.Seleccion(), 0);
     QImage image;
-    emit v->Grid().GetImage(1, 0, texto, &image);
+    emit v->Grid().GetImage(1, fila, texto, &image);
     QCOMPARE(!image.isNull(), imagen);
     if (imagen) {
-        const QImage triangulo = frmMain::Imagenes(2, v->SuperficieLista()->devicePixelRatioF(),
-                                                   v->SuperficieLista()->ForeQColor());
-        QCOMPARE(image, triangulo);
+        // The mark takes the colour of the row's text: highlighted when selected.
+        const PictureBox* lista = v->SuperficieLista();
+        const QColor color = fila == v.Seleccion()
+                                 ? TranslateColor(v->Grid().CellSelection, lista->palette())
+                                 : lista->ForeQColor();
+        QCOMPARE(image, frmMain::Imagenes(2, lista->devicePixelRatioF(), color));
     }
 }
 

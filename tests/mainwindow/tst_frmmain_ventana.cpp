@@ -70,8 +70,8 @@ private slots:
     void lineaBajoLaBarraSoloEnAspectoClasico();
     void intercambiarFilasMueveLaSeleccionConLaFila();
     void inicioYParada();
-    void etiquetaEnNegritaSegunLargo_data();
-    void etiquetaEnNegritaSegunLargo();
+    void etiquetaUnaLetraParaTodoTiempo_data();
+    void etiquetaUnaLetraParaTodoTiempo();
     void laSeleccionNuevaSeMuestraEnElTickSiguiente();
     void tituloMinimizado();
     void listaVaciaNoTocaNada();
@@ -101,9 +101,12 @@ void TestVentana::disposicion()
     QCOMPARE(panel->y(), marco.bottom() + 1);
     QCOMPARE(w.height(), panel->y() + panel->height() + 8);
     QCOMPARE(w.width(), 321);
-    QCOMPARE(w.minimumSize(), w.maximumSize());
+    // The design's size is the smallest; the window may grow.
+    QCOMPARE(w.minimumSize(), w.size());
+    QCOMPARE(w.TamanoInicial(), w.size());
+    QVERIFY(w.maximumWidth() > w.width() && w.maximumHeight() > w.height());
     QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
-    QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(w.windowFlags() & Qt::WindowMaximizeButtonHint);
     QCOMPARE(w.windowTitle(), QStringLiteral("Lapsor"));
     QVERIFY(!w.windowIcon().isNull());
 }
@@ -116,11 +119,14 @@ void TestVentana::columnas()
     QCOMPARE(fb.Panel(1).Width, double(v->SuperficieCabecera()->height()));
     QCOMPARE(fb.Panel(2).Caption, QStringLiteral("Lapsor"));
     QCOMPARE(fb.Panel(3).Caption, QStringLiteral("Tiempo"));
+    // At least the design's width (the widest times need more, see the look tests).
     const double ancho = v->SuperficieLista()->TextWidth(QStringLiteral("  000:00:00  "));
-    QCOMPARE(fb.Panel(3).Width, std::floor(ancho + 0.5));
+    QVERIFY(fb.Panel(3).Width >= std::floor(ancho + 0.5));
+    QCOMPARE(fb.Panel(3).Width, std::ceil(fb.Panel(3).Width));
     QCOMPARE(fb.Panel(4).Width, double(v->BarraDesplazamiento()->width()));
     // The name takes all the rest of the header.
-    const double total = fb.Panel(1).Width + fb.Panel(2).Width + fb.Panel(3).Width + fb.Panel(4).Width;
+    const double total =
+        fb.Panel(1).Width + fb.Panel(2).Width + fb.Panel(3).Width + fb.Panel(4).Width;
     QCOMPARE(total, v->SuperficieCabecera()->ScaleWidth());
     QCOMPARE(v->Grid().AlternateColor, SysColor::Light3D);
 }
@@ -146,8 +152,8 @@ void TestVentana::lineaBajoLaBarraSoloEnAspectoClasico()
 
 void TestVentana::intercambiarFilasMueveLaSeleccionConLaFila()
 {
-    VentanaPrueba v({QStringLiteral("0:00:01 a"), QStringLiteral("0:00:02 b"),
-                     QStringLiteral("0:00:03 c")});
+    VentanaPrueba v(
+        {QStringLiteral("0:00:01 a"), QStringLiteral("0:00:02 b"), QStringLiteral("0:00:03 c")});
     cOwnerDrawnList& list = v->Grid().ODL;
     // Dragging stands in for the private swap: press on row 0, move to row 2.
     const double h = list.ItemHeight();
@@ -182,30 +188,36 @@ void TestVentana::inicioYParada()
     QCOMPARE(v->Tiempos(0), 2500);
 }
 
-void TestVentana::etiquetaEnNegritaSegunLargo_data()
+void TestVentana::etiquetaUnaLetraParaTodoTiempo_data()
 {
     QTest::addColumn<QString>("linea");
     QTest::addColumn<QString>("texto");
-    QTest::addColumn<bool>("negrita");
-    QTest::newRow("zero, 7 characters") << QStringLiteral("0:00:00 a") << QStringLiteral("0:00:00")
-                                        << true;
-    QTest::newRow("8 characters") << QStringLiteral("-0:05:00 a") << QStringLiteral("-0:05:00")
-                                  << true;
-    QTest::newRow("negative with two-digit hours") << QStringLiteral("-10:00:00 a")
-                                                   << QStringLiteral("-10:00:00") << false;
-    QTest::newRow("three-digit hours") << QStringLiteral("125:00:00 a")
-                                       << QStringLiteral("125:00:00") << false;
+    QTest::newRow("zero, 7 characters") << QStringLiteral("0:00:00 a") << QStringLiteral("0:00:00");
+    QTest::newRow("8 characters") << QStringLiteral("-0:05:00 a") << QStringLiteral("-0:05:00");
+    QTest::newRow("negative with two-digit hours")
+        << QStringLiteral("-10:00:00 a") << QStringLiteral("-10:00:00");
+    QTest::newRow("three-digit hours")
+        << QStringLiteral("125:00:00 a") << QStringLiteral("125:00:00");
+    QTest::newRow("the most negative time")
+        << QStringLiteral("-596:31:23 a") << QStringLiteral("-596:31:23");
+    QTest::newRow("the largest time")
+        << QStringLiteral("596:31:23 a") << QStringLiteral("596:31:23");
 }
 
-void TestVentana::etiquetaEnNegritaSegunLargo()
+void TestVentana::etiquetaUnaLetraParaTodoTiempo()
 {
     QFETCH(QString, linea);
     QFETCH(QString, texto);
-    QFETCH(bool, negrita);
+    VentanaPrueba referencia({QStringLiteral("0:00:00 a")});
     VentanaPrueba v({linea});
     v->tmrLapsors_Timer();
     QCOMPARE(v->TextoTiempo(), texto);
-    QCOMPARE(v->TiempoEnNegrita(), negrita);
+    QVERIFY(v->TiempoEnNegrita());
+    QCOMPARE(v->EtiquetaTiempo()->font(), referencia->EtiquetaTiempo()->font());
+    // Whole inside the label at its design width.
+    const QFontMetricsF fm(v->EtiquetaTiempo()->font());
+    QVERIFY2(fm.horizontalAdvance(texto) <= v->EtiquetaTiempo()->width(),
+             qPrintable(QString::number(fm.horizontalAdvance(texto))));
 }
 
 void TestVentana::laSeleccionNuevaSeMuestraEnElTickSiguiente()

@@ -52,36 +52,43 @@ void PaintFolder(QPainter& p)
     p.setPen(QPen(QColor(0x8C, 0x96, 0xA3), 1));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(3.5, 4.5, 9, 7));
-    p.setPen(QPen(QColor(0x3D, 0x6F, 0xB6), 1));
+    // Lines on pixel rows, ending on pixel edges; the flap starts below both.
+    p.setPen(QPen(QColor(0x3D, 0x6F, 0xB6), 1, Qt::SolidLine, Qt::FlatCap));
     for (qreal y : {6.5, 8.5})
         p.drawLine(QPointF(5, y), QPointF(11, y));
     // Front flap.
     p.setPen(QPen(edge, 1));
-    p.setBrush(Vertical(8, 14, QColor(0xFC, 0xDD, 0x8A), QColor(0xEB, 0xB4, 0x45)));
+    p.setBrush(Vertical(9, 14, QColor(0xFC, 0xDD, 0x8A), QColor(0xEB, 0xB4, 0x45)));
     QPainterPath front;
     front.moveTo(1.5, 13.5);
-    front.lineTo(2.5, 8.5);
-    front.lineTo(15.5, 8.5);
+    front.lineTo(2.5, 9.5);
+    front.lineTo(15.5, 9.5);
     front.lineTo(14.5, 13.5);
     front.closeSubpath();
     p.drawPath(front);
 }
 
+// Centres of one-pixel strokes sit on pixel centres (x.5), so at 1x the ring
+// and the plus are whole pixels rather than two half-tone ones.
+constexpr QPointF kCentroReloj{7.5, 7.5};
+constexpr QPointF kCentroMas{12.5, 12.5};
+
 void PaintClockWithPlus(QPainter& p)
 {
     p.setPen(QPen(QColor(0x3C, 0x5A, 0x82), 1));
     p.setBrush(Vertical(1, 14, QColor(0xFF, 0xFF, 0xFF), QColor(0xDD, 0xE6, 0xF1)));
-    p.drawEllipse(QPointF(7, 7.5), 6, 6);
-    p.setPen(QPen(QColor(0x22, 0x33, 0x4A), 1.3, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(7, 7.5), QPointF(7, 3.5));
-    p.drawLine(QPointF(7, 7.5), QPointF(9.8, 9));
-    // The plus, on a green badge at the lower right.
+    p.drawEllipse(kCentroReloj, 6, 6);
+    p.setPen(QPen(QColor(0x22, 0x33, 0x4A), 1, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(kCentroReloj, QPointF(7.5, 3));
+    p.drawLine(kCentroReloj, QPointF(10.3, 9));
+    // The plus, on a green badge at the lower right: two bars of whole pixels.
     p.setPen(QPen(QColor(0x2E, 0x7D, 0x32), 1));
     p.setBrush(Vertical(8, 16, QColor(0x7C, 0xD0, 0x6B), QColor(0x3A, 0x9A, 0x3C)));
-    p.drawEllipse(QPointF(12, 12), 3.5, 3.5);
-    p.setPen(QPen(Qt::white, 1.4, Qt::SolidLine, Qt::FlatCap));
-    p.drawLine(QPointF(10, 12), QPointF(14, 12));
-    p.drawLine(QPointF(12, 10), QPointF(12, 14));
+    p.drawEllipse(kCentroMas, 3, 3);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(kCentroMas.x() - 2.5, kCentroMas.y() - 0.5, 5, 1));
+    p.drawRect(QRectF(kCentroMas.x() - 0.5, kCentroMas.y() - 2.5, 1, 5));
 }
 
 void PaintInfo(QPainter& p)
@@ -89,13 +96,14 @@ void PaintInfo(QPainter& p)
     QRadialGradient fill(QPointF(6, 5), 10);
     fill.setColorAt(0, QColor(0x6C, 0xA6, 0xEC));
     fill.setColorAt(1, QColor(0x1F, 0x5F, 0xB5));
+    // The ring's stroke on the outer pixel centres, the stem on whole pixels.
     p.setPen(QPen(QColor(0x18, 0x4C, 0x93), 1));
     p.setBrush(fill);
-    p.drawEllipse(QPointF(8, 8), 7, 7);
+    p.drawEllipse(QPointF(8, 8), 7.5, 7.5);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
-    p.drawEllipse(QPointF(8, 4.6), 1.25, 1.25);
-    p.drawRoundedRect(QRectF(6.9, 6.6, 2.2, 6.2), 0.6, 0.6);
+    p.drawEllipse(QPointF(8, 4.5), 1.25, 1.25);
+    p.drawRect(QRectF(7, 7, 2, 6));
 }
 
 QPointF Polar(QPointF centre, qreal radius, qreal degreesFromTop)
@@ -163,7 +171,8 @@ QImage Stopwatch(int size, qreal dpr)
     }
 
     // The hand at two o'clock and its hub.
-    p.setPen(QPen(QColor(0xD8, 0x3B, 0x2B), std::max(10.0, 1.5 * unit), Qt::SolidLine, Qt::RoundCap));
+    p.setPen(
+        QPen(QColor(0xD8, 0x3B, 0x2B), std::max(10.0, 1.5 * unit), Qt::SolidLine, Qt::RoundCap));
     p.drawLine(centre, Polar(centre, 66, 60));
     p.setPen(Qt::NoPen);
     p.setBrush(ink);

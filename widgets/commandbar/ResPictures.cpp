@@ -63,14 +63,15 @@ Colours ColoursOf(Look look)
     c.hotBottom = Mix(face, light, 0.45);
     c.pressedTop = Mix(face, dark, 0.35);
     c.pressedBottom = Mix(face, dark, 0.2);
-    c.arrow = Qt::black;
+    // The mark stands on the button like its caption: the button text colour.
+    c.arrow = pal.color(QPalette::Active, QPalette::ButtonText);
     return c;
 }
 
 QImage NewImage(int width, int height, qreal dpr, QImage::Format format)
 {
-    QImage image(std::max(1, int(std::lround(width * dpr))), std::max(1, int(std::lround(height * dpr))),
-                 format);
+    QImage image(std::max(1, int(std::lround(width * dpr))),
+                 std::max(1, int(std::lround(height * dpr))), format);
     image.setDevicePixelRatio(dpr);
     return image;
 }
@@ -95,7 +96,8 @@ QRectF ButtonRect(Piece piece)
     case Piece::Left:
         return QRectF(QPointF(0.5, kButtonTop), QPointF(wide, kButtonBottom));
     case Piece::Right:
-        return QRectF(QPointF(kPieceWidth - wide, kButtonTop), QPointF(kPieceWidth - 0.5, kButtonBottom));
+        return QRectF(QPointF(kPieceWidth - wide, kButtonTop),
+                      QPointF(kPieceWidth - 0.5, kButtonBottom));
     case Piece::Middle:
         break;
     }
@@ -124,16 +126,29 @@ void PaintButton(QPainter& p, const Colours& c, int status, Piece piece)
     p.drawRoundedRect(r, kCornerRadius, kCornerRadius);
 }
 
-// A downward triangle, one row narrower by a pixel each side per row. Near
-// whole device pixels it is drawn row by row so its steps stay crisp;
-// otherwise as a smooth polygon.
-void PaintTriangle(QPainter& p, qreal width, int top, int rows, const QColor& colour, qreal dpr)
+// A downward triangle, one row narrower by a device pixel each side per device
+// row, so its edges are as fine as the screen allows at every whole scale
+// (at 2x it has twice the rows, not the 1x steps doubled). At a fractional
+// scale no row pattern fits the grid: a smooth polygon is drawn instead.
+void PaintTriangle(QImage& image, qreal width, int top, const QColor& colour, qreal dpr)
 {
-    if (std::abs(dpr - std::round(dpr)) < 0.01) {
-        for (int r = 0; r < rows; ++r)
-            p.fillRect(QRectF(r, top + r, width - 2 * r, 1), colour);
+    const qreal whole = std::round(dpr);
+    if (std::abs(dpr - whole) < 0.01) {
+        const int scale = std::max(1, int(whole));
+        const int deviceWidth = int(std::lround(width)) * scale;
+        const int deviceTop = top * scale;
+        const QRgb rgb = colour.rgba();
+        for (int r = 0; 2 * r < deviceWidth; ++r) {
+            const int y = deviceTop + r;
+            if (y >= image.height())
+                break;
+            for (int x = r; x < deviceWidth - r && x < image.width(); ++x)
+                image.setPixel(x, y, rgb);
+        }
         return;
     }
+    const int rows = (int(std::lround(width)) + 1) / 2;
+    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
@@ -160,11 +175,9 @@ QImage Arrow(Look look, bool mask, qreal dpr)
     const int width = look == Look::Newer ? 9 : 7;
     const int height = look == Look::Newer ? 6 : 4;
     const int top = look == Look::Newer ? 1 : 0;
-    const int rows = (width + 1) / 2;
     QImage image = NewImage(width, height, dpr, QImage::Format_RGB32);
     image.fill(mask ? Qt::white : Qt::black);
-    QPainter p(&image);
-    PaintTriangle(p, width, top, rows, mask ? QColor(Qt::black) : ColoursOf(look).arrow, dpr);
+    PaintTriangle(image, width, top, mask ? QColor(Qt::black) : ColoursOf(look).arrow, dpr);
     return image;
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kDeadZone = 4;       // rows at the top and bottom that hit nothing
+constexpr double kDeadZone = 4;        // rows at the top and bottom that hit nothing
 constexpr double kMenuAboveBottom = 4; // drop-down menus open this far above the bottom
 constexpr double kTwipsPerPixel = 15;
 
@@ -67,8 +67,7 @@ void cVistaBar::InitImages(int32_t ImgBase)
 }
 
 cVistaBarPanel* cVistaBar::AddPanel(const QString& Caption, int32_t Icon,
-                                    const QString& ToolTipText, bool Arrow,
-                                    const QString& Creator)
+                                    const QString& ToolTipText, bool Arrow, const QString& Creator)
 {
     auto panel = std::make_unique<cVistaBarPanel>();
     panel->Init(this);
@@ -199,6 +198,14 @@ void cVistaBar::MouseMove(int Button, int Shift, double x, double y)
     Q_UNUSED(Shift);
     const int32_t i = Where(x, y);
     if (Button == 0) {
+        // A press whose release went elsewhere (the window was minimised
+        // under it, say): nothing is held now, so nothing may look pressed.
+        if (m_hotStatus == 2) {
+            m_pressedIndex = -1;
+            m_hotIndex = m_enableHover ? i : -1;
+            m_hotStatus = m_enableHover && i != -1 ? 1 : 0;
+            UpdateStatus();
+        }
         if (i != m_hoverIndex) {
             if (m_out)
                 m_out->setToolTipText(i == -1 ? QString() : m_panels[size_t(i)]->ToolTipText);

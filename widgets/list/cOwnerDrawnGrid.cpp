@@ -3,6 +3,10 @@
 #include "PictureBox.h"
 #include "VScrollBar.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -53,16 +57,18 @@ void cOwnerDrawnGrid::Init(PictureBox* picFrame, PictureBox* picFlexBar, Picture
         m_picFlexBar->resize(m_picFlexBar->width(), int(std::lround(height)));
         FB.Init(m_picFlexBar);
     }
-    if (m_picList)
+    if (m_picList) {
         m_picList->setBorderStyle(0);
+        m_picList->installEventFilter(this);
+    }
     if (m_scScroll)
         m_scScroll->setVisibleBar(false);
     ODL.setOutput(m_picList);
     ResizeFrame();
 }
 
-void cOwnerDrawnGrid::AddColum(const QString& Caption, int16_t Align, double Width,
-                               int16_t ColType, bool Autosize)
+void cOwnerDrawnGrid::AddColum(const QString& Caption, int16_t Align, double Width, int16_t ColType,
+                               bool Autosize)
 {
     if (FB.Panels() >= kMaxColumns)
         return;
@@ -187,6 +193,13 @@ void cOwnerDrawnGrid::ResizeFrame()
     }
     if (m_scScroll)
         m_scScroll->setLargeChange(ODL.GetVisibleItems() - 1);
+    // A taller list shows more rows: the first one may have to come up so
+    // none is left empty below the last, and the bar may have nothing left
+    // to scroll.
+    if (m_picList) {
+        ODL.setTopIndex(ODL.TopIndex());
+        ODL.Resize();
+    }
 }
 
 void cOwnerDrawnGrid::ScrollChange()
@@ -273,6 +286,67 @@ void cOwnerDrawnGrid::ODL_PaintRow(PictureBox* Output, double X0, double XF, dou
         ++n;
         w = FB.Panel(n).Width;
     }
+}
+
+double cOwnerDrawnGrid::TextRoom(double w) const
+{
+    return w - (m_picList ? m_picList->TextWidth(QStringLiteral("    ")) : 0);
+}
+
+QString cOwnerDrawnGrid::CutCellText(double x, double y) const
+{
+    if (!m_picList)
+        return QString();
+    int32_t row = -1;
+    int32_t col = 0;
+    Where(x, y, row, col);
+    if (row < 0 || col < 1 || m_colTypes[size_t(col)] != 1)
+        return QString();
+    const QString text = Cell(col, row);
+    if (text.isEmpty() || m_picList->TextWidth(text) <= TextRoom(FB.Panel(col).Width))
+        return QString();
+    return text;
+}
+
+double cOwnerDrawnGrid::TextColumnWidth(const QString& caption, const QStringList& texts) const
+{
+    double w = 0;
+    if (m_picList) {
+        const double margin = m_picList->TextWidth(QStringLiteral("    "));
+        for (const QString& t : texts)
+            w = std::max(w, m_picList->TextWidth(t) + margin);
+    }
+    if (m_picFlexBar && !caption.isEmpty())
+        w = std::max(w, m_picFlexBar->TextWidth(caption) +
+                            4 * m_picFlexBar->TextWidth(QStringLiteral(" ")));
+    // Rounded up: a width rounded to nearest may be a fraction short of the text.
+    return std::ceil(w / kPx - 1e-9) * kPx;
+}
+
+bool cOwnerDrawnGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_picList && event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString text = CutCellText(help->pos().x(), help->pos().y());
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            return true;
+        }
+        // Shown while the pointer stays on the cell, so the next cell's own
+        // text (or none) follows at once.
+        int32_t row = -1;
+        int32_t col = 0;
+        Where(help->pos().x(), help->pos().y(), row, col);
+        double left = 0;
+        for (int32_t i = 1; i < col; ++i)
+            left += FB.Panel(i).Width + FB.Panel(i).Gap;
+        const double h = ODL.ItemHeight();
+        const QRect cell(int(std::floor(left)), int(std::floor((row - ODL.TopIndex()) * h)),
+                         int(std::ceil(FB.Panel(col).Width)), int(std::ceil(h)));
+        QToolTip::showText(help->globalPos(), text, m_picList, cell);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void cOwnerDrawnGrid::PaintTextCell(const CellBox& box, const QString& cell)

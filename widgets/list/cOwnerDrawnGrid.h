@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 
@@ -50,6 +51,17 @@ public:
 
     int16_t ColType(int32_t Col) const;
 
+    // The whole text of the text cell under (x, y) of the list when its cell
+    // shows it cut, else empty: what the cell's tooltip says.
+    QString CutCellText(double x, double y) const;
+    // The narrowest width, in whole pixels, at which a text column shows each
+    // of the texts and its caption uncut, measured as the cells and the
+    // header draw them.
+    double TextColumnWidth(const QString& caption, const QStringList& texts) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     void CellClic(int32_t Col, int32_t Row);
     void PaintCell(PictureBox* Output, int32_t Col, int32_t Row, const QString& Item, double X0,
@@ -77,6 +89,8 @@ private:
                       bool Selected);
     void ODL_UpdateScrollBar(int32_t ScrollMax);
     double SnapToPixels(double v) const;
+    // The room a text cell of width w leaves for its text.
+    double TextRoom(double w) const;
 
     PictureBox* m_picFrame = nullptr;
     PictureBox* m_picFlexBar = nullptr;

@@ -102,6 +102,8 @@ private slots:
     void debugMiddleButtonShowsTheCommand_data();
     void debugMiddleButtonShowsTheCommand();
     void destroyedBarHearsNoLeave();
+    void aMoveWithNoButtonClearsALostPress_data();
+    void aMoveWithNoButtonClearsALostPress();
 };
 
 void TestVistaBar::initTestCase()
@@ -182,7 +184,8 @@ void TestVistaBar::imageSetSizesTheSurfaceAndReinitialisesPanels()
 void TestVistaBar::textColourReachesPanelsWithTheNextImageSet()
 {
     BarWindow w(321, kClassic, 0);
-    cVistaBarPanel* p = w.bar.AddPanel(QStringLiteral("Sumar tiempo"), 2, QString(), false, QString());
+    cVistaBarPanel* p =
+        w.bar.AddPanel(QStringLiteral("Sumar tiempo"), 2, QString(), false, QString());
     w.bar.setTextColor(RGBColor(0xC0, 0, 0));
     QCOMPARE(w.bar.TextColor(), RGBColor(0xC0, 0, 0));
     QCOMPARE(p->TextColor, OleColor(0)); // copied at the last image set
@@ -333,6 +336,42 @@ void TestVistaBar::clickUsesTheButton()
     QTest::mouseClick(w.pic, Qt::LeftButton, {}, w.On(kAbout));
     QCOMPARE(commands.count(), 2);
     QCOMPARE(commands.at(1).at(0).toString(), QStringLiteral("Info"));
+}
+
+void TestVistaBar::aMoveWithNoButtonClearsALostPress_data()
+{
+    QTest::addColumn<int>("moveTo"); // a panel, or -1 for no panel
+    QTest::addColumn<int>("hot");    // the panel that then looks hot, -1 none
+    QTest::newRow("on the pressed button") << int(kSumar) << int(kSumar);
+    QTest::newRow("on another button") << int(kAbout) << int(kAbout);
+    QTest::newRow("off every button") << -1 << -1;
+}
+
+// The release went elsewhere (the window was minimised under the press and
+// restored later): the first move with no button held ends the pressed look.
+void TestVistaBar::aMoveWithNoButtonClearsALostPress()
+{
+    QFETCH(int, moveTo);
+    QFETCH(int, hot);
+    BarWindow w(321, kClassic);
+    w.AddMainPanels();
+    QVERIFY(w.Exposed());
+    QSignalSpy commands(&w.bar, &cVistaBar::Command);
+    const QPoint press = w.On(kSumar);
+    w.bar.MouseDown(1, 0, press.x(), press.y());
+    QCOMPARE(w.bar.Panels(kSumar)->Status, 2);
+
+    // Row 1 is above every button.
+    const QPoint to = moveTo >= 0 ? w.On(moveTo) : QPoint(press.x(), 1);
+    w.bar.MouseMove(0, 0, to.x(), to.y());
+    QCOMPARE(w.bar.PressedIndex(), -1);
+    for (int panel : {int(kAbout), int(kOrganizar), int(kSumar)})
+        QCOMPARE(w.bar.Panels(panel)->Status, panel == hot ? 1 : 0);
+    QCOMPARE(LookAt(w.pic->Image(), w.bar.Panels(kSumar)->Left + 4, kClassic),
+             hot == int(kSumar) ? 1 : 0);
+    // A release that turns up later uses nothing: its press is forgotten.
+    w.bar.MouseUp(1, 0, press.x(), press.y());
+    QCOMPARE(commands.count(), 0);
 }
 
 void TestVistaBar::pressOnOneReleaseOnAnother()

@@ -2,6 +2,7 @@
 #include "ResIcons.h"
 #include "frmRes.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -49,6 +50,13 @@ private slots:
     void arrowsAndMasks();
     void iconsAreTransparentAroundTheirGlyph_data();
     void iconsAreTransparentAroundTheirGlyph();
+    void arrowRowsAreDevicePixels_data();
+    void arrowRowsAreDevicePixels();
+    void classicArrowTakesTheButtonText();
+    void plusAndClockRingOnWholePixels_data();
+    void plusAndClockRingOnWholePixels();
+    void folderShowsBothListLines();
+    void aboutRingAndStemOnWholePixels();
     void applicationIcon();
     void scalableIconIsTheSameDesign();
 };
@@ -137,7 +145,8 @@ void TestRes::buttonLooks()
     const QImage bar = Pic(set + 1);
     const QImage hot = Pic(set + 7), pressed = Pic(set + 10), open = Pic(set + 13);
     const int barMid = Lightness(bar.pixel(1, 16));
-    QVERIFY(Lightness(hot.pixel(1, 16)) > barMid || Lightness(hot.pixel(1, 10)) > Lightness(bar.pixel(1, 10)));
+    QVERIFY(Lightness(hot.pixel(1, 16)) > barMid ||
+            Lightness(hot.pixel(1, 10)) > Lightness(bar.pixel(1, 10)));
     QVERIFY(Lightness(pressed.pixel(1, 16)) < barMid);
     QCOMPARE(open.pixel(1, 16), bar.pixel(1, 16)); // open: the bar's colour inside
     for (const QImage* look : {&hot, &pressed, &open}) {
@@ -159,8 +168,10 @@ void TestRes::arrowsAndMasks_data()
     QTest::addColumn<int>("set");
     QTest::addColumn<QColor>("colour");
     QTest::addColumn<int>("pixels");
-    QTest::newRow("newer: dark blue, 9 wide") << frmRes::kNewerSet << QColor(0x1E, 0x39, 0x5B) << 9 + 7 + 5 + 3 + 1;
-    QTest::newRow("classic: black, 7 wide") << frmRes::kClassicSet << QColor(Qt::black) << 7 + 5 + 3 + 1;
+    QTest::newRow("newer: dark blue, 9 wide")
+        << frmRes::kNewerSet << QColor(0x1E, 0x39, 0x5B) << 9 + 7 + 5 + 3 + 1;
+    QTest::newRow("classic: black, 7 wide")
+        << frmRes::kClassicSet << QColor(Qt::black) << 7 + 5 + 3 + 1;
 }
 
 void TestRes::arrowsAndMasks()
@@ -207,6 +218,121 @@ void TestRes::iconsAreTransparentAroundTheirGlyph()
     }
     // The three are different pictures.
     QVERIFY(frmRes::Instance().picIconos(icon) != frmRes::Instance().picIconos(icon % 3 + 1));
+}
+
+void TestRes::arrowRowsAreDevicePixels_data()
+{
+    QTest::addColumn<int>("set");
+    QTest::addColumn<qreal>("dpr");
+    QTest::addColumn<int>("width"); // in logical pixels
+    QTest::addColumn<int>("top");
+    QTest::newRow("classic at 1x") << frmRes::kClassicSet << 1.0 << 7 << 0;
+    QTest::newRow("classic at 2x") << frmRes::kClassicSet << 2.0 << 7 << 0;
+    QTest::newRow("newer at 1x") << frmRes::kNewerSet << 1.0 << 9 << 1;
+    QTest::newRow("newer at 2x") << frmRes::kNewerSet << 2.0 << 9 << 1;
+}
+
+// Each device row one device pixel narrower at each side: at 2x that is
+// twice the rows of 1x, not the 1x staircase doubled.
+void TestRes::arrowRowsAreDevicePixels()
+{
+    QFETCH(int, set);
+    QFETCH(qreal, dpr);
+    QFETCH(int, width);
+    QFETCH(int, top);
+    const QImage mask = Pic(set + 16, dpr);
+    const int s = int(dpr);
+    const int deviceWidth = width * s;
+    QCOMPARE(mask.width(), deviceWidth);
+    for (int y = 0; y < mask.height(); ++y) {
+        const int r = y - top * s;
+        const int expected = r >= 0 ? std::max(0, deviceWidth - 2 * r) : 0;
+        int black = 0;
+        for (int x = 0; x < mask.width(); ++x) {
+            const bool in = mask.pixel(x, y) == qRgb(0, 0, 0);
+            black += in ? 1 : 0;
+            if (in)
+                QVERIFY2(x >= r && x < deviceWidth - r,
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        }
+        QCOMPARE(black, expected);
+    }
+}
+
+void TestRes::classicArrowTakesTheButtonText()
+{
+    // A dark desktop: the classic arrow must not stay black on a dark face.
+    QPalette dark = PinnedPalette();
+    dark.setColor(QPalette::Button, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+    QApplication::setPalette(dark);
+    for (qreal dpr : {1.0, 2.0}) {
+        const QImage arrow = Pic(frmRes::kClassicSet + 15, dpr);
+        QCOMPARE(QColor(arrow.pixel(arrow.width() / 2, 0)), QColor(0xEE, 0xEE, 0xEE));
+    }
+    PinLook();
+    QCOMPARE(QColor(Pic(frmRes::kClassicSet + 15).pixel(3, 0)),
+             PinnedPalette().color(QPalette::ButtonText));
+}
+
+void TestRes::plusAndClockRingOnWholePixels_data()
+{
+    QTest::addColumn<qreal>("dpr");
+    QTest::newRow("1x") << 1.0;
+    QTest::newRow("2x") << 2.0;
+}
+
+void TestRes::plusAndClockRingOnWholePixels()
+{
+    QFETCH(qreal, dpr);
+    const QImage img = frmRes::Instance().picIconos(2, dpr);
+    const int s = int(dpr);
+    // Every device pixel of the plus's bars is full white, the centre first.
+    const auto white = [&](int x, int y) {
+        for (int dy = 0; dy < s; ++dy)
+            for (int dx = 0; dx < s; ++dx)
+                if (img.pixel(x * s + dx, y * s + dy) != qRgb(255, 255, 255))
+                    return false;
+        return true;
+    };
+    QVERIFY(white(12, 12));
+    for (int d = -2; d <= 2; ++d) {
+        QVERIFY2(white(12 + d, 12), qPrintable(QString::number(d)));
+        QVERIFY2(white(12, 12 + d), qPrintable(QString::number(d)));
+    }
+    QVERIFY(!white(11, 11));
+    // The clock's ring at its leftmost: nearly opaque on its own pixel column,
+    // nothing of it spilt on the column before (a stroke on a pixel edge
+    // gives two half-tone columns).
+    for (int dy = 0; dy < s; ++dy) {
+        QVERIFY(qAlpha(img.pixel(1 * s, 7 * s + dy)) >= 200);
+        for (int dx = 0; dx < s; ++dx)
+            QCOMPARE(qAlpha(img.pixel(dx, 7 * s + dy)), 0);
+    }
+}
+
+void TestRes::folderShowsBothListLines()
+{
+    const QImage img = frmRes::Instance().picIconos(1, 1.0);
+    const QRgb line = qRgb(0x3D, 0x6F, 0xB6);
+    for (int y : {6, 8})
+        for (int x = 5; x < 11; ++x)
+            QCOMPARE(QColor(img.pixel(x, y)), QColor(line));
+}
+
+void TestRes::aboutRingAndStemOnWholePixels()
+{
+    const QImage img = frmRes::Instance().picIconos(3, 1.0);
+    // The ring's top on row 0 alone, not shared half and half with row 1.
+    QVERIFY(qAlpha(img.pixel(8, 0)) >= 200);
+    QCOMPARE(qAlpha(img.pixel(0, 0)), 0);
+    // The stem of the "i": two whole white columns.
+    for (int y = 8; y < 12; ++y) {
+        QCOMPARE(img.pixel(7, y), qRgb(255, 255, 255));
+        QCOMPARE(img.pixel(8, y), qRgb(255, 255, 255));
+        QVERIFY(img.pixel(6, y) != qRgb(255, 255, 255));
+        QVERIFY(img.pixel(9, y) != qRgb(255, 255, 255));
+    }
 }
 
 void TestRes::applicationIcon()
