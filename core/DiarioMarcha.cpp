@@ -1,5 +1,6 @@
 #include "DiarioMarcha.h"
 
+#include "ArchivoDocumento.h"
 #include "Carpetas.h"
 #include "Saturate.h"
 
@@ -40,24 +41,10 @@ bool Igual(const LineaLapsor& linea, const FilaDiario& fila)
 
 } // namespace
 
-QString SelloDocumento(const QList<LineaLapsor>& lineas)
+QString SelloDocumento(const QByteArray& bytes)
 {
-    // Names hold no TAB and no line break, so the texts with those between
-    // them tell any two documents apart. Hashed as they are held, without a
-    // copy of the document.
-    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
-    const auto texto = [&hash](QStringView s) {
-        hash.addData(QByteArrayView(reinterpret_cast<const char*>(s.utf16()),
-                                    s.size() * qsizetype(sizeof(char16_t))));
-    };
-    texto(QString::number(lineas.size()));
-    for (const LineaLapsor& l : lineas) {
-        texto(u"\n");
-        texto(l.Tiempo);
-        texto(u"\t");
-        texto(l.Nombre);
-    }
-    return QString::fromLatin1(hash.result().toHex().left(32));
+    return QString::fromLatin1(
+        QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256).toHex().left(32));
 }
 
 QByteArray EscribirDiario(const Diario& diario)
@@ -165,7 +152,8 @@ QString ApartarDiario(const QString& ruta)
     return {};
 }
 
-Emparejamiento EmparejarDiario(const Diario& diario, const QList<LineaLapsor>& documento)
+Emparejamiento EmparejarDiario(const Diario& diario, const QList<LineaLapsor>& documento,
+                               const QString& sello)
 {
     Emparejamiento r;
     QList<bool> tomadas(documento.size(), false);
@@ -174,7 +162,7 @@ Emparejamiento EmparejarDiario(const Diario& diario, const QList<LineaLapsor>& d
         r.Pares.append({entrada, fila});
     };
 
-    const qsizetype version = diario.Sellos.indexOf(SelloDocumento(documento));
+    const qsizetype version = diario.Sellos.indexOf(sello);
     if (version >= 0) {
         for (int i = 0; i < diario.Entradas.size(); ++i) {
             const FilaDiario& f = diario.Entradas[i].Versiones[version];

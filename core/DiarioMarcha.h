@@ -49,9 +49,8 @@ struct Diario {
     bool operator==(const Diario&) const = default;
 };
 
-// A stamp of a document's content (its timer lines), the same whatever
-// encoding or line ends the file was written in.
-QString SelloDocumento(const QList<LineaLapsor>& lineas);
+// A stamp of a document file's content: its bytes, as read or as written.
+QString SelloDocumento(const QByteArray& bytes);
 
 QByteArray EscribirDiario(const Diario& diario);
 // nullopt when the bytes are not a journal this program can read.
@@ -77,11 +76,12 @@ struct Emparejamiento {
     // found its row: the journal applies as it is.
     bool Coincide = false;
 };
-// When the document is a version the journal names, each entry is its row
-// there. Otherwise (edited since, rows changed) only rows with the same name
-// and time text are taken, the one at the same position first; never one row
-// for two entries.
-Emparejamiento EmparejarDiario(const Diario& diario, const QList<LineaLapsor>& documento);
+// When the document (lines read from a file of the stamp sello) is a version
+// the journal names, each entry is its row there. Otherwise (edited since,
+// rows changed) only rows with the same name and time text are taken, the one
+// at the same position first; never one row for two entries.
+Emparejamiento EmparejarDiario(const Diario& diario, const QList<LineaLapsor>& documento,
+                               const QString& sello);
 
 // The time of a journal's running row at the wall-clock instant ahora.
 struct TiempoRestaurado {

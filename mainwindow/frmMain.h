@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ArchivoDocumento.h"
 #include "BloqueoDocumento.h"
 #include "Dialogos.h"
 #include "DiarioMarcha.h"
@@ -63,6 +64,25 @@ public:
     void tmrGuardar_Timer();
     void tmrComando_Timer();
     void Form_KeyDown(int KeyCode, int Shift);
+
+    // Document safety: one place marks the document changed and arms its save;
+    // exits that must not wait for the user.
+    void MarcarModificado();
+    // A signal asked the program to end: save without asking anything, a
+    // rescue copy when that fails, then close.
+    void SalirPorSenal();
+    // The desktop session ends: the same save, without closing.
+    void GuardarFinDeSesion();
+    bool GuardadoProgramado() const { return tmrGuardar.isActive(); }
+    int EsperaGuardado() const { return tmrGuardar.remainingTime(); }
+    // What a signal's exit could not save: the rescue copy and why, for the
+    // program to print and send to the desktop; empty when all was saved.
+    QString AvisoDeSalida() const { return m_avisoSalida; }
+    // The user's own document, for a start from the desktop's menu.
+    static QString DocumentoPropio();
+    // The document the command line names: the first plain argument, else the
+    // user's own document with the switch "personal", else none.
+    static QString DocumentoDeArranque();
 
     // What tests and the start-up read.
     cOwnerDrawnGrid& Grid() { return ODG; }
@@ -189,6 +209,15 @@ private:
     void AvisarDocumentoDanado(int linea);
     void Avisar(const QString& msg, const QString& extendido);
     void MostrarAvisoPendiente();
+    // Document safety.
+    void ProgramarGuardado();
+    QByteArray TextoDelDocumento() const;
+    bool HayLapsorCorriendo() const;
+    enum class PasoGuardado { Escribir, Hecho, NoEscribir };
+    PasoGuardado ResolverCambioExterno(const QByteArray& mios, QString* error);
+    bool EscribirRescate(const QByteArray& mios, const QString& motivo);
+    void ConservarOriginalDanado(const QByteArray& original, int linea);
+    void AvisarRescates();
 
     // The finish of a countdown.
     void FinalizarLapsor(int32_t row);
@@ -269,13 +298,19 @@ private:
     };
     std::vector<TextoDelTick> m_textosDelTick;
 
-    // The original bytes of a document that did not open cleanly, kept beside
-    // it as <name>.bak before it is first overwritten.
-    QByteArray m_originalDanado;
-    bool m_respaldoPendiente = false;
     QList<std::pair<QString, QString>> m_avisos; // message, extended text
     QString m_ultimoErrorGuardado;
     bool m_guardando = false;
+    // What this program last read from or wrote to the file, to tell another
+    // program's change from its own.
+    SelloArchivo m_sello;
+    QByteArray m_contenidoConocido;
+    // The first change not yet on disk, and whether there is one.
+    uint32_t m_cambioDesde = 0;
+    bool m_cambioPendiente = false;
+    // Set while exiting by a signal or at the session's end: nobody answers.
+    bool m_sinDialogos = false;
+    QString m_avisoSalida;
 
     cLista m_colaComandos;
     bool m_ejecutandoComando = false;
@@ -299,22 +334,24 @@ private:
     // The running-state journal (frmMain_diario.cpp): hooks called at open,
     // start/stop, around a save and at a clean close, and the question put
     // once the window is on screen.
-    void DiarioAlAbrir(const QList<LineaLapsor>& lineas);
+    void DiarioAlAbrir(const QList<LineaLapsor>& lineas, const QByteArray& bytes);
     void DiarioMarchaCambiada();
-    void DiarioAntesDeGuardar(const QList<LineaLapsor>& lineas);
-    void DiarioGuardado(const QList<LineaLapsor>& lineas);
+    void DiarioAntesDeGuardar(const QByteArray& bytes);
+    void DiarioGuardado(const QByteArray& bytes);
     void DiarioAlCerrar();
     bool DiarioPorPreguntar() const;
     void PreguntarDiario();
-    // One version of the document file: per line the slot of the row it was
-    // written from, and its stamp, taken once a journal needs it.
+    // One version of the document file: per line the slot and the text of
+    // the row it was written from (shared with the row, not copied), and the
+    // stamp of its bytes, taken once a journal needs it.
     struct VersionArchivo {
         QList<int32_t> Slots;
-        QList<LineaLapsor> Lineas;
+        QStringList Filas;
+        QByteArray Bytes;
         mutable QString Sello;
         const QString& SelloCalculado() const;
     };
-    VersionArchivo VersionDeFilas(const QList<LineaLapsor>& lineas) const;
+    VersionArchivo VersionDeFilas(qsizetype lineas, const QByteArray& bytes) const;
     bool DiarioActivo() const;
     void EscribirDiarioAhora(const VersionArchivo* siguiente);
     struct DiarioPorAplicar {
@@ -327,6 +364,7 @@ private:
     std::optional<VersionArchivo> m_diarioSiguiente; // what the save under way writes
     std::optional<DiarioPorAplicar> m_diarioPendiente;
     QString m_rutaDiario;
+    QString m_documentoDelDiario; // the document path the journal is named from
     QString m_documentoCanonico;
     bool m_diarioEscrito = false;
     bool m_restaurandoDiario = false;

@@ -4,6 +4,7 @@
 #include "frmMain.h"
 
 #include "Carpetas.h"
+#include "CeldaFila.h"
 #include "Saturate.h"
 #include "Tiempos.h"
 #include "WallClock.h"
@@ -43,21 +44,33 @@ QString NombreDeEntrada(const EntradaDiario& e)
     return {};
 }
 
+// A name as the file gives it back: blanks at the end of a line are lost.
+QString NombreComoSeLee(QStringView nombre)
+{
+    while (nombre.endsWith(u' '))
+        nombre.chop(1);
+    return nombre.toString();
+}
+
 } // namespace
 
 const QString& frmMain::VersionArchivo::SelloCalculado() const
 {
     if (Sello.isEmpty())
-        Sello = SelloDocumento(Lineas);
+        Sello = SelloDocumento(Bytes);
     return Sello;
 }
 
-frmMain::VersionArchivo frmMain::VersionDeFilas(const QList<LineaLapsor>& lineas) const
+frmMain::VersionArchivo frmMain::VersionDeFilas(qsizetype lineas, const QByteArray& bytes) const
 {
-    VersionArchivo v{{}, lineas, {}};
-    v.Slots.reserve(lineas.size());
-    for (int32_t i = 0; i < lineas.size() && i < ListCount(); ++i)
+    VersionArchivo v{{}, {}, bytes, {}};
+    const int32_t n = int32_t(qMin<qsizetype>(lineas, ListCount()));
+    v.Slots.reserve(n);
+    v.Filas.reserve(n);
+    for (int32_t i = 0; i < n; ++i) {
         v.Slots.append(Slot(i));
+        v.Filas.append(ODG.ODL.List(i));
+    }
     return v;
 }
 
@@ -70,14 +83,15 @@ bool frmMain::DiarioActivo() const
            !m_diarioPendiente && !m_restaurandoDiario && !m_cerrando;
 }
 
-void frmMain::DiarioAlAbrir(const QList<LineaLapsor>& lineas)
+void frmMain::DiarioAlAbrir(const QList<LineaLapsor>& lineas, const QByteArray& bytes)
 {
-    m_diarioArchivo = VersionDeFilas(lineas);
+    m_diarioArchivo = VersionDeFilas(lineas.size(), bytes);
     m_diarioPendiente.reset();
     m_rutaDiario.clear();
     if (m_noAutoSave || m_rutaDocumento.isEmpty())
         return;
     m_rutaDiario = ::RutaDiario(m_rutaDocumento);
+    m_documentoDelDiario = m_rutaDocumento;
     m_documentoCanonico = RutaCanonica(m_rutaDocumento);
     // An orderly end that does not close the window (the end of the desktop
     // session, once it has saved) is a clean end as well.
@@ -89,11 +103,11 @@ void frmMain::DiarioAlAbrir(const QList<LineaLapsor>& lineas)
     m_diarioEscrito = file.exists();
     if (!file.open(QIODevice::ReadOnly))
         return; // none: the last run ended cleanly, or never ran a timer
-    const QByteArray bytes = file.readAll();
+    const QByteArray registro = file.readAll();
     file.close();
 
     DiarioPorAplicar p;
-    const std::optional<Diario> diario = LeerDiario(bytes);
+    const std::optional<Diario> diario = LeerDiario(registro);
     if (diario) {
         if (diario->Entradas.isEmpty()) {
             QFile::remove(m_rutaDiario);
@@ -102,7 +116,7 @@ void frmMain::DiarioAlAbrir(const QList<LineaLapsor>& lineas)
         }
         p.Legible = true;
         p.Registro = *diario;
-        const Emparejamiento e = EmparejarDiario(*diario, lineas);
+        const Emparejamiento e = EmparejarDiario(*diario, lineas, m_diarioArchivo.SelloCalculado());
         for (const Emparejamiento::Par& par : e.Pares)
             p.Pares.append({Slot(par.Fila), par.Entrada});
         for (int suelta : e.Sueltas)
@@ -216,23 +230,36 @@ void frmMain::DiarioMarchaCambiada()
     EscribirDiarioAhora(nullptr);
 }
 
-void frmMain::DiarioAntesDeGuardar(const QList<LineaLapsor>& lineas)
+void frmMain::DiarioAntesDeGuardar(const QByteArray& bytes)
 {
     m_diarioSiguiente.reset();
     if (m_rutaDiario.isEmpty())
         return; // this window keeps no journal at all
-    m_diarioSiguiente = VersionDeFilas(lineas);
+    m_diarioSiguiente = VersionDeFilas(ListCount(), bytes);
     // Written before the document, naming the version on disk and the one
     // about to replace it: a kill between the two writes finds either.
     EscribirDiarioAhora(&*m_diarioSiguiente);
 }
 
-void frmMain::DiarioGuardado(const QList<LineaLapsor>& lineas)
+void frmMain::DiarioGuardado(const QByteArray& bytes)
 {
+    if (m_rutaDiario.isEmpty())
+        return;
     if (m_diarioSiguiente)
         m_diarioArchivo = std::move(*std::exchange(m_diarioSiguiente, std::nullopt));
-    else if (!m_rutaDiario.isEmpty())
-        m_diarioArchivo = VersionDeFilas(lineas);
+    else
+        m_diarioArchivo = VersionDeFilas(ListCount(), bytes);
+    // Saved under another name (the other program's changes kept): the
+    // journal follows the document these timers now live in.
+    if (m_rutaDocumento != m_documentoDelDiario) {
+        if (m_diarioEscrito)
+            QFile::remove(m_rutaDiario);
+        m_diarioEscrito = false;
+        m_rutaDiario = ::RutaDiario(m_rutaDocumento);
+        m_documentoDelDiario = m_rutaDocumento;
+        m_documentoCanonico = RutaCanonica(m_rutaDocumento);
+        DiarioMarchaCambiada();
+    }
 }
 
 void frmMain::DiarioAlCerrar()
@@ -285,8 +312,9 @@ void frmMain::EscribirDiarioAhora(const VersionArchivo* siguiente)
                 e.Versiones.append(FilaDiario{});
                 continue;
             }
-            const LineaLapsor& l = versiones[k]->Lineas[p];
-            e.Versiones.append({p, l.Nombre, l.Tiempo});
+            const QString& fila = versiones[k]->Filas[p];
+            e.Versiones.append(
+                {p, NombreComoSeLee(CeldaFila(fila, 2)), CeldaFila(fila, 3).toString()});
             enArchivo = true;
         }
         // A row no version of the file holds could not be found again.

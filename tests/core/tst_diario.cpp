@@ -46,7 +46,8 @@ Diario DosEnMarcha()
     Diario d;
     d.Documento = u"/home/ana/notas.txt"_s;
     d.Escrito = kAhora;
-    d.Sellos = {SelloDocumento(disco), SelloDocumento(siguiente)};
+    d.Sellos = {SelloDocumento(EscribirDocumento(disco)),
+                SelloDocumento(EscribirDocumento(siguiente))};
     d.Entradas = {
         {kAhora - 16000,
          600000,
@@ -105,7 +106,7 @@ void TestDiario::idaYVuelta_data()
 
     Diario una;
     una.Documento = u"/tmp/con blancos/é.txt"_s;
-    una.Sellos = {SelloDocumento(Lineas({u"0:00:00  espacio delante"_s}))};
+    una.Sellos = {SelloDocumento(EscribirDocumento(Lineas({u"0:00:00  espacio delante"_s})))};
     una.Entradas = {{kAhora, 0, {{0, u" espacio delante"_s, u"0:00:00"_s}}}};
     QTest::newRow("one version, a name with a leading blank and accents") << una;
 
@@ -175,16 +176,15 @@ void TestDiario::selloDelContenido_data()
     QTest::addColumn<QByteArray>("b");
     QTest::addColumn<bool>("iguales");
     const QByteArray base = "2\r\n0:05:00 Té\r\n-0:20:00 Horno\r\n"_ba;
-    QTest::newRow("Windows-1252 with LF reads as the same content")
-        << base << "2\n0:05:00 T\xE9\n-0:20:00 Horno\n"_ba << true;
+    QTest::newRow("the same bytes") << base << QByteArray(base) << true;
+    // Rewritten by another program: not the version the journal names, so
+    // its rows are matched by name and time.
+    QTest::newRow("the same timers in Windows-1252 with LF")
+        << base << "2\n0:05:00 T\xE9\n-0:20:00 Horno\n"_ba << false;
     QTest::newRow("a second more") << base << "2\r\n0:05:01 Té\r\n-0:20:00 Horno\r\n"_ba << false;
     QTest::newRow("two rows swapped")
         << base << "2\r\n-0:20:00 Horno\r\n0:05:00 Té\r\n"_ba << false;
-    QTest::newRow("a row renamed") << base << "2\r\n0:05:00 Te\r\n-0:20:00 Horno\r\n"_ba << false;
-    QTest::newRow("a row more") << base << "3\r\n0:05:00 Té\r\n-0:20:00 Horno\r\n0:00:00 x\r\n"_ba
-                                << false;
-    QTest::newRow("a blank moved between time and name") << "1\r\n0:05:00 a b\r\n"_ba
-                                                         << "1\r\n0:05:00  ab\r\n"_ba << false;
+    QTest::newRow("no file and an empty one") << QByteArray() << ""_ba << true;
 }
 
 void TestDiario::selloDelContenido()
@@ -192,10 +192,9 @@ void TestDiario::selloDelContenido()
     QFETCH(QByteArray, a);
     QFETCH(QByteArray, b);
     QFETCH(bool, iguales);
-    const QString sa = SelloDocumento(LeerDocumento(a).Lineas);
-    const QString sb = SelloDocumento(LeerDocumento(b).Lineas);
+    const QString sa = SelloDocumento(a);
     QCOMPARE(sa.size(), 32);
-    QCOMPARE(sa == sb, iguales);
+    QCOMPARE(sa == SelloDocumento(b), iguales);
 }
 
 void TestDiario::emparejar_data()
@@ -231,7 +230,7 @@ void TestDiario::emparejar_data()
 
     Diario gemelos;
     const QList<LineaLapsor> dos = Lineas({u"0:00:00 x"_s, u"0:00:00 x"_s});
-    gemelos.Sellos = {SelloDocumento(dos)};
+    gemelos.Sellos = {SelloDocumento(EscribirDocumento(dos))};
     gemelos.Entradas = {{kAhora, 0, {{0, u"x"_s, u"0:00:00"_s}}},
                         {kAhora, 0, {{1, u"x"_s, u"0:00:00"_s}}}};
     QTest::newRow("two entries never share one row")
@@ -255,7 +254,9 @@ void TestDiario::emparejar()
     QFETCH(QStringList, pares);
     QFETCH(QList<int>, sueltas);
     QFETCH(bool, coincide);
-    const Emparejamiento e = EmparejarDiario(diario, Lineas(documento));
+    const QList<LineaLapsor> lineas = Lineas(documento);
+    const Emparejamiento e =
+        EmparejarDiario(diario, lineas, SelloDocumento(EscribirDocumento(lineas)));
     QCOMPARE(Pares(e), pares);
     QCOMPARE(e.Sueltas, sueltas);
     QCOMPARE(e.Coincide, coincide);

@@ -139,7 +139,7 @@ void TestDiarioVentana::seEscribeSoloMientrasAlgoCorre()
     QVERIFY(d.has_value());
     QCOMPARE(d->Documento, RutaCanonica(v.ruta));
     QCOMPARE(d->Escrito, inicio);
-    QCOMPARE(d->Sellos, QStringList{SelloDocumento(LeerDocumento(v.Leer()).Lineas)});
+    QCOMPARE(d->Sellos, QStringList{SelloDocumento(v.Leer())});
     QCOMPARE(d->Entradas.size(), 1);
     QCOMPARE(d->Entradas[0].Inicio, inicio);
     QCOMPARE(d->Entradas[0].TiempoInicio, 600000);
@@ -182,12 +182,12 @@ void TestDiarioVentana::noSeEscribeEnCadaTick()
     QVERIFY2(!QFileInfo::exists(RutaDiarioDe(v)), "written by a tick");
 
     // The autosave writes it before the document, naming both versions.
-    const QString antes = SelloDocumento(LeerDocumento(v.Leer()).Lineas);
+    const QString antes = SelloDocumento(v.Leer());
     Pasar(v, e, 1100);
     QCOMPARE(v.Leer(), "3\r\n0:10:15 trabajo\r\n1:00:00 parado\r\n-5:00:00 horno\r\n"_ba);
     const std::optional<Diario> d = DiarioDe(v);
     QVERIFY(d.has_value());
-    QCOMPARE(d->Sellos, (QStringList{antes, SelloDocumento(LeerDocumento(v.Leer()).Lineas)}));
+    QCOMPARE(d->Sellos, (QStringList{antes, SelloDocumento(v.Leer())}));
     QCOMPARE(d->Entradas.size(), 1);
     QCOMPARE(d->Entradas[0].Versiones,
              (QList<FilaDiario>{{0, u"trabajo"_s, u"0:10:00"_s}, {0, u"trabajo"_s, u"0:10:15"_s}}));
@@ -340,24 +340,29 @@ void TestDiarioVentana::filasMovidasTrasArrancar()
 {
     QFETCH(bool, guardar);
     Entorno e;
-    VentanaPrueba v({u"0:00:00 uno"_s, u"0:00:00 dos"_s, u"0:05:00 tres"_s});
+    VentanaPrueba v({u"-5:00:00 uno"_s, u"-6:00:00 dos"_s, u"0:05:00 tres"_s});
     Alternar(v, 2);
     Alternar(v, 0);
-    v.Seleccionar(2);
-    v->Comando(u"flotar"_s, {}); // «tres» goes above the two at zero
-    QCOMPARE(v.Nombres(), (QStringList{u"tres"_s, u"uno"_s, u"dos"_s}));
     Pasar(v, e, 1000);
+    const QByteArray disco = v.Leer();
+    v.Seleccionar(2);
+    v->Comando(u"flotar"_s, {}); // «tres» goes above the two countdowns
+    QCOMPARE(v.Nombres(), (QStringList{u"tres"_s, u"uno"_s, u"dos"_s}));
     if (guardar)
-        Pasar(v, e, 15000);
-    QCOMPARE(v.Leer().startsWith("3\r\n0:00:0"), !guardar);
+        Pasar(v, e, 16000);
+    QCOMPARE(v.Leer() == disco, !guardar);
 
     v.dialogos.Respuestas = {kSi};
     MatarYVolver(v, e, kHora);
     QTRY_COMPARE(Mensajes(v), QStringList{kPregunta});
+    // As the file on disk has them.
+    QCOMPARE(v.Nombres(), guardar ? (QStringList{u"tres"_s, u"uno"_s, u"dos"_s})
+                                  : (QStringList{u"uno"_s, u"dos"_s, u"tres"_s}));
     QCOMPARE(v.Corriendo(), guardar ? (QList<int>{0, 1}) : (QList<int>{0, 2}));
-    const int32_t desde = guardar ? 16000 : 1000;
+    const int32_t desde = guardar ? 17000 : 1000;
     QCOMPARE(v->Tiempos(guardar ? 0 : 2), 300000 + desde + int32_t(kHora));
-    QCOMPARE(v->Tiempos(guardar ? 1 : 0), desde + int32_t(kHora));
+    QCOMPARE(v->Tiempos(guardar ? 1 : 0), -5 * int32_t(kHora) + desde + int32_t(kHora));
+    QVERIFY(v.dialogos.Notificaciones.isEmpty());
 }
 
 void TestDiarioVentana::documentoCambiadoMientrasTanto()
