@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -121,6 +123,7 @@ private slots:
     void filasMovidasTrasArrancar();
     void documentoCambiadoMientrasTanto();
     void relojAtrasadoNoQuitaTiempo();
+    void sigueALaCopiaDeConservarAmbos();
     void sinDiario_data();
     void sinDiario();
     void diarioIlegibleSeApartaYSeDice();
@@ -418,6 +421,46 @@ void TestDiarioVentana::relojAtrasadoNoQuitaTiempo()
     // What was counted up to the last write stays; the time down counts 0.
     QCOMPARE(v.Corriendo(), QList<int>{0});
     QCOMPARE(v->Tiempos(0), 616000);
+}
+
+// Another program replaced the document and the user kept both: the timers
+// live in the copy now, and so does their journal.
+void TestDiarioVentana::sigueALaCopiaDeConservarAmbos()
+{
+    Entorno e;
+    VentanaPrueba v({u"0:00:00 a"_s, u"0:00:00 b"_s});
+    Alternar(v, 0);
+    const QString original = RutaDiarioDe(v);
+    QVERIFY(QFileInfo::exists(original));
+    {
+        QFile otro(v.ruta + u".tmp"_s);
+        QVERIFY(otro.open(QIODevice::WriteOnly));
+        otro.write("1\r\n0:09:00 suyo\r\n");
+    }
+    QCOMPARE(::rename(QFile::encodeName(v.ruta + u".tmp"_s).constData(),
+                      QFile::encodeName(v.ruta).constData()),
+             0);
+    v.dialogos.Respuestas = {2}; // «Conservar ambos»
+    v.reloj.advance(3000);
+    e.pared.advance(3000);
+    v->setTiempos(1, 5000);
+    v->Guardar();
+    const QString copia = v->RutaDocumento();
+    QVERIFY(copia != v.ruta);
+    QVERIFY2(!QFileInfo::exists(original), "the journal stayed with the other program's file");
+    const std::optional<Diario> d = LeerDiario(LeerArchivo(RutaDiario(copia)));
+    QVERIFY(d.has_value());
+    QCOMPARE(d->Documento, RutaCanonica(copia));
+    QCOMPARE(d->Entradas.size(), 1);
+    QCOMPARE(d->Entradas[0].Versiones, (QList<FilaDiario>{{0, u"a"_s, u"0:00:00"_s}}));
+
+    // Killed, started again on the copy: «a» goes on.
+    v.ruta = copia;
+    v.dialogos.Respuestas = {kSi};
+    MatarYVolver(v, e, kHora);
+    QTRY_VERIFY(Mensajes(v).contains(kPregunta));
+    QCOMPARE(v.Corriendo(), QList<int>{0});
+    QCOMPARE(v->Tiempos(0), 3000 + int32_t(kHora));
 }
 
 void TestDiarioVentana::sinDiario_data()
