@@ -25,7 +25,7 @@ public:
         qputenv("XDG_STATE_HOME", QFile::encodeName(estado.path()));
         ruta = docs.filePath(u"lapsors.txt"_s);
     }
-    ~Muerto() { qunsetenv("XDG_STATE_HOME"); }
+    ~Muerto() { qputenv("XDG_STATE_HOME", m_antes); }
 
     void Escribir(const QByteArray& bytes)
     {
@@ -59,6 +59,9 @@ public:
     QTemporaryDir estado;
     QTemporaryDir docs;
     QString ruta;
+
+private:
+    const QByteArray m_antes = qgetenv("XDG_STATE_HOME");
 };
 
 int32_t FilaDe(VentanaPrueba& v, const QString& nombre)

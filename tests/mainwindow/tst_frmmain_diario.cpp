@@ -34,7 +34,7 @@ public:
         QVERIFY(estado.isValid());
         qputenv("XDG_STATE_HOME", QFile::encodeName(estado.path()));
     }
-    ~Entorno() { qunsetenv("XDG_STATE_HOME"); }
+    ~Entorno() { qputenv("XDG_STATE_HOME", m_antes); }
 
     QString Carpeta() const { return QDir(estado.path()).filePath(u"lapsor"_s); }
     QStringList Apartados() const
@@ -44,6 +44,9 @@ public:
 
     QTemporaryDir estado;
     FakeWallClock pared;
+
+private:
+    const QByteArray m_antes = qgetenv("XDG_STATE_HOME");
 };
 
 QByteArray LeerArchivo(const QString& ruta)
