@@ -51,6 +51,7 @@ void frmMain::IniciarParar(int32_t row)
     }
     PlanificarDeNuevo();
     ActualizarPantalla();
+    DiarioMarchaCambiada();
 }
 
 void frmMain::ODL_ItemChanged(int32_t Index)
