@@ -1,6 +1,7 @@
 # Where the program and its files go on a freedesktop desktop: the binary, the
 # alarm sound in the data folder, the desktop entry, the icon in the hicolor
-# theme, the AppStream metainfo and the manual page (Spanish, like the program).
+# theme, the AppStream metainfo, the manual page (Spanish, like the program)
+# and the copyright notice.
 
 # The desktop entry's id; platform/NotificacionEscritorio.cpp names the same
 # one to the window system and the notification service.
@@ -35,6 +36,11 @@ set(LAPSOR_METAINFO ${CMAKE_BINARY_DIR}/packaging/${LAPSOR_APP_ID}.metainfo.xml)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/${LAPSOR_APP_ID}.metainfo.xml.in
                ${LAPSOR_METAINFO} @ONLY)
 install(FILES ${LAPSOR_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The licence, in the machine-readable form Debian asks of every package. It
+# names the system's copy of the GPL rather than carrying the whole text.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/lapsor)
 
 # Manual pages are kept compressed, as man reads them and Debian wants them;
 # -n leaves the file's name and time out, so the same page gives the same bytes.
