@@ -61,7 +61,7 @@ endif()
 # The icon's bitmaps are drawn by the same code as the window's icon.
 set(LAPSOR_ICON_SIZES 16 32 48 256)
 add_executable(lapsor_renderizar_icono ${PROJECT_SOURCE_DIR}/tools/RenderizarIcono.cpp)
-target_link_libraries(lapsor_renderizar_icono PRIVATE lapsor_commandbar)
+target_link_libraries(lapsor_renderizar_icono PRIVATE lapsor_commandbar lapsor_warnings)
 set(_lapsor_icons)
 foreach(n IN LISTS LAPSOR_ICON_SIZES)
   list(APPEND _lapsor_icons ${CMAKE_BINARY_DIR}/icons/${n}x${n}/apps/lapsor.png)
