@@ -1,6 +1,7 @@
 #include "Aplicacion.h"
 #include "Globales.h"
 #include "NotificacionEscritorio.h"
+#include "frmMain.h"
 #include "mCmdLine.h"
 
 #include <QApplication>
@@ -14,9 +15,9 @@ enum class Consulta { Ninguna, Ayuda, Version };
 
 // Read with the program's own command line syntax, so that "--help" counts
 // where a switch counts (before the document) and in any case.
-Consulta ConsultaDe(const QString& argumentos)
+Consulta ConsultaDe(const QStringList& argumentos)
 {
-    ParseCmdLine(argumentos);
+    LeerArgumentos(argumentos);
     if (HasSwitch(QStringLiteral("-help")) || HasSwitch(QStringLiteral("h")) ||
         HasSwitch(QStringLiteral("?")))
         return Consulta::Ayuda;
@@ -34,11 +35,14 @@ constexpr char kAyuda[] =
     "\n"
     "  documento        archivo de texto con los lapsores: se lee al empezar y se\n"
     "                   guarda solo; sin él, Lapsor empieza con un lapsor y no\n"
-    "                   guarda nada\n"
+    "                   guarda nada (salvo con -personal)\n"
     "\n"
     "Opciones (no distinguen mayúsculas; un valor tras «:» se ignora):\n"
     "  -debug           botón central sobre un botón de la barra: muestra su orden\n"
     "  -noautosave      no escribe nunca el documento, ni solo ni al cerrar\n"
+    "  -personal        sin documento, abre el del usuario (lo usa el menú del\n"
+    "                   escritorio): $XDG_DATA_HOME/lapsor/lapsors.txt, por defecto\n"
+    "                   ~/.local/share/lapsor/lapsors.txt, creado al primer cambio\n"
     "  -vista           da a la barra de órdenes su aspecto nuevo\n"
     "  -h, -?, --help   muestra este uso y sale\n"
     "  --version        muestra la versión y sale\n"
@@ -82,12 +86,29 @@ constexpr char kSinPantalla[] =
     "Lapsor necesita una sesión gráfica y no hay ninguna pantalla (DISPLAY ni WAYLAND_DISPLAY); "
     "sin ella se puede usar con «xvfb-run lapsor».\n";
 
-QStringList ArgumentosDe(int argc, char* argv[])
+// The arguments as the system passed them. An element that is not valid text
+// in the locale's encoding cannot be told back to the file system as the same
+// name: it is refused, never replaced by another name.
+bool ArgumentosDe(int argc, char* argv[], QStringList* argumentos)
 {
-    QStringList argumentos;
-    for (int i = 1; i < argc; ++i)
-        argumentos.append(QString::fromLocal8Bit(argv[i]));
-    return argumentos;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray crudo(argv[i]);
+        const QString texto = QString::fromLocal8Bit(crudo);
+        if (texto.toLocal8Bit() != crudo) {
+            std::fprintf(stderr, "%s",
+                         QStringLiteral("lapsor: el argumento %1 no es un texto válido en la "
+                                        "codificación del sistema (%2), así que no se puede "
+                                        "abrir ni guardar con ese nombre. Cambie el nombre del "
+                                        "archivo o la configuración regional (LANG).\n")
+                             .arg(i)
+                             .arg(QString::fromLatin1(crudo.toPercentEncoding("/-_.~")))
+                             .toLocal8Bit()
+                             .constData());
+            return false;
+        }
+        argumentos->append(texto);
+    }
+    return true;
 }
 
 } // namespace
@@ -96,7 +117,10 @@ int main(int argc, char* argv[])
 {
     // Answered before any QApplication exists: without a display one would
     // abort, and the usage must print in any terminal or build machine.
-    switch (ConsultaDe(JoinArguments(ArgumentosDe(argc, argv)))) {
+    QStringList argumentos;
+    if (!ArgumentosDe(argc, argv, &argumentos))
+        return 2;
+    switch (ConsultaDe(argumentos)) {
     case Consulta::Ayuda:
         std::fputs(QString::fromUtf8(kAyuda).toLocal8Bit().constData(), stdout);
         return 0;
@@ -117,7 +141,17 @@ int main(int argc, char* argv[])
     // Ties the windows to the installed desktop entry: on Wayland it is the
     // window's app id, through which the desktop finds the name and icon.
     QGuiApplication::setDesktopFileName(IdEscritorio());
+    // Qt has taken its own options (-platform, -display, …) out of argv.
+    argumentos.clear();
+    if (!ArgumentosDe(argc, argv, &argumentos))
+        return 2;
     Aplicacion aplicacion;
-    Main(aplicacion, JoinArguments(QApplication::arguments().mid(1)));
-    return QApplication::exec();
+    Main(aplicacion, argumentos);
+    const int estado = QApplication::exec();
+    // What a signal's exit could not save is told on the desktop too; sent
+    // and waited for here, since the program is about to end.
+    if (const frmMain* ventana = aplicacion.VentanaPrincipal();
+        ventana && !ventana->AvisoDeSalida().isEmpty())
+        MostrarNotificacionEscritorioYEsperar(ventana->AvisoDeSalida());
+    return estado;
 }

@@ -3,25 +3,40 @@
 #include "Carpetas.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLockFile>
-#include <QStandardPaths>
+
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 BloqueoDocumento::BloqueoDocumento() = default;
 BloqueoDocumento::~BloqueoDocumento() = default;
 
+QString BloqueoDocumento::CarpetaBloqueos()
+{
+#ifdef Q_OS_UNIX
+    // From the user's entry in the system, not from the environment: a
+    // desktop session, an ssh login and a su shell of one user may each have
+    // their own runtime folder, $HOME or $XDG_STATE_HOME, but the same entry.
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir)
+        return QDir(QFile::decodeName(pw->pw_dir))
+            .filePath(QStringLiteral(".local/state/lapsor/bloqueos"));
+#endif
+    return QDir(CarpetaEstado()).filePath(QStringLiteral("bloqueos"));
+}
+
 QString BloqueoDocumento::RutaBloqueo(const QString& ruta)
 {
-    QString carpeta = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (carpeta.isEmpty())
-        carpeta = QDir::tempPath();
-    return QDir(carpeta).filePath(QStringLiteral("lapsor-") + ClaveDeDocumento(ruta) +
-                                  QStringLiteral(".lock"));
+    return QDir(CarpetaBloqueos()).filePath(ClaveDeDocumento(ruta) + QStringLiteral(".lock"));
 }
 
 bool BloqueoDocumento::Tomar(const QString& ruta)
 {
     Soltar();
     m_otro = 0;
+    QDir().mkpath(CarpetaBloqueos());
     auto lock = std::make_unique<QLockFile>(RutaBloqueo(ruta));
     // Only a dead holder makes a lock stale, never its age: a program may keep
     // its document open for weeks.

@@ -6,9 +6,11 @@
 class QLockFile;
 
 // Keeps two running copies of the program from saving the same document, which
-// would silently undo each other's changes. The lock lives in the user's runtime
-// folder, named after the document's path, so nothing is added beside the
-// document; a lock left by a program that died is taken over.
+// would silently undo each other's changes. The lock lives in a folder every
+// program of the same user finds whatever its environment, named after the
+// document's path, so nothing is added beside the document; a lock left by a
+// program that died is taken over. It is the first line of defence only: each
+// save also checks that the file is still the one this program last saw.
 class BloqueoDocumento {
 public:
     BloqueoDocumento();
@@ -25,6 +27,7 @@ public:
 
     // Where the lock of a document is kept.
     static QString RutaBloqueo(const QString& ruta);
+    static QString CarpetaBloqueos();
 
 private:
     std::unique_ptr<QLockFile> m_lock;

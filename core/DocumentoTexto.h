@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
-class QIODevice;
+#include <functional>
 
 // The text of a timer document: line 1 the number of timers, then one line per
 // timer, its time text, one blank, its name. Written as UTF-8 with CR LF.
@@ -20,25 +22,49 @@ struct DocumentoLeido {
     int LineaErronea = 0;
 };
 
-// Reads a document. Valid UTF-8 (with or without a byte-order mark) is read as
-// such, anything else as Windows-1252, so documents made on Windows keep their
-// accents. Lines may end in CR LF or LF. A document that does not follow the
+// Reads a document. Each line is UTF-8 when it is valid UTF-8 and Windows-1252
+// otherwise, so one line added by a Windows editor spoils none of the others; a
+// document that starts with a UTF-16 byte-order mark (either order) is UTF-16.
+// Lines may end in CR LF, LF or CR alone. A document that does not follow the
 // format (line 1 not a plain number, fewer or more timer lines than it says, a
-// timer line without a blank) yields every timer line that can be read and
-// names the first line that is wrong; nothing is thrown away.
+// timer line without a blank, a time that does not read) yields every timer
+// line that can be read and names the first line that is wrong; nothing is
+// thrown away. How a line was encoded is not a fault.
 DocumentoLeido LeerDocumento(const QByteArray& bytes);
 
+// The same, handing each timer line to the caller as views into the decoded
+// text (valid during the call only), so a caller that builds its own rows
+// needs no text per line. *lineas gets the number of lines after line 1 before
+// the first call. Returns the first wrong line, 0 when all read cleanly.
+int LeerDocumento(const QByteArray& bytes, qsizetype* lineas,
+                  const std::function<void(QStringView tiempo, QStringView nombre)>& linea);
+
+// UTF-8 with CR LF, written straight into the bytes: a document of a million
+// timers costs one buffer, not a text and then its encoding.
 QByteArray EscribirDocumento(const QList<LineaLapsor>& lineas);
+
+// The same, line by line from texts the caller already holds (a row's cells),
+// so no line needs a text of its own.
+class EscritorDocumento {
+public:
+    // lineas: the count for line 1; bytes: a guess of the size, or 0.
+    explicit EscritorDocumento(qsizetype lineas, qsizetype bytes = 0);
+    void Linea(QStringView tiempo, QStringView nombre);
+    QByteArray Terminar();
+
+private:
+    void Anadir(QStringView s);
+    QByteArray m_out;
+};
 
 // A name may hold no TAB (the row's cells would shift) and no line break (the
 // record would split): those characters become blanks.
 QString LimpiarNombre(const QString& nombre);
 
 // Decodes 8-bit text in the Windows-1252 code page.
-QString DesdeWindows1252(const QByteArray& bytes);
+QString DesdeWindows1252(QByteArrayView bytes);
 
-// Replaces the file by the given bytes atomically: a crash, a kill or a full
-// disk leaves either the old or the new content, never a truncated file. The
-// file's permissions are kept. On failure returns false and sets *error to the
-// system's reason.
-bool GuardarAtomico(const QString& ruta, const QByteArray& bytes, QString* error);
+// Whether a time text reads as a time: an optional "-", then at most three
+// fields of digits separated by ":" or "." (a hand-typed «90» is 90 seconds).
+// Out-of-range values read too (they saturate); words do not.
+bool TiempoLegible(QStringView tiempo);

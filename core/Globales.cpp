@@ -30,6 +30,26 @@ void Main(Arranque& arranque, const QString& argumentText)
     arranque.MostrarVentanaPrincipal();
 }
 
+void LeerArgumentos(const QStringList& argumentos)
+{
+#ifdef Q_OS_WIN
+    ParseCmdLine(JoinArguments(argumentos));
+#else
+    ParseArguments(argumentos);
+#endif
+}
+
+void Main(Arranque& arranque, const QStringList& argumentos)
+{
+    g_arranque = &arranque;
+    arranque.InitCommonControls();
+    arranque.CargarRecursos();
+    DetectOSVersion();
+    LeerArgumentos(argumentos);
+    g_modoDepuracion = HasSwitch(QStringLiteral("debug"));
+    arranque.MostrarVentanaPrincipal();
+}
+
 void Finalizar()
 {
     if (Arranque* arranque = g_arranque) {

@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 // Set once at start from the switch "debug".
 bool ModoDepuracion();
@@ -22,6 +23,11 @@ public:
 // line, debug flag, main window. The argument text is the command line
 // without the program's name.
 void Main(Arranque& arranque, const QString& argumentText);
+// The same from the argument vector: read element by element where the system
+// passes it split (POSIX), joined into the one command text on Windows.
+void Main(Arranque& arranque, const QStringList& argumentos);
+// Reads the argument vector into the command line tables, as Main does.
+void LeerArgumentos(const QStringList& argumentos);
 // The exit step, run by the main window as it closes: unloads the image holder.
 void Finalizar();
 

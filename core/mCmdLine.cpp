@@ -98,6 +98,30 @@ void ParseCmdLine(const QString& text, const QString& switchMarkers)
         t.arguments[++t.argumentCount] = TakeItem(s);
 }
 
+void ParseArguments(const QStringList& arguments)
+{
+    ParseArguments(arguments, DefaultSwitchMarkers());
+}
+
+void ParseArguments(const QStringList& arguments, const QString& switchMarkers)
+{
+    Tables& t = State();
+    t = Tables{};
+    qsizetype i = 0;
+    for (; i < arguments.size() && t.switchCount < kMaxSwitches; ++i) {
+        const QString& a = arguments.at(i);
+        if (a.isEmpty() || !switchMarkers.contains(a.at(0)))
+            break;
+        const int n = ++t.switchCount;
+        const qsizetype co = a.indexOf(u':');
+        t.switchNames[n] = (co < 0 ? a.mid(1) : a.mid(1, co - 1)).toUpper();
+        if (co >= 0)
+            t.switchValues[n] = a.mid(co + 1);
+    }
+    for (; i < arguments.size() && t.argumentCount < kMaxArguments; ++i)
+        t.arguments[++t.argumentCount] = arguments.at(i);
+}
+
 bool HasSwitch(const QString& name)
 {
     const Tables& t = State();

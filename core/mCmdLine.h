@@ -15,6 +15,13 @@ QString DefaultSwitchMarkers();
 
 void ParseCmdLine(const QString& text);
 void ParseCmdLine(const QString& text, const QString& switchMarkers);
+// Fills the same tables from the argument vector as the system passed it (the
+// program's own name left out): the leading elements that begin with a switch
+// marker are the switches (a value after the first ":"), the rest are the plain
+// arguments, each exactly as given. No element is split, joined or unquoted,
+// so a file name holding blanks or double quotes stays that name.
+void ParseArguments(const QStringList& arguments);
+void ParseArguments(const QStringList& arguments, const QString& switchMarkers);
 bool HasSwitch(const QString& name);
 QString GetArgument(int n);
 

@@ -24,6 +24,21 @@ void Comprobar(const QString& text, const QString& marcas)
     (void)HasSwitch(QStringLiteral("debug"));
 }
 
+// The bytes as an argument vector, split at NUL as the system would pass it:
+// every plain argument is one element exactly as given, in order.
+void ComprobarVector(const QString& text)
+{
+    const QStringList argv = text.split(QChar(u'\0'));
+    ParseArguments(argv, QStringLiteral("-"));
+    const int switches = SwitchCount();
+    FUZZ_CHECK(switches >= 0 && switches <= kMaxSwitches && switches <= argv.size());
+    for (int i = 1; i <= switches; ++i)
+        FUZZ_CHECK(argv.at(i - 1).startsWith(u'-'));
+    for (int n = 1; n <= ArgumentCount(); ++n)
+        FUZZ_CHECK(GetArgument(n) == argv.at(switches + n - 1));
+    FUZZ_CHECK(ArgumentCount() == qMin<qsizetype>(kMaxArguments, argv.size() - switches));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -31,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const QString& text : {ComoUtf8(data, size), ComoUtf16(data, size)}) {
         Comprobar(text, QStringLiteral("-"));
         Comprobar(text, QStringLiteral("-/"));
+        ComprobarVector(text);
     }
     return 0;
 }

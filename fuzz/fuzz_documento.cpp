@@ -11,15 +11,25 @@ bool SinSeparadores(const QString& s)
 }
 
 // Line 1 as the document has it, without the blanks, TABs and CRs around it;
-// when the document reads cleanly it is plain digits, the same bytes in either
-// encoding.
-QByteArray PrimeraLinea(QByteArray bytes)
+// when the document reads cleanly it is plain digits, the same characters in
+// every encoding (UTF-16 after its mark, UTF-8 or Windows-1252 otherwise).
+// Lines end at LF when there is any, else at CR.
+QString PrimeraLinea(const QByteArray& bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    const qsizetype fin = bytes.indexOf('\n');
-    QByteArray linea = fin < 0 ? bytes : bytes.left(fin);
-    const auto blanco = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    QString texto;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        const bool alto = bytes.startsWith("\xFE\xFF");
+        for (qsizetype i = 2; i + 1 < bytes.size(); i += 2) {
+            const auto a = uint8_t(bytes[i]), b = uint8_t(bytes[i + 1]);
+            texto += QChar(char16_t(alto ? (a << 8 | b) : (b << 8 | a)));
+        }
+    } else {
+        texto = QString::fromLatin1(bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes);
+    }
+    const QChar fin = texto.contains(u'\n') ? QChar(u'\n') : QChar(u'\r');
+    const qsizetype donde = texto.indexOf(fin);
+    QString linea = donde < 0 ? texto : texto.left(donde);
+    const auto blanco = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r'; };
     while (!linea.isEmpty() && blanco(linea.front()))
         linea.remove(0, 1);
     while (!linea.isEmpty() && blanco(linea.back()))
@@ -38,9 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(!l.Tiempo.isEmpty());
     }
     FUZZ_CHECK(doc.LineaErronea >= 0);
+    // Every time that is kept reads as a time.
+    for (const LineaLapsor& l : doc.Lineas)
+        FUZZ_CHECK(TiempoLegible(l.Tiempo));
 
     if (doc.LineaErronea == 0) {
-        const QByteArray primera = PrimeraLinea(bytes);
+        const QString primera = PrimeraLinea(bytes);
         if (primera.isEmpty()) {
             FUZZ_CHECK(doc.Lineas.isEmpty());
         } else {

@@ -1,7 +1,7 @@
 #include "Aplicacion.h"
 
-#include "frmMain.h"
 #include "SenalesSalida.h"
+#include "frmMain.h"
 #include "frmRes.h"
 
 #include <QApplication>
@@ -26,11 +26,13 @@ void Aplicacion::MostrarVentanaPrincipal()
     // The program ends with its main window, whatever else is still open.
     QObject::connect(m_ventana.get(), &frmMain::Cerrada, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    // A signal or the end of the desktop session saves as closing the window does.
+    // A signal or the end of the desktop session saves as closing the window
+    // does, but asks nothing: nobody may be there to answer, and the program
+    // must end. What cannot be saved goes to a rescue copy.
     frmMain* ventana = m_ventana.get();
-    InstalarSenalesSalida([ventana] { ventana->close(); });
+    InstalarSenalesSalida([ventana] { ventana->SalirPorSenal(); });
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, ventana,
-                     [ventana](QSessionManager&) { ventana->Guardar(); });
+                     [ventana](QSessionManager&) { ventana->GuardarFinDeSesion(); });
     m_ventana->show();
 }
 

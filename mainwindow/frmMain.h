@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ArchivoDocumento.h"
 #include "BloqueoDocumento.h"
 #include "Dialogos.h"
 #include "cLapsor.h"
@@ -61,6 +62,25 @@ public:
     void tmrGuardar_Timer();
     void tmrComando_Timer();
     void Form_KeyDown(int KeyCode, int Shift);
+
+    // Document safety: one place marks the document changed and arms its save;
+    // exits that must not wait for the user.
+    void MarcarModificado();
+    // A signal asked the program to end: save without asking anything, a
+    // rescue copy when that fails, then close.
+    void SalirPorSenal();
+    // The desktop session ends: the same save, without closing.
+    void GuardarFinDeSesion();
+    bool GuardadoProgramado() const { return tmrGuardar.isActive(); }
+    int EsperaGuardado() const { return tmrGuardar.remainingTime(); }
+    // What a signal's exit could not save: the rescue copy and why, for the
+    // program to print and send to the desktop; empty when all was saved.
+    QString AvisoDeSalida() const { return m_avisoSalida; }
+    // The user's own document, for a start from the desktop's menu.
+    static QString DocumentoPropio();
+    // The document the command line names: the first plain argument, else the
+    // user's own document with the switch "personal", else none.
+    static QString DocumentoDeArranque();
 
     // What tests and the start-up read.
     cOwnerDrawnGrid& Grid() { return ODG; }
@@ -187,6 +207,15 @@ private:
     void AvisarDocumentoDanado(int linea);
     void Avisar(const QString& msg, const QString& extendido);
     void MostrarAvisoPendiente();
+    // Document safety.
+    void ProgramarGuardado();
+    QByteArray TextoDelDocumento() const;
+    bool HayLapsorCorriendo() const;
+    enum class PasoGuardado { Escribir, Hecho, NoEscribir };
+    PasoGuardado ResolverCambioExterno(const QByteArray& mios, QString* error);
+    bool EscribirRescate(const QByteArray& mios, const QString& motivo);
+    void ConservarOriginalDanado(const QByteArray& original, int linea);
+    void AvisarRescates();
 
     // The finish of a countdown.
     void FinalizarLapsor(int32_t row);
@@ -267,13 +296,19 @@ private:
     };
     std::vector<TextoDelTick> m_textosDelTick;
 
-    // The original bytes of a document that did not open cleanly, kept beside
-    // it as <name>.bak before it is first overwritten.
-    QByteArray m_originalDanado;
-    bool m_respaldoPendiente = false;
     QList<std::pair<QString, QString>> m_avisos; // message, extended text
     QString m_ultimoErrorGuardado;
     bool m_guardando = false;
+    // What this program last read from or wrote to the file, to tell another
+    // program's change from its own.
+    SelloArchivo m_sello;
+    QByteArray m_contenidoConocido;
+    // The first change not yet on disk, and whether there is one.
+    uint32_t m_cambioDesde = 0;
+    bool m_cambioPendiente = false;
+    // Set while exiting by a signal or at the session's end: nobody answers.
+    bool m_sinDialogos = false;
+    QString m_avisoSalida;
 
     cLista m_colaComandos;
     bool m_ejecutandoComando = false;

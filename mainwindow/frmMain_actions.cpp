@@ -40,7 +40,7 @@ void frmMain::AgregarLapsor()
     if (cancelar)
         return;
     SeleccionarFila(AgregarFilaConTiempo(nombre, tiempo));
-    m_modificado = true;
+    MarcarModificado();
 }
 
 int32_t frmMain::FilaDeSlot(int32_t slot) const
@@ -80,7 +80,7 @@ void frmMain::EditarLapsor()
         LapsorDeFila(fila).setTime(t);
         m_tiemposPrevios[size_t(Slot(fila))] = t;
     }
-    m_modificado = true;
+    MarcarModificado();
 }
 
 void frmMain::BorrarLapsor()
@@ -106,7 +106,7 @@ void frmMain::BorrarLapsor()
     ODG.ODL.RemoveItem(i);
     if (ODG.ODL.ListIndex() < 0)
         ODG.ODL.setListIndex(i < ODG.ODL.ListCount() ? i : ODG.ODL.ListCount() - 1);
-    m_modificado = true;
+    MarcarModificado();
 }
 
 void frmMain::SumarTiempo()
@@ -144,7 +144,7 @@ void frmMain::SumarRestar(bool restar)
     m_tiemposPrevios[size_t(Slot(fila))] = nuevo;
     ODG.setCell(2, fila, LimpiarNombre(nombre));
     ODG.setCell(3, fila, TiempoATexto(nuevo));
-    m_modificado = true;
+    MarcarModificado();
 }
 
 void frmMain::FlotarLapsor()

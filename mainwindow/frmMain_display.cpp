@@ -33,12 +33,13 @@ void frmMain::IniciarParar(int32_t row)
     if (!ODG.Cell(1, row).isEmpty()) {
         ODG.setCell(1, row, QString());
         lapsor.Pause();
-        m_modificado = true;
+        MarcarModificado();
     } else {
         ODG.setCell(1, row, QStringLiteral("2"));
         m_tiemposPrevios[size_t(Slot(row))] = lapsor.Time();
         lapsor.Start();
         AnotarInicio(row);
+        ProgramarGuardado();
     }
     ActualizarPantalla();
 }

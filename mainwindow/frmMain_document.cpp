@@ -1,17 +1,22 @@
 // The timer document: rows of the grid plus timer slots, the file, the autosave.
 #include "frmMain.h"
 
+#include "Carpetas.h"
+#include "CeldaFila.h"
 #include "DocumentoTexto.h"
 #include "FileFunction.h"
 #include "Globales.h"
 #include "PictureBox.h"
 #include "TickCount.h"
 #include "Tiempos.h"
+#include "mCmdLine.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cstdio>
 
 namespace {
 
@@ -25,6 +30,49 @@ QString TextoFila(bool corriendo, const QString& nombre, const QString& tiempo)
 QString Nativa(const QString& ruta)
 {
     return QDir::toNativeSeparators(ruta);
+}
+
+// A change is on disk about a second after it is made: soon enough that a
+// power cut loses little, late enough that a burst of changes (a drag, a
+// sort, typing times) costs one save, not one each.
+constexpr int32_t kRetrasoCambio = 1000;
+// While timers run their times are saved about every 16 s; also the pause
+// before a failed save is tried again.
+constexpr uint32_t kIntervaloAutoguardado = 15000;
+constexpr int32_t kReintento = 16000;
+
+// Answers of the question about a file changed by another program.
+enum RespuestaCambio : int32_t { ConservarMios = 0, ConservarSuyos = 1, ConservarAmbos = 2 };
+
+// «notas.txt» gives «notas (Lapsor).txt», then «notas (Lapsor 2).txt», …
+QString NombreCopia(const QString& ruta, int n)
+{
+    const QFileInfo info(ruta);
+    const QString sufijo = info.suffix();
+    const QString base =
+        sufijo.isEmpty() ? info.fileName() : info.fileName().chopped(sufijo.size() + 1);
+    const QString marca =
+        n == 0 ? QStringLiteral(" (Lapsor)") : QStringLiteral(" (Lapsor %1)").arg(n + 1);
+    return QDir(info.path())
+        .filePath(base + marca + (sufijo.isEmpty() ? QString() : QString(u'.' + sufijo)));
+}
+
+// Rescue copies of one document: «<key>.rescate.txt», «<key>.1.rescate.txt», …
+QString NombreRescate(const QString& ruta, int n)
+{
+    const QString clave = ClaveDeDocumento(ruta);
+    const QString nombre =
+        n == 0 ? QString(clave + QStringLiteral(".rescate.txt"))
+               : QString(clave + u'.' + QString::number(n) + QStringLiteral(".rescate.txt"));
+    return QDir(CarpetaEstado()).filePath(nombre);
+}
+
+QByteArray LeerTodo(const QString& ruta, bool* ok)
+{
+    QByteArray bytes;
+    QString error;
+    *ok = LeerArchivo(ruta, &bytes, nullptr, &error) == ResultadoLectura::Leido;
+    return bytes;
 }
 
 } // namespace
@@ -55,8 +103,61 @@ int32_t frmMain::NuevoLapsor()
     }
     m_lapsors[size_t(m_numLapsors)] = cLapsor();
     m_tiemposPrevios[size_t(m_numLapsors)] = 0;
-    m_modificado = true;
+    MarcarModificado();
     return m_numLapsors;
+}
+
+void frmMain::MarcarModificado()
+{
+    m_modificado = true;
+    if (m_cambioPendiente)
+        return; // a burst of changes is saved once, a second after its first
+    m_cambioPendiente = true;
+    m_cambioDesde = GetTickCount();
+    if (m_rutaDocumento.isEmpty() || m_noAutoSave || m_cerrando)
+        return;
+    if (!tmrGuardar.isActive() || tmrGuardar.remainingTime() > kRetrasoCambio)
+        tmrGuardar.start(kRetrasoCambio);
+}
+
+bool frmMain::HayLapsorCorriendo() const
+{
+    for (int32_t i = 0, n = ODG.ODL.ListCount(); i < n; ++i) {
+        if (LapsorDeFila(i).IsCounting())
+            return true;
+    }
+    return false;
+}
+
+void frmMain::ProgramarGuardado()
+{
+    // Nothing to save and nothing running: no timer at all, so an idle
+    // program never wakes.
+    if (m_rutaDocumento.isEmpty() || m_noAutoSave || m_cerrando) {
+        tmrGuardar.stop();
+        return;
+    }
+    // A save is waiting for the user's answer (its box runs a nested loop):
+    // it plans the next one when it ends. Armed now, a due change would
+    // fire again at once, for as long as the box stays open.
+    if (m_guardando) {
+        tmrGuardar.stop();
+        return;
+    }
+    const uint32_t now = GetTickCount();
+    int64_t espera = -1;
+    if (m_cambioPendiente && m_modificado)
+        espera = qMax<int64_t>(0, int64_t(kRetrasoCambio) - int32_t(now - m_cambioDesde));
+    if (HayLapsorCorriendo()) {
+        const int64_t pasado = now < m_ultimoGuardado ? int64_t(kIntervaloAutoguardado) + 1
+                                                      : int64_t(now - m_ultimoGuardado);
+        const int64_t hasta = qMax<int64_t>(0, int64_t(kIntervaloAutoguardado) + 1 - pasado);
+        espera = espera < 0 ? hasta : qMin(espera, hasta);
+    }
+    if (espera < 0)
+        tmrGuardar.stop();
+    else
+        tmrGuardar.start(int(espera));
 }
 
 void frmMain::AgregarFila(const QString& nombre, const QString& tiempoTexto)
@@ -82,32 +183,64 @@ void frmMain::CrearDocumentoVacio()
     AgregarFila(QStringLiteral("Lapsor 1"), QStringLiteral("0:00:00"));
     ODG.ODL.setListIndex(ODG.ODL.NewIndex());
     m_modificado = false;
+    m_cambioPendiente = false;
+    ProgramarGuardado();
+}
+
+QString frmMain::DocumentoPropio()
+{
+    return QDir(CarpetaDatos()).filePath(QStringLiteral("lapsors.txt"));
+}
+
+QString frmMain::DocumentoDeArranque()
+{
+    const QString argumento = GetArgument(1);
+    if (!argumento.isEmpty())
+        return argumento;
+    return HasSwitch(QStringLiteral("personal")) ? DocumentoPropio() : QString();
 }
 
 void frmMain::Abrir(const QString& Archivo)
 {
     m_rutaDocumento = Archivo;
+    m_sello = {};
+    m_contenidoConocido.clear();
     ODG.Clear();
     TomarDocumento();
-    if (!FileExists(Archivo) || QFileInfo(Archivo).size() == 0) {
+    AvisarRescates();
+
+    // A FIFO would block the read, a device never end it; neither is ever
+    // replaced by a regular file.
+    const QString noUtil = RutaNoUtilizable(Archivo);
+    if (!noUtil.isEmpty()) {
+        m_noAutoSave = true;
         CrearDocumentoVacio();
-        Guardar();
+        Avisar(QStringLiteral("No se puede usar «%1» como documento.").arg(Nativa(Archivo)),
+               noUtil + QStringLiteral("\r\nLos cambios de esta sesión no se guardarán."));
         return;
     }
-
-    QFile file(Archivo);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    QString error;
+    switch (LeerArchivo(Archivo, &bytes, &m_sello, &error)) {
+    case ResultadoLectura::NoExiste:
+        CrearDocumentoVacio();
+        return;
+    case ResultadoLectura::Error:
         // An existing file we cannot read must never be overwritten by the
         // default document: saving is switched off for this session.
         m_noAutoSave = true;
         CrearDocumentoVacio();
         Avisar(QStringLiteral("No se ha podido abrir el documento «%1».").arg(Nativa(Archivo)),
-               file.errorString() +
-                   QStringLiteral("\r\nLos cambios de esta sesión no se guardarán."));
+               error + QStringLiteral("\r\nLos cambios de esta sesión no se guardarán."));
+        return;
+    case ResultadoLectura::Leido:
+        break;
+    }
+    m_contenidoConocido = bytes;
+    if (bytes.isEmpty()) {
+        CrearDocumentoVacio();
         return;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
 
     const DocumentoLeido doc = LeerDocumento(bytes);
     ODG.ODL.setUpdatable(false);
@@ -119,12 +252,11 @@ void frmMain::Abrir(const QString& Archivo)
     ODG.ODL.Paint();
     ODG.ODL.setListIndex(0);
     m_modificado = false;
+    m_cambioPendiente = false;
+    ProgramarGuardado();
 
-    if (doc.LineaErronea != 0) {
-        m_originalDanado = bytes;
-        m_respaldoPendiente = true;
-        AvisarDocumentoDanado(doc.LineaErronea);
-    }
+    if (doc.LineaErronea != 0)
+        ConservarOriginalDanado(bytes, doc.LineaErronea);
 }
 
 void frmMain::TomarDocumento()
@@ -145,18 +277,68 @@ void frmMain::TomarDocumento()
                            "no deshacer los del otro."));
 }
 
-void frmMain::AvisarDocumentoDanado(int linea)
+void frmMain::ConservarOriginalDanado(const QByteArray& original, int linea)
 {
     const QString nombre = FileNamePart(Nativa(m_rutaDocumento), QDir::separator());
     QString extendido = QStringLiteral("La línea %1 no se ha podido leer bien; se han abierto los "
                                        "lapsores que se han podido leer.")
                             .arg(linea);
-    if (!m_noAutoSave)
-        extendido += QStringLiteral("\r\nAntes de escribir el documento se conservará el original "
-                                    "como «%1.bak».")
-                         .arg(nombre);
+    if (!m_noAutoSave) {
+        // Kept now, under a name that holds nothing yet, so the message can
+        // say where. A copy left by an earlier session of the same original
+        // serves again instead of piling up.
+        QString usado;
+        for (int n = 0;; ++n) {
+            const QString candidato = NombreRespaldo(m_rutaDocumento, n);
+            if (!QFileInfo::exists(candidato))
+                break;
+            bool ok = false;
+            if (QFileInfo(candidato).size() == original.size() &&
+                LeerTodo(candidato, &ok) == original && ok) {
+                usado = candidato;
+                break;
+            }
+        }
+        QString error;
+        if (usado.isEmpty())
+            usado = GuardarComoNuevo([this](int n) { return NombreRespaldo(m_rutaDocumento, n); },
+                                     original, &error);
+        if (!usado.isEmpty()) {
+            extendido += QStringLiteral("\r\nEl original se conserva como «%1».")
+                             .arg(Nativa(QFileInfo(usado).fileName()));
+        } else {
+            // Without its original kept the document must not be overwritten.
+            m_noAutoSave = true;
+            ProgramarGuardado();
+            extendido += QStringLiteral("\r\nNo se ha podido conservar el original (%1), así que "
+                                        "los cambios de esta sesión no se guardarán.")
+                             .arg(error);
+        }
+    }
     Avisar(QStringLiteral("El documento «%1» no tiene el formato esperado.").arg(nombre),
            extendido);
+}
+
+void frmMain::AvisarRescates()
+{
+    QStringList rescates;
+    for (int n = 0; n < 1000; ++n) {
+        const QString r = NombreRescate(m_rutaDocumento, n);
+        if (!QFileInfo::exists(r))
+            break;
+        rescates << Nativa(r);
+    }
+    if (rescates.isEmpty())
+        return;
+    Avisar(QStringLiteral("Hay %1 de «%2».")
+               .arg(rescates.size() == 1
+                        ? QStringLiteral("una copia de rescate")
+                        : QStringLiteral("%1 copias de rescate").arg(rescates.size()),
+                    Nativa(m_rutaDocumento)),
+           QStringLiteral("Lapsor terminó sin poder guardar este documento y escribió sus "
+                          "lapsores en:\r\n%1\r\nÁbrala con Lapsor para recuperarlos y bórrela "
+                          "después.")
+               .arg(rescates.join(QStringLiteral("\r\n"))));
 }
 
 void frmMain::Avisar(const QString& msg, const QString& extendido)
@@ -172,55 +354,230 @@ void frmMain::MostrarAvisoPendiente()
         Dialogos().MostrarMensaje(msg, extendido, 48, kTitulo, QString());
 }
 
+QByteArray frmMain::TextoDelDocumento() const
+{
+    // Straight from the rows' texts: saving a long document copies no cell.
+    const int32_t n = ODG.ODL.ListCount();
+    EscritorDocumento escritor(n);
+    for (int32_t i = 0; i < n; ++i) {
+        const QString fila = ODG.ODL.List(i);
+        escritor.Linea(CeldaFila(fila, 3), CeldaFila(fila, 2));
+    }
+    return escritor.Terminar();
+}
+
 void frmMain::Guardar()
 {
     GuardarAhora(false);
 }
 
+void frmMain::SalirPorSenal()
+{
+    if (m_cerrando) {
+        // A second signal while the first is still being handled: the user
+        // insists. What is unsaved goes to a rescue copy and the program ends.
+        if (m_modificado && !m_rutaDocumento.isEmpty() && !m_noAutoSave)
+            EscribirRescate(TextoDelDocumento(),
+                            QStringLiteral("el programa recibió una segunda señal de salida"));
+        QCoreApplication::exit(1);
+        return;
+    }
+    m_sinDialogos = true;
+    close();
+}
+
+void frmMain::GuardarFinDeSesion()
+{
+    const bool antes = std::exchange(m_sinDialogos, true);
+    GuardarAhora(true);
+    m_sinDialogos = antes;
+}
+
+bool frmMain::EscribirRescate(const QByteArray& mios, const QString& motivo)
+{
+    QDir().mkpath(CarpetaEstado());
+    QString error;
+    const QString usado =
+        GuardarComoNuevo([this](int n) { return NombreRescate(m_rutaDocumento, n); }, mios, &error);
+    QString aviso = QStringLiteral("Lapsor: no se han guardado los lapsores en «%1»: %2")
+                        .arg(Nativa(m_rutaDocumento), motivo);
+    if (!usado.isEmpty())
+        aviso += QStringLiteral("\nCopia de rescate: «%1».").arg(Nativa(usado));
+    else
+        aviso +=
+            QStringLiteral("\nTampoco se ha podido escribir la copia de rescate: %1").arg(error);
+    m_avisoSalida = aviso;
+    std::fputs((aviso + u'\n').toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    if (!usado.isEmpty()) {
+        // The timers are safe: nothing more to save from this session.
+        m_modificado = false;
+        m_cambioPendiente = false;
+    }
+    return !usado.isEmpty();
+}
+
+frmMain::PasoGuardado frmMain::ResolverCambioExterno(const QByteArray& mios, QString* error)
+{
+    const SelloArchivo actual = SelloDe(m_rutaDocumento);
+    if (actual == m_sello && !SelloReciente(actual))
+        return PasoGuardado::Escribir;
+    QByteArray suyos;
+    if (actual.Existe) {
+        bool ok = false;
+        suyos = LeerTodo(m_rutaDocumento, &ok);
+        // Unreadable now: the write will fail with the reason.
+        if (!ok)
+            return PasoGuardado::Escribir;
+        // Rewritten with the same content: nothing of theirs to lose.
+        if (m_sello.Existe ? suyos == m_contenidoConocido : suyos.isEmpty()) {
+            m_sello = actual;
+            return PasoGuardado::Escribir;
+        }
+    } else if (!m_sello.Existe) {
+        return PasoGuardado::Escribir;
+    }
+
+    const QString ruta = Nativa(m_rutaDocumento);
+    if (m_sinDialogos) {
+        EscribirRescate(mios, actual.Existe ? QStringLiteral("otro programa lo ha cambiado")
+                                            : QStringLiteral("otro programa lo ha borrado"));
+        return PasoGuardado::Hecho;
+    }
+    const QString msg =
+        actual.Existe
+            ? QStringLiteral("Otro programa ha cambiado el documento «%1».").arg(ruta)
+            : QStringLiteral("Otro programa ha borrado o movido el documento «%1».").arg(ruta);
+    const QString extendido =
+        actual.Existe
+            ? QStringLiteral("Conservar los míos: se guardan los lapsores de esta ventana y la "
+                             "versión del otro programa se conserva como copia .bak.\r\n"
+                             "Conservar los suyos: esta ventana abre la versión del otro "
+                             "programa y deja la suya.\r\n"
+                             "Conservar ambos: el documento queda como lo dejó el otro programa "
+                             "y los lapsores de esta ventana se guardan a su lado con otro "
+                             "nombre.")
+            : QStringLiteral("Conservar los míos: se vuelve a crear con los lapsores de esta "
+                             "ventana.\r\nConservar los suyos: no se vuelve a crear y esta "
+                             "ventana no guarda más.\r\nConservar ambos: se vuelve a crear.");
+    const int32_t respuesta = Dialogos().MostrarMensaje(
+        msg, extendido, 15 + 48, kTitulo,
+        QStringLiteral("Conservar los míos|Conservar los suyos|-Conservar ambos"));
+    // A signal ended the program while the question was open: the box's
+    // answer is nobody's, and the timers went to a rescue copy as it closed.
+    if (m_sinDialogos)
+        return PasoGuardado::Hecho;
+
+    if (respuesta == ConservarSuyos) {
+        if (actual.Existe) {
+            Abrir(m_rutaDocumento);
+        } else {
+            m_noAutoSave = true;
+            m_modificado = false;
+            m_cambioPendiente = false;
+        }
+        return PasoGuardado::NoEscribir;
+    }
+    if (!actual.Existe)
+        return PasoGuardado::Escribir;
+    if (respuesta == ConservarMios) {
+        QString fallo;
+        if (GuardarComoNuevo([this](int n) { return NombreRespaldo(m_rutaDocumento, n); }, suyos,
+                             &fallo)
+                .isEmpty()) {
+            *error = QStringLiteral("No se ha podido conservar la versión del otro programa: %1")
+                         .arg(fallo);
+            return PasoGuardado::NoEscribir;
+        }
+        return PasoGuardado::Escribir;
+    }
+    // Both: the other program's file stays; these timers go on under a new name.
+    QString fallo;
+    const QString copia =
+        GuardarComoNuevo([this](int n) { return NombreCopia(m_rutaDocumento, n); }, mios, &fallo);
+    if (copia.isEmpty()) {
+        *error = QStringLiteral("No se ha podido guardar la copia: %1").arg(fallo);
+        return PasoGuardado::NoEscribir;
+    }
+    m_bloqueo.Soltar();
+    m_rutaDocumento = copia;
+    m_bloqueo.Tomar(copia);
+    m_sello = SelloDe(copia);
+    m_contenidoConocido = mios;
+    Avisar(
+        QStringLiteral("Los lapsores de esta ventana se guardan ahora en «%1».").arg(Nativa(copia)),
+        QStringLiteral("El documento del otro programa queda como estaba."));
+    if (!m_cerrando)
+        QTimer::singleShot(0, this, &frmMain::MostrarAvisoPendiente);
+    return PasoGuardado::Hecho;
+}
+
 bool frmMain::GuardarAhora(bool alCerrar)
 {
+    // A running timer's time is a change still to save.
+    if (!m_modificado && alCerrar && HayLapsorCorriendo())
+        m_modificado = true;
     if (!m_modificado || m_rutaDocumento.isEmpty() || m_noAutoSave)
         return true;
-    // A failure message is modal and the timers keep firing under it.
-    if (m_guardando)
+    // A failure message is modal and the timers keep firing under it. A
+    // signal's exit cannot wait for that box to be answered.
+    if (m_guardando) {
+        if (m_sinDialogos)
+            EscribirRescate(TextoDelDocumento(),
+                            QStringLiteral("el programa terminó mientras se guardaba"));
         return false;
+    }
     m_guardando = true;
+
+    const QByteArray mios = TextoDelDocumento();
 
     QString error;
     bool ok = true;
-    if (m_respaldoPendiente) {
-        ok = GuardarAtomico(m_rutaDocumento + QStringLiteral(".bak"), m_originalDanado, &error);
+    switch (ResolverCambioExterno(mios, &error)) {
+    case PasoGuardado::Escribir: {
+        // The user's own document lives in a folder of the program's, made
+        // on its first save.
+        if (m_rutaDocumento == DocumentoPropio())
+            QDir().mkpath(CarpetaDatos());
+        SelloArchivo sello;
+        ok = GuardarAtomico(m_rutaDocumento, mios, &error, &sello);
         if (ok) {
-            m_respaldoPendiente = false;
-            m_originalDanado.clear();
-        } else {
-            error = QStringLiteral("No se ha podido conservar el original como «%1.bak»: %2")
-                        .arg(Nativa(m_rutaDocumento), error);
+            m_sello = sello;
+            m_contenidoConocido = mios;
         }
+        break;
     }
-    if (ok) {
-        QList<LineaLapsor> lineas;
-        const int32_t n = ODG.ODL.ListCount();
-        lineas.reserve(n);
-        for (int32_t i = 0; i < n; ++i)
-            lineas.append({ODG.Cell(3, i), ODG.Cell(2, i)});
-        ok = GuardarAtomico(m_rutaDocumento, EscribirDocumento(lineas), &error);
+    case PasoGuardado::Hecho:
+        break;
+    case PasoGuardado::NoEscribir:
+        ok = error.isEmpty();
+        break;
     }
 
     if (ok) {
         m_modificado = false;
+        m_cambioPendiente = false;
         m_ultimoErrorGuardado.clear();
-    } else if (alCerrar || error != m_ultimoErrorGuardado) {
-        // Reported once while the same failure lasts; the next autosave tries again.
-        m_ultimoErrorGuardado = error;
-        Dialogos().MostrarMensaje(
-            QStringLiteral("No se han podido guardar los lapsores en «%1».")
-                .arg(Nativa(m_rutaDocumento)),
-            error + (alCerrar ? QString()
-                              : QStringLiteral("\r\nSe volverá a intentar automáticamente.")),
-            16, kTitulo, QString());
+    } else {
+        // Tried again a while later; not postponed by further changes.
+        m_cambioPendiente = true;
+        m_cambioDesde = GetTickCount() + uint32_t(kReintento - kRetrasoCambio);
+        if (m_sinDialogos) {
+            // Nobody can answer a box now: the timers go to a rescue copy.
+            EscribirRescate(mios, error);
+        } else if (alCerrar || error != m_ultimoErrorGuardado) {
+            // Reported once while the same failure lasts; the next autosave tries again.
+            m_ultimoErrorGuardado = error;
+            Dialogos().MostrarMensaje(
+                QStringLiteral("No se han podido guardar los lapsores en «%1».")
+                    .arg(Nativa(m_rutaDocumento)),
+                error + (alCerrar ? QString()
+                                  : QStringLiteral("\r\nSe volverá a intentar automáticamente.")),
+                16, kTitulo, QString());
+        }
     }
     m_guardando = false;
+    ProgramarGuardado();
     return ok;
 }
 
@@ -248,24 +605,24 @@ void frmMain::setTiempos(int32_t Index, int32_t NewValue)
     LapsorDeFila(Index).setTime(NewValue);
     m_tiemposPrevios[size_t(Slot(Index))] = NewValue;
     ODG.setCell(3, Index, TiempoATexto(NewValue));
-    m_modificado = true;
+    MarcarModificado();
 }
 
 void frmMain::tmrGuardar_Timer()
 {
     const uint32_t now = GetTickCount();
-    const bool due = now < m_ultimoGuardado || now - m_ultimoGuardado > 15000;
-    const int32_t n = ODG.ODL.ListCount();
-    for (int32_t i = 0; i < n; ++i) {
-        if (LapsorDeFila(i).IsCounting()) {
-            m_modificado = true;
-            break;
-        }
-    }
-    if (due) {
+    const bool corriendo = HayLapsorCorriendo();
+    const bool dueCorriendo =
+        corriendo && (now < m_ultimoGuardado || now - m_ultimoGuardado > kIntervaloAutoguardado);
+    const bool dueCambio =
+        m_cambioPendiente && m_modificado && int32_t(now - m_cambioDesde) >= kRetrasoCambio;
+    if (dueCorriendo)
+        m_modificado = true;
+    if (dueCorriendo || dueCambio) {
         Guardar();
         m_ultimoGuardado = now;
     }
+    ProgramarGuardado();
 }
 
 QString frmMain::RutaAlarma()

@@ -93,7 +93,7 @@ void frmMain::ReiniciarLapsor()
     m_tiemposPrevios[size_t(Slot(row))] = tiempo;
     ODG.setCell(3, row, TiempoATexto(tiempo));
     IniciarParar(row);
-    m_modificado = true;
+    MarcarModificado();
 }
 
 QAction* frmMain::ItemReiniciar(QMenu* menu)

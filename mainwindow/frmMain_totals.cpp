@@ -35,5 +35,5 @@ void frmMain::CalcularTotal()
         }
     }
     SeleccionarFila(totalRow);
-    m_modificado = true;
+    MarcarModificado();
 }

@@ -126,10 +126,10 @@ void frmMain::Form_Load()
     connect(&tmrGuardar, &QTimer::timeout, this, &frmMain::tmrGuardar_Timer);
     connect(&tmrComando, &QTimer::timeout, this, &frmMain::tmrComando_Timer);
     tmrLapsors.start(100);
-    tmrGuardar.start(1000);
+    tmrGuardar.setSingleShot(true);
     tmrComando.setInterval(1);
 
-    const QString documento = GetArgument(1);
+    const QString documento = DocumentoDeArranque();
     if (!documento.isEmpty())
         Abrir(documento);
     else
@@ -369,11 +369,11 @@ void frmMain::IntercambiarFilas(int32_t p)
     } else if (sel == p + 1) {
         list.setListIndex(p);
     } else {
-        m_modificado = true;
+        MarcarModificado();
         return;
     }
     list.MakeVisible(-1);
-    m_modificado = true;
+    MarcarModificado();
 }
 
 void frmMain::Minimizar()

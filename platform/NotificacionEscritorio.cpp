@@ -22,7 +22,7 @@ QDBusMessage Llamada(const QString& metodo)
                                           QStringLiteral("org.freedesktop.Notifications"), metodo);
 }
 
-void Notificar(const QDBusConnection& bus, const QString& mensaje, const QStringList& capacidades)
+QDBusMessage Mensaje(const QString& mensaje, const QStringList& capacidades)
 {
     QString resumen = QStringLiteral("Lapsor");
     QString cuerpo = mensaje;
@@ -45,8 +45,13 @@ void Notificar(const QDBusConnection& bus, const QString& mensaje, const QString
     QDBusMessage notify = Llamada(QStringLiteral("Notify"));
     notify << QStringLiteral("Lapsor") << 0u << QStringLiteral("lapsor") << resumen << cuerpo
            << QStringList() << hints << kDuracionPorDefecto;
+    return notify;
+}
+
+void Notificar(const QDBusConnection& bus, const QString& mensaje, const QStringList& capacidades)
+{
     // The notification's id is of no use to the program: no reply is awaited.
-    bus.send(notify);
+    bus.send(Mensaje(mensaje, capacidades));
 }
 
 } // namespace
@@ -72,4 +77,19 @@ void MostrarNotificacionEscritorio(const QString& mensaje)
                          if (!capacidades.isError())
                              Notificar(bus, mensaje, capacidades.value());
                      });
+}
+
+void MostrarNotificacionEscritorioYEsperar(const QString& mensaje)
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    // Bounded: a program on its way out must not hang on a silent service.
+    constexpr int kEspera = 2000;
+    const QDBusMessage capacidades =
+        bus.call(Llamada(QStringLiteral("GetCapabilities")), QDBus::Block, kEspera);
+    if (capacidades.type() != QDBusMessage::ReplyMessage || capacidades.arguments().isEmpty())
+        return;
+    bus.call(Mensaje(mensaje, capacidades.arguments().constFirst().toStringList()), QDBus::Block,
+             kEspera);
 }

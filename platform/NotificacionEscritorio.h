@@ -14,3 +14,7 @@ QString IdEscritorio();
 // both without waiting for a reply. Where there is no session bus or no
 // service, nothing happens. Needs a QCoreApplication.
 void MostrarNotificacionEscritorio(const QString& mensaje);
+
+// The same, waiting (a bounded time) until the service has it: for a program
+// that ends right after, whose event loop would never send it.
+void MostrarNotificacionEscritorioYEsperar(const QString& mensaje);

@@ -3,6 +3,7 @@
 // those bytes to choose the moment it kills it, so the kill lands anywhere in
 // a save: while writing, syncing, linking or renaming.
 
+#include "ArchivoDocumento.h"
 #include "DocumentoTexto.h"
 
 #include <QFile>

@@ -23,3 +23,12 @@ function(lapsor_label_for_valgrind)
 endfunction()
 # A deferred call reads its arguments when it runs, hence the variable above.
 cmake_language(DEFER CALL lapsor_label_for_valgrind)
+
+# What permissions forbid, as the user nobody when the suite runs as root.
+lapsor_add_test(NAME tst_documento_usuario
+                SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_documento_usuario.cpp LIBS lapsor_core)
+add_test(NAME tst_documento_como_usuario
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/como_usuario.sh $<TARGET_FILE:tst_documento_usuario>)
+get_test_property(tst_documento_usuario ENVIRONMENT lapsor_env_usuario)
+set_tests_properties(tst_documento_como_usuario PROPERTIES ENVIRONMENT "${lapsor_env_usuario}"
+                     SKIP_RETURN_CODE 77 TIMEOUT 120)

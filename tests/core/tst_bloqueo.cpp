@@ -22,6 +22,8 @@ private slots:
     void documentosDistintosNoSeEstorban();
     void bloqueoDeUnProgramaMuertoSeRecupera();
     void nadaJuntoAlDocumento();
+    void otroEntornoLoVe_data();
+    void otroEntornoLoVe();
 
 private:
     QTemporaryDir m_runtime;
@@ -35,7 +37,10 @@ void TestBloqueo::initTestCase()
     QVERIFY(m_docs.isValid());
     QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
-    QVERIFY(BloqueoDocumento::RutaBloqueo(Doc(QStringLiteral("a.txt"))).startsWith(m_runtime.path()));
+    // The lock does not follow the runtime folder: another session of the
+    // same user has another one.
+    QVERIFY(
+        !BloqueoDocumento::RutaBloqueo(Doc(QStringLiteral("a.txt"))).startsWith(m_runtime.path()));
 }
 
 void TestBloqueo::elSegundoNoLoTiene()
@@ -96,8 +101,51 @@ void TestBloqueo::nadaJuntoAlDocumento()
     QCOMPARE(QDir(m_docs.path()).entryList(QDir::Files | QDir::Hidden), antes);
 }
 
+void TestBloqueo::otroEntornoLoVe_data()
+{
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<bool>("quitar");
+    QTest::newRow("another runtime folder (ssh, su)") << QStringLiteral("XDG_RUNTIME_DIR") << false;
+    QTest::newRow("no runtime folder at all") << QStringLiteral("XDG_RUNTIME_DIR") << true;
+    QTest::newRow("another HOME") << QStringLiteral("HOME") << false;
+    QTest::newRow("another state folder") << QStringLiteral("XDG_STATE_HOME") << false;
+}
+
+// A second program of the same user started with another environment still
+// finds the first one's lock.
+void TestBloqueo::otroEntornoLoVe()
+{
+    QFETCH(QString, variable);
+    QFETCH(bool, quitar);
+    const QString doc = Doc(QStringLiteral("entorno.txt"));
+    BloqueoDocumento primero;
+    QVERIFY(primero.Tomar(doc));
+
+    QTemporaryDir otra;
+    QVERIFY(otra.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (quitar)
+        env.remove(variable);
+    else
+        env.insert(variable, otra.path());
+    QProcess hijo;
+    hijo.setProcessEnvironment(env);
+    hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--intentar"), doc});
+    QVERIFY(hijo.waitForFinished(10000));
+    QCOMPARE(hijo.exitCode(), 1); // 1: held by another program
+
+    primero.Soltar();
+    hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--intentar"), doc});
+    QVERIFY(hijo.waitForFinished(10000));
+    QCOMPARE(hijo.exitCode(), 0);
+}
+
 int main(int argc, char* argv[])
 {
+    if (argc == 3 && std::strcmp(argv[1], "--intentar") == 0) {
+        BloqueoDocumento b;
+        return b.Tomar(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    }
     if (argc == 3 && std::strcmp(argv[1], "--tomar-y-morir") == 0) {
         auto* lock = new QLockFile(QString::fromLocal8Bit(argv[2]));
         std::_Exit(lock->tryLock(0) ? 0 : 1);

@@ -45,6 +45,8 @@ private slots:
     void joinedArgumentsParseBack();
     void joinArguments_data();
     void joinArguments();
+    void parseArguments_data();
+    void parseArguments();
 };
 
 void TestCmdLine::parse_data()
@@ -230,6 +232,61 @@ void TestCmdLine::joinArguments()
     QFETCH(QStringList, argv);
     QFETCH(QString, text);
     QCOMPARE(JoinArguments(argv, u"-"_s), text);
+}
+
+void TestCmdLine::parseArguments_data()
+{
+    QTest::addColumn<QStringList>("argv");
+    QTest::addColumn<QStringList>("switches");
+    QTest::addColumn<QStringList>("arguments");
+    const QStringList none;
+    QTest::newRow("a name with a double quote and a blank is that name")
+        << QStringList{u"my \"doc\" x.txt"_s} << none << QStringList{u"my \"doc\" x.txt"_s};
+    QTest::newRow("quotes around a name are part of it")
+        << QStringList{u"\"a b\""_s} << none << QStringList{u"\"a b\""_s};
+    QTest::newRow("blanks at the ends are kept")
+        << QStringList{u" notas.txt "_s} << none << QStringList{u" notas.txt "_s};
+    QTest::newRow("switches, then the document")
+        << QStringList{u"-debug"_s, u"-NoAutoSave"_s, u"/home/ana/t.txt"_s}
+        << QStringList{u"DEBUG="_s, u"NOAUTOSAVE="_s} << QStringList{u"/home/ana/t.txt"_s};
+    QTest::newRow("a value is all after the first colon")
+        << QStringList{u"-a:b:c d"_s, u"x"_s} << QStringList{u"A=b:c d"_s} << QStringList{u"x"_s};
+    QTest::newRow("empty value, empty name")
+        << QStringList{u"-a:"_s, u"-:x"_s} << QStringList{u"A="_s, u"=x"_s} << none;
+    QTest::newRow("a lone marker is a switch without a name")
+        << QStringList{u"-"_s, u"x"_s} << QStringList{u"="_s} << QStringList{u"x"_s};
+    QTest::newRow("a double marker is part of the name")
+        << QStringList{u"--debug"_s} << QStringList{u"-DEBUG="_s} << none;
+    QTest::newRow("switches only before the first argument")
+        << QStringList{u"x"_s, u"-debug"_s} << none << QStringList{u"x"_s, u"-debug"_s};
+    QTest::newRow("an empty element is an empty argument")
+        << QStringList{QString(), u"notas.txt"_s} << none << QStringList{QString(), u"notas.txt"_s};
+    QTest::newRow("an absolute path is an argument")
+        << QStringList{u"/tmp/a b.txt"_s} << none << QStringList{u"/tmp/a b.txt"_s};
+    QStringList veintiuno, switches, diez;
+    for (int i = 1; i <= 21; ++i)
+        veintiuno << u"-s%1"_s.arg(i);
+    for (int i = 1; i <= 20; ++i)
+        switches << u"S%1="_s.arg(i);
+    QTest::newRow("the 21st switch is an argument")
+        << veintiuno << switches << QStringList{u"-s21"_s};
+    QStringList doce;
+    for (int i = 1; i <= 12; ++i)
+        doce << u"a%1"_s.arg(i);
+    QTest::newRow("ten arguments at most") << doce << none << doce.mid(0, 10);
+}
+
+// Where the system passes the arguments split, each one is taken as it is:
+// nothing is joined into a text and read back, which once turned
+// «my "doc" x.txt» into «my ».
+void TestCmdLine::parseArguments()
+{
+    QFETCH(QStringList, argv);
+    QFETCH(QStringList, switches);
+    QFETCH(QStringList, arguments);
+    ParseArguments(argv, u"-"_s);
+    QCOMPARE(Switches(), switches);
+    QCOMPARE(Arguments(), arguments);
 }
 
 QTEST_GUILESS_MAIN(TestCmdLine)

@@ -1,3 +1,4 @@
+#include "ArchivoDocumento.h"
 #include "DocumentoTexto.h"
 #include "Tiempos.h"
 
@@ -9,8 +10,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -42,8 +45,8 @@ bool EscribirArchivo(const QString& ruta, const QByteArray& bytes)
 
 QStringList Contenido(const QString& carpeta)
 {
-    return QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                   QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(carpeta).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 mode_t Modo(const QString& ruta)
@@ -55,6 +58,24 @@ mode_t Modo(const QString& ruta)
 }
 
 const QByteArray kViejo = "1\r\n0:01:00 Viejo\r\n"_ba;
+
+QByteArray Utf16(const QString& texto, bool bigEndian)
+{
+    QByteArray out;
+    for (const QChar c : texto) {
+        const char alto = char(c.unicode() >> 8), bajo = char(c.unicode() & 0xFF);
+        out += bigEndian ? QByteArray{&alto, 1} + QByteArray{&bajo, 1}
+                         : QByteArray{&bajo, 1} + QByteArray{&alto, 1};
+    }
+    return out;
+}
+
+struct stat Estado(const QString& ruta)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(ruta).constData(), &st);
+    return st;
+}
 
 enum class Causa { CarpetaQueFalta, PadreEsArchivo, CarpetaEnLugarDelArchivo };
 
@@ -84,6 +105,17 @@ private slots:
     void fallos();
     void sistemaDeArchivos_data();
     void sistemaDeArchivos();
+    void escribirUtf8_data();
+    void escribirUtf8();
+    void respaldosNuncaSobrescriben();
+    void razones_data();
+    void razones();
+    void enlacesDurosEnSitio();
+    void propietarioYGrupo();
+    void noRegulares_data();
+    void noRegulares();
+    void sellos_data();
+    void sellos();
 };
 
 void TestDocumento::leer_data()
@@ -97,8 +129,9 @@ void TestDocumento::leer_data()
     QTest::newRow("LF alone") << "2\n0:05:00 Pasta\n-0:20:00 Horno\n"_ba << dos << 0;
     QTest::newRow("no line end after the last timer")
         << "2\r\n0:05:00 Pasta\r\n-0:20:00 Horno"_ba << dos << 0;
-    QTest::newRow("byte-order mark skipped")
-        << "\xEF\xBB\xBF" "2\r\n0:05:00 Pasta\r\n-0:20:00 Horno\r\n"_ba << dos << 0;
+    QTest::newRow("byte-order mark skipped") << "\xEF\xBB\xBF"
+                                                "2\r\n0:05:00 Pasta\r\n-0:20:00 Horno\r\n"_ba
+                                             << dos << 0;
     QTest::newRow("count padded with blanks")
         << " 2 \r\n0:05:00 Pasta\r\n-0:20:00 Horno\r\n"_ba << dos << 0;
     QTest::newRow("blank lines after the last timer")
@@ -113,10 +146,39 @@ void TestDocumento::leer_data()
         << "1\r\n0:05:00 x  \r\n"_ba << QStringList{u"0:05:00|x"_s} << 0;
     QTest::newRow("empty name as written")
         << "1\r\n0:05:00 \r\n"_ba << QStringList{u"0:05:00|"_s} << 0;
-    QTest::newRow("byte-order mark before Windows-1252 text")
-        << "\xEF\xBB\xBF" "1\r\n0:00:01 T\xE9\r\n"_ba << QStringList{u"0:00:01|Té"_s} << 0;
-    QTest::newRow("one stray Windows-1252 byte decides the whole file")
+    QTest::newRow("byte-order mark before Windows-1252 text") << "\xEF\xBB\xBF"
+                                                                 "1\r\n0:00:01 T\xE9\r\n"_ba
+                                                              << QStringList{u"0:00:01|Té"_s} << 0;
+    QTest::newRow("a line mixing both encodings is Windows-1252")
         << "1\r\n0:00:01 Caf\xC3\xA9 T\xE9\r\n"_ba << QStringList{u"0:00:01|CafÃ© Té"_s} << 0;
+    QTest::newRow("one Windows-1252 line spoils no UTF-8 line")
+        << "3\r\n0:00:01 Caf\xC3\xA9\r\n0:00:02 T\xE9 verde\r\n0:00:03 \xE2\x82\xAC\r\n"_ba
+        << QStringList{u"0:00:01|Café"_s, u"0:00:02|Té verde"_s, u"0:00:03|€"_s} << 0;
+    QTest::newRow("overlong UTF-8 form is Windows-1252")
+        << "1\r\n0:00:01 \xC0\xAF\r\n"_ba << QStringList{u"0:00:01|À¯"_s} << 0;
+    QTest::newRow("UTF-8 of a surrogate is Windows-1252")
+        << "1\r\n0:00:01 \xED\xA0\x80\r\n"_ba << QStringList{u"0:00:01|í\u00A0€"_s} << 0;
+    QTest::newRow("sequence cut by the line end is Windows-1252")
+        << "2\r\n0:00:01 \xC3\r\n0:00:02 \xC3\xA9\r\n"_ba
+        << QStringList{u"0:00:01|Ã"_s, u"0:00:02|é"_s} << 0;
+    QTest::newRow("four-byte UTF-8")
+        << "1\r\n0:00:01 \xF0\x9F\x8D\x9D\r\n"_ba << QStringList{u"0:00:01|\U0001F35D"_s} << 0;
+    QTest::newRow("UTF-16 little-endian with its mark")
+        << QByteArray("\xFF\xFE", 2) + Utf16(u"2\r\n0:05:00 Pasta\r\n-0:20:00 Té\r\n"_s, false)
+        << QStringList{u"0:05:00|Pasta"_s, u"-0:20:00|Té"_s} << 0;
+    QTest::newRow("UTF-16 big-endian with its mark")
+        << QByteArray("\xFE\xFF", 2) + Utf16(u"2\r\n0:05:00 Pasta\r\n-0:20:00 Té\r\n"_s, true)
+        << QStringList{u"0:05:00|Pasta"_s, u"-0:20:00|Té"_s} << 0;
+    QTest::newRow("UTF-16 with an odd last byte")
+        << QByteArray("\xFF\xFE", 2) + Utf16(u"1\n0:00:01 a"_s, false) + QByteArray(1, 'x')
+        << QStringList{u"0:00:01|a"_s} << 0;
+    QTest::newRow("a mark inside is text, also in a UTF-8 line of a mixed document")
+        << "1\r\n0:00:01 \xEF\xBB\xBF" "a\r\n0:00:02 \xE9\r\n"_ba
+        << QStringList{u"0:00:01|\uFEFFa"_s, u"0:00:02|é"_s} << 3;
+    QTest::newRow("CR alone") << "2\r0:05:00 Pasta\r-0:20:00 Horno\r"_ba << dos << 0;
+    QTest::newRow("CR LF and LF mixed") << "2\r\n0:05:00 Pasta\n-0:20:00 Horno\r\n"_ba << dos << 0;
+    QTest::newRow("hand-typed time with dots")
+        << "1\r\n1.30 a\r\n"_ba << QStringList{u"1.30|a"_s} << 0;
     QTest::newRow("hand-typed seconds with an accent")
         << "1\r\n90 T\xC3\xA9\r\n"_ba << QStringList{u"90|Té"_s} << 0;
     QTest::newRow("a timer named Total")
@@ -142,12 +204,18 @@ void TestDocumento::leer_data()
         << "0\r\n0:05:00 Pasta\r\n-0:20:00 Horno\r\n"_ba << dos << 2;
     QTest::newRow("empty line among the timers")
         << "2\r\n0:05:00 Pasta\r\n\r\n-0:20:00 Horno\r\n"_ba << dos << 3;
-    QTest::newRow("time without a name")
-        << "2\r\n0:05:00\r\n-0:20:00 Horno\r\n"_ba
-        << QStringList{u"0:05:00|"_s, u"-0:20:00|Horno"_s} << 2;
+    QTest::newRow("time without a name") << "2\r\n0:05:00\r\n-0:20:00 Horno\r\n"_ba
+                                         << QStringList{u"0:05:00|"_s, u"-0:20:00|Horno"_s} << 2;
     QTest::newRow("name without a time")
         << "2\r\n0:05:00 Pasta\r\nHorno\r\n"_ba
         << QStringList{u"0:05:00|Pasta"_s, u"0:00:00|Horno"_s} << 3;
+    QTest::newRow("a time that does not read keeps the name")
+        << "2\r\n0:05:00 Pasta\r\nbasura aquí\r\n"_ba
+        << QStringList{u"0:05:00|Pasta"_s, u"0:00:00|aquí"_s} << 3;
+    QTest::newRow("a time with four fields does not read")
+        << "1\r\n1:2:3:4 a\r\n"_ba << QStringList{u"0:00:00|a"_s} << 2;
+    QTest::newRow("a sign alone does not read")
+        << "1\r\n- a\r\n"_ba << QStringList{u"0:00:00|a"_s} << 2;
     QTest::newRow("the first of several wrong lines")
         << "2\r\nPasta\r\n-0:20:00\r\n0:01:00 Extra\r\n"_ba
         << QStringList{u"0:00:00|Pasta"_s, u"-0:20:00|"_s, u"0:01:00|Extra"_s} << 2;
@@ -200,8 +268,8 @@ void TestDocumento::fixtureWindows1252()
     const QByteArray bytes = LeerArchivo(QStringLiteral(LAPSOR_TEST_DATA "/documento-cp1252.txt"));
     const DocumentoLeido doc = LeerDocumento(bytes);
     QCOMPARE(doc.LineaErronea, 0);
-    QCOMPARE(Texto(doc.Lineas), (QStringList{u"0:05:00|Té"_s, u"-0:20:00|Café con azúcar"_s,
-                                             u"1:00:00|€ y …"_s}));
+    QCOMPARE(Texto(doc.Lineas),
+             (QStringList{u"0:05:00|Té"_s, u"-0:20:00|Café con azúcar"_s, u"1:00:00|€ y …"_s}));
 }
 
 void TestDocumento::limpiarNombre_data()
@@ -245,12 +313,14 @@ void TestDocumento::normalizar_data()
     QTest::newRow("byte-order mark dropped") << "\xEF\xBB\xBF"_ba + utf8 << utf8;
     QTest::newRow("Windows-1252 becomes UTF-8")
         << LeerArchivo(QStringLiteral(LAPSOR_TEST_DATA "/documento-cp1252.txt"))
-        << "3\r\n0:05:00 T\xC3\xA9\r\n-0:20:00 Caf\xC3\xA9 con az\xC3\xBA" "car\r\n"
+        << "3\r\n0:05:00 T\xC3\xA9\r\n-0:20:00 Caf\xC3\xA9 con az\xC3\xBA"
+           "car\r\n"
            "1:00:00 \xE2\x82\xAC y \xE2\x80\xA6\r\n"_ba;
     QTest::newRow("hand-typed time kept as typed") << "1\r\n90 Total\r\n"_ba
                                                    << "1\r\n90 Total\r\n"_ba;
     QTest::newRow("damaged document keeps every timer")
-        << "1\r\n0:05:00 Pasta\r\nHorno\r\n"_ba << "2\r\n0:05:00 Pasta\r\n0:00:00 Horno\r\n"_ba;
+        << "1\r\n0:05:00 Pasta\r\nHorno\r\n"_ba
+        << "2\r\n0:05:00 Pasta\r\n0:00:00 Horno\r\n"_ba;
 }
 
 void TestDocumento::normalizar()
@@ -322,8 +392,9 @@ void TestDocumento::enlace()
         QCOMPARE(::chmod(QFile::encodeName(real).constData(), 0640), 0);
     }
     // Relative, as a user makes it: the link must keep pointing where it did.
-    QCOMPARE(::symlink(QFile::encodeName(destino).constData(),
-                       QFile::encodeName(enlace).constData()), 0);
+    QCOMPARE(
+        ::symlink(QFile::encodeName(destino).constData(), QFile::encodeName(enlace).constData()),
+        0);
 
     const QByteArray nuevo = EscribirDocumento({{u"0:02:00"_s, u"Nuevo"_s}});
     QString error;
@@ -378,7 +449,9 @@ void TestDocumento::fallos()
     const QByteArray nuevo = EscribirDocumento({{u"0:02:00"_s, u"Nuevo"_s}});
     QString error;
     QVERIFY(!GuardarAtomico(ruta, nuevo, &error));
-    QVERIFY(!error.isEmpty());
+    QCOMPARE(error, causa == Causa::CarpetaQueFalta  ? u"No existe el archivo o la carpeta."_s
+                    : causa == Causa::PadreEsArchivo ? u"Una parte de la ruta no es una carpeta."_s
+                                                     : u"Es una carpeta, no un archivo."_s);
     QCOMPARE(Contenido(dir.path()), antes);
     if (causa == Causa::PadreEsArchivo)
         QCOMPARE(LeerArchivo(obstaculo), suyo);
@@ -426,7 +499,8 @@ void TestDocumento::sistemaDeArchivos()
     QVERIFY(QDir(dir.path()).mkdir(u"fs"_s));
     const QByteArray puntoC = QFile::encodeName(punto);
     if (::mount("tmpfs", puntoC.constData(), "tmpfs", 0, "size=64k") != 0)
-        QSKIP(qPrintable(u"cannot mount a tmpfs: "_s + QString::fromLocal8Bit(std::strerror(errno))));
+        QSKIP(
+            qPrintable(u"cannot mount a tmpfs: "_s + QString::fromLocal8Bit(std::strerror(errno))));
     const auto desmontar = qScopeGuard([&] { ::umount2(puntoC.constData(), MNT_DETACH); });
 
     const QString ruta = punto + u"/notas.txt"_s;
@@ -450,7 +524,8 @@ void TestDocumento::sistemaDeArchivos()
         muchas.append({u"0:00:01"_s, u"Lapsor "_s + QString::number(i)});
     const QByteArray nuevo = EscribirDocumento(muchas);
     QVERIFY(!GuardarAtomico(ruta, nuevo, &error));
-    QVERIFY(!error.isEmpty());
+    QCOMPARE(error, soloLectura ? u"El sistema de archivos es de solo lectura."_s
+                                : u"No queda espacio en el disco."_s);
     QCOMPARE(LeerArchivo(ruta), kViejo);
     QCOMPARE(Contenido(punto), antes);
 
@@ -461,6 +536,265 @@ void TestDocumento::sistemaDeArchivos()
     error.clear();
     QVERIFY2(GuardarAtomico(ruta, nuevo, &error), qPrintable(error));
     QCOMPARE(LeerArchivo(ruta), nuevo);
+}
+
+void TestDocumento::escribirUtf8_data()
+{
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ASCII") << u"Pasta"_s << "Pasta"_ba;
+    QTest::newRow("two-byte letters") << u"Té año"_s << "T\xC3\xA9 a\xC3\xB1o"_ba;
+    QTest::newRow("three-byte euro") << u"€"_s << "\xE2\x82\xAC"_ba;
+    QTest::newRow("surrogate pair, four bytes") << u"\U0001F35D"_s << "\xF0\x9F\x8D\x9D"_ba;
+    QTest::newRow("lone high surrogate") << QString(QChar(0xD800)) + u"a"_s
+                                         << "\xEF\xBF\xBD"
+                                            "a"_ba;
+    QTest::newRow("lone low surrogate at the end") << u"a"_s + QChar(0xDC00) << "a\xEF\xBF\xBD"_ba;
+    QTest::newRow("TAB and line breaks become blanks") << u"a\tb\r\nc"_s << "a b  c"_ba;
+}
+
+// The writer encodes by itself; what it writes must be what the reader reads.
+void TestDocumento::escribirUtf8()
+{
+    QFETCH(QString, nombre);
+    QFETCH(QByteArray, bytes);
+    const QByteArray escrito = EscribirDocumento({{u"0:00:01"_s, nombre}});
+    QCOMPARE(escrito, "1\r\n0:00:01 "_ba + bytes + "\r\n"_ba);
+    QCOMPARE(LeerDocumento(escrito).Lineas.first().Nombre, QString::fromUtf8(bytes));
+}
+
+// The user's own «notas.txt.bak» and an earlier session's kept original both
+// stay; each new original goes under the first free name.
+void TestDocumento::respaldosNuncaSobrescriben()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString ruta = dir.filePath(u"notas.txt"_s);
+    const auto nombre = [&](int n) { return NombreRespaldo(ruta, n); };
+    QCOMPARE(nombre(0), ruta + u".bak"_s);
+    QCOMPARE(nombre(2), ruta + u".2.bak"_s);
+    QVERIFY(EscribirArchivo(ruta + u".bak"_s, "del usuario"_ba));
+
+    QString error;
+    QCOMPARE(GuardarComoNuevo(nombre, "primero"_ba, &error), ruta + u".1.bak"_s);
+    QCOMPARE(GuardarComoNuevo(nombre, "segundo"_ba, &error), ruta + u".2.bak"_s);
+    QCOMPARE(LeerArchivo(ruta + u".bak"_s), "del usuario"_ba);
+    QCOMPARE(LeerArchivo(ruta + u".1.bak"_s), "primero"_ba);
+    QCOMPARE(LeerArchivo(ruta + u".2.bak"_s), "segundo"_ba);
+
+    // A name taken by a folder or a dangling link is taken too.
+    QVERIFY(QDir(dir.path()).mkdir(u"notas.txt.3.bak"_s));
+    QCOMPARE(::symlink("nada", QFile::encodeName(ruta + u".4.bak"_s).constData()), 0);
+    QCOMPARE(GuardarComoNuevo(nombre, "tercero"_ba, &error), ruta + u".5.bak"_s);
+    QVERIFY(!QFileInfo::exists(dir.filePath(u"nada"_s)));
+
+    // Where nothing can be written the reason comes back, and no name.
+    QVERIFY(GuardarComoNuevo([&](int) { return dir.filePath(u"falta/x.bak"_s); }, "x"_ba, &error)
+                .isEmpty());
+    QCOMPARE(error, u"No existe el archivo o la carpeta."_s);
+}
+
+void TestDocumento::razones_data()
+{
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<QString>("razon");
+    QTest::newRow("no space") << ENOSPC << u"No queda espacio en el disco."_s;
+    QTest::newRow("quota") << EDQUOT << u"Se ha superado la cuota de disco."_s;
+    QTest::newRow("permission") << EACCES << u"Permiso denegado."_s;
+    QTest::newRow("operation not permitted") << EPERM << u"Permiso denegado."_s;
+    QTest::newRow("read-only file system")
+        << EROFS << u"El sistema de archivos es de solo lectura."_s;
+    QTest::newRow("missing folder") << ENOENT << u"No existe el archivo o la carpeta."_s;
+    QTest::newRow("not a folder") << ENOTDIR << u"Una parte de la ruta no es una carpeta."_s;
+    QTest::newRow("is a folder") << EISDIR << u"Es una carpeta."_s;
+    QTest::newRow("too many links") << EMLINK << u"Demasiados enlaces."_s;
+    QTest::newRow("link loop") << ELOOP
+                               << u"Demasiados enlaces simbólicos (quizá un bucle de enlaces)."_s;
+    QTest::newRow("name too long")
+        << ENAMETOOLONG << u"El nombre del archivo es demasiado largo."_s;
+    QTest::newRow("input/output") << EIO << u"Error de entrada/salida del disco."_s;
+    QTest::newRow("the rest in the system's words")
+        << EXDEV << QString::fromLocal8Bit(std::strerror(EXDEV)) + u'.';
+}
+
+void TestDocumento::razones()
+{
+    QFETCH(int, numero);
+    QFETCH(QString, razon);
+    QCOMPARE(RazonDelSistema(numero), razon);
+}
+
+// Every name of the document sees the new content: it is written in place.
+void TestDocumento::enlacesDurosEnSitio()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString ruta = dir.filePath(u"notas.txt"_s);
+    const QString otro = dir.filePath(u"otro-nombre.txt"_s);
+    QVERIFY(EscribirArchivo(ruta, kViejo));
+    QCOMPARE(::link(QFile::encodeName(ruta).constData(), QFile::encodeName(otro).constData()), 0);
+    const ino_t nodo = Estado(ruta).st_ino;
+
+    const QByteArray nuevo = EscribirDocumento({{u"0:02:00"_s, u"Nuevo"_s}});
+    QString error;
+    SelloArchivo sello;
+    QVERIFY2(GuardarAtomico(ruta, nuevo, &error, &sello), qPrintable(error));
+    QCOMPARE(LeerArchivo(ruta), nuevo);
+    QCOMPARE(LeerArchivo(otro), nuevo);
+    QCOMPARE(Estado(ruta).st_ino, nodo);
+    QCOMPARE(Estado(ruta).st_nlink, nlink_t(2));
+    QCOMPARE(sello, SelloDe(ruta));
+    // Shorter content leaves no tail of the longer one.
+    QVERIFY(GuardarAtomico(ruta, "0\r\n"_ba, &error));
+    QCOMPARE(LeerArchivo(otro), "0\r\n"_ba);
+    QCOMPARE(Contenido(dir.path()), (QStringList{u"notas.txt"_s, u"otro-nombre.txt"_s}));
+}
+
+// Saved by root, another user's document stays that user's.
+void TestDocumento::propietarioYGrupo()
+{
+    if (::geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString ruta = dir.filePath(u"notas.txt"_s);
+    QVERIFY(EscribirArchivo(ruta, kViejo));
+    QCOMPARE(::chown(QFile::encodeName(ruta).constData(), 65534, 65534), 0);
+    QCOMPARE(::chmod(QFile::encodeName(ruta).constData(), 0640), 0);
+    const ino_t nodo = Estado(ruta).st_ino;
+
+    const QByteArray nuevo = EscribirDocumento({{u"0:02:00"_s, u"Nuevo"_s}});
+    QString error;
+    QVERIFY2(GuardarAtomico(ruta, nuevo, &error), qPrintable(error));
+    QCOMPARE(LeerArchivo(ruta), nuevo);
+    const struct stat st = Estado(ruta);
+    QCOMPARE(st.st_uid, uid_t(65534));
+    QCOMPARE(st.st_gid, gid_t(65534));
+    QCOMPARE(st.st_mode & 07777, mode_t(0640));
+    QVERIFY2(st.st_ino != nodo, "replaced atomically, not written in place");
+}
+
+enum class NoRegular { Fifo, Dispositivo, BucleDeEnlaces, EnlaceACarpeta };
+
+void TestDocumento::noRegulares_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("razon");
+    QTest::newRow("FIFO") << int(NoRegular::Fifo) << u"tubería"_s;
+    QTest::newRow("device") << int(NoRegular::Dispositivo) << u"dispositivo"_s;
+    QTest::newRow("loop of links") << int(NoRegular::BucleDeEnlaces) << u"bucle"_s;
+    QTest::newRow("link to a folder") << int(NoRegular::EnlaceACarpeta) << u"carpeta"_s;
+}
+
+// Neither read (a FIFO would block, a device never end) nor ever replaced.
+void TestDocumento::noRegulares()
+{
+    QFETCH(int, tipo);
+    QFETCH(QString, razon);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString ruta = dir.filePath(u"notas.txt"_s);
+    const QByteArray c = QFile::encodeName(ruta);
+    switch (NoRegular(tipo)) {
+    case NoRegular::Fifo:
+        QCOMPARE(::mkfifo(c.constData(), 0600), 0);
+        break;
+    case NoRegular::Dispositivo:
+        if (::mknod(c.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+            QSKIP("making a device node needs root");
+        break;
+    case NoRegular::BucleDeEnlaces:
+        QCOMPARE(::symlink("otro.txt", c.constData()), 0);
+        QCOMPARE(::symlink("notas.txt", QFile::encodeName(dir.filePath(u"otro.txt"_s)).constData()),
+                 0);
+        break;
+    case NoRegular::EnlaceACarpeta:
+        QVERIFY(QDir(dir.path()).mkdir(u"carpeta"_s));
+        QCOMPARE(::symlink("carpeta", c.constData()), 0);
+        break;
+    }
+    struct stat antes {};
+    QCOMPARE(::lstat(c.constData(), &antes), 0);
+
+    QVERIFY2(RutaNoUtilizable(ruta).contains(razon), qPrintable(RutaNoUtilizable(ruta)));
+    QByteArray bytes;
+    QString error;
+    QCOMPARE(LeerArchivo(ruta, &bytes, nullptr, &error), ResultadoLectura::Error);
+    QVERIFY2(error.contains(razon), qPrintable(error));
+    error.clear();
+    QVERIFY(!GuardarAtomico(ruta, kViejo, &error));
+    QVERIFY2(error.contains(razon), qPrintable(error));
+
+    struct stat despues {};
+    QCOMPARE(::lstat(c.constData(), &despues), 0);
+    QCOMPARE(despues.st_mode, antes.st_mode);
+    QCOMPARE(despues.st_ino, antes.st_ino);
+}
+
+enum class Cambio { Ninguno, Reemplazado, EditadoEnSitio, Borrado, MismoContenido };
+
+void TestDocumento::sellos_data()
+{
+    QTest::addColumn<int>("cambio");
+    QTest::addColumn<bool>("igual");
+    QTest::newRow("untouched") << int(Cambio::Ninguno) << true;
+    QTest::newRow("replaced by another file") << int(Cambio::Reemplazado) << false;
+    QTest::newRow("edited in place, same size") << int(Cambio::EditadoEnSitio) << false;
+    QTest::newRow("removed") << int(Cambio::Borrado) << false;
+    QTest::newRow("same content rewritten") << int(Cambio::MismoContenido) << false;
+}
+
+// The stamp tells another program's touch from none; whether the content
+// changed is told by the content itself (the window compares it).
+void TestDocumento::sellos()
+{
+    QFETCH(int, cambio);
+    QFETCH(bool, igual);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString ruta = dir.filePath(u"notas.txt"_s);
+    QString error;
+    SelloArchivo escrito;
+    QVERIFY(GuardarAtomico(ruta, kViejo, &error, &escrito));
+    QByteArray bytes;
+    SelloArchivo leido;
+    QCOMPARE(LeerArchivo(ruta, &bytes, &leido, &error), ResultadoLectura::Leido);
+    QCOMPARE(bytes, kViejo);
+    QCOMPARE(leido, escrito);
+    QVERIFY(SelloReciente(escrito));
+    // Written an hour ago: a change now gets another time, whatever the
+    // clock's granularity.
+    const struct timespec antes[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(ruta).constData(), antes, 0), 0);
+    escrito = SelloDe(ruta);
+    QVERIFY(!SelloReciente(escrito));
+
+    const QByteArray suyo = "1\r\n0:09:00 Suyos\r\n"_ba; // the same size as kViejo
+    QCOMPARE(suyo.size(), kViejo.size());
+    switch (Cambio(cambio)) {
+    case Cambio::Ninguno:
+        break;
+    case Cambio::Reemplazado:
+        QVERIFY(EscribirArchivo(ruta + u".nuevo"_s, suyo));
+        QVERIFY(::rename(QFile::encodeName(ruta + u".nuevo"_s).constData(),
+                         QFile::encodeName(ruta).constData()) == 0);
+        break;
+    case Cambio::EditadoEnSitio: {
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.write(suyo) == suyo.size());
+        break;
+    }
+    case Cambio::Borrado:
+        QVERIFY(QFile::remove(ruta));
+        break;
+    case Cambio::MismoContenido:
+        QVERIFY(EscribirArchivo(ruta, kViejo));
+        break;
+    }
+    const SelloArchivo ahora = SelloDe(ruta);
+    QCOMPARE(ahora == escrito, igual);
+    QCOMPARE(ahora.Existe, Cambio(cambio) != Cambio::Borrado);
 }
 
 QTEST_GUILESS_MAIN(TestDocumento)

@@ -1,3 +1,4 @@
+#include "ArchivoDocumento.h"
 #include "DocumentoTexto.h"
 #include "Tiempos.h"
 
@@ -14,16 +15,36 @@ namespace {
 
 constexpr int kTimers = 10000;
 
+QString Nombre(int variante, int i)
+{
+    return u"Lapsor "_s + QString::number(i) +
+           (variante == 0 ? u" de la mañana"_s : u" de la tarde"_s);
+}
+
 // The same ten thousand timers with other times and names, so that any mix of
-// the two contents would show.
+// the two contents would show; each in a way of writing a document that the
+// reader must take: UTF-8 with one Windows-1252 line in ten, and UTF-16 with
+// its mark and CR alone at the line ends.
 QByteArray Contenido(int variante)
 {
-    QList<LineaLapsor> lineas;
     const int signo = variante == 0 ? 1 : -1;
-    const QString sufijo = variante == 0 ? u" de la mañana"_s : u" de la tarde"_s;
+    if (variante == 0) {
+        QByteArray bytes = QByteArray::number(kTimers) + "\r\n";
+        for (int i = 0; i < kTimers; ++i) {
+            const QString linea = TiempoATexto(signo * i * 1000) + u' ' + Nombre(variante, i);
+            bytes += (i % 10 == 1 ? linea.toLatin1() : linea.toUtf8()) + "\r\n";
+        }
+        return bytes;
+    }
+    QString texto = QString::number(kTimers) + u'\r';
     for (int i = 0; i < kTimers; ++i)
-        lineas.append({TiempoATexto(signo * i * 1000), u"Lapsor "_s + QString::number(i) + sufijo});
-    return EscribirDocumento(lineas);
+        texto += TiempoATexto(signo * i * 1000) + u' ' + Nombre(variante, i) + u'\r';
+    QByteArray bytes("\xFE\xFF");
+    for (const QChar c : std::as_const(texto)) {
+        bytes += char(c.unicode() >> 8);
+        bytes += char(c.unicode() & 0xFF);
+    }
+    return bytes;
 }
 
 QString Ronda(int ronda, const QString& que)
@@ -95,6 +116,8 @@ void TestDocumentoKill::matarMientrasGuarda()
             const DocumentoLeido doc = LeerDocumento(bytes);
             QCOMPARE(doc.LineaErronea, 0);
             QCOMPARE(doc.Lineas.size(), kTimers);
+            for (int i : {0, 1, kTimers - 1})
+                QCOMPARE(doc.Lineas.at(i).Nombre, Nombre(cual, i));
         }
 
         // A kill between the link of the finished temporary file and its
@@ -106,7 +129,8 @@ void TestDocumentoKill::matarMientrasGuarda()
             QFile sobrante(carpeta + u'/' + nombre);
             QVERIFY(sobrante.open(QIODevice::ReadOnly));
             const QByteArray suyo = sobrante.readAll();
-            QVERIFY2(suyo == contenidos[0] || suyo == contenidos[1], qPrintable(Ronda(ronda, nombre)));
+            QVERIFY2(suyo == contenidos[0] || suyo == contenidos[1],
+                     qPrintable(Ronda(ronda, nombre)));
             sobrantes << nombre;
         }
     }

@@ -26,3 +26,12 @@ add_test(NAME e2e_sin_pantalla
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/sin_pantalla.sh $<TARGET_FILE:lapsor>)
 set_tests_properties(e2e_ventana_tamano e2e_sin_pantalla PROPERTIES
                      LABELS e2e TIMEOUT 90 ENVIRONMENT "${_lapsor_e2e_env}")
+add_test(NAME e2e_documentos
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/documentos.sh $<TARGET_FILE:lapsor> ${CMAKE_BINARY_DIR})
+set_tests_properties(e2e_documentos PROPERTIES LABELS e2e TIMEOUT 240
+                     ENVIRONMENT "${_lapsor_e2e_env}")
+add_test(NAME e2e_rescate_notificacion
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/rescate_notificacion.sh $<TARGET_FILE:lapsor>
+                 $<TARGET_FILE:lapsor_notificaciones_falsas> ${CMAKE_BINARY_DIR}/tests/notificacion_bus.conf)
+set_tests_properties(e2e_rescate_notificacion PROPERTIES LABELS e2e TIMEOUT 90
+                     ENVIRONMENT "${_lapsor_e2e_env}")

@@ -3,9 +3,14 @@
 
 #include "cOwnerDrawnGrid.h"
 
+#include "Carpetas.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,7 +24,59 @@ QStringList Filas(const frmMain& w)
     return filas;
 }
 
+QByteArray LeerRuta(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+void EscribirRuta(const QString& ruta, const QByteArray& bytes)
+{
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// How another program touches the document while the window has it open.
+enum class Otro { Reemplaza, EditaEnSitio, Borra, MismoContenido, Nada };
+
+void Tocar(const QString& ruta, Otro otro, const QByteArray& suyo, const QByteArray& mismo)
+{
+    switch (otro) {
+    case Otro::Reemplaza:
+        EscribirRuta(ruta + QStringLiteral(".tmp"), suyo);
+        QCOMPARE(::rename(QFile::encodeName(ruta + QStringLiteral(".tmp")).constData(),
+                          QFile::encodeName(ruta).constData()),
+                 0);
+        break;
+    case Otro::EditaEnSitio: {
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        f.write(suyo);
+        break;
+    }
+    case Otro::Borra:
+        QVERIFY(QFile::remove(ruta));
+        break;
+    case Otro::MismoContenido:
+        EscribirRuta(ruta + QStringLiteral(".tmp"), mismo);
+        QCOMPARE(::rename(QFile::encodeName(ruta + QStringLiteral(".tmp")).constData(),
+                          QFile::encodeName(ruta).constData()),
+                 0);
+        break;
+    case Otro::Nada:
+        break;
+    }
+}
+
+QStringList Rescates()
+{
+    return QDir(CarpetaEstado()).entryList({QStringLiteral("*.rescate.txt")}, QDir::Files);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Otro)
 
 class TestDocumento : public QObject {
     Q_OBJECT
@@ -33,6 +90,7 @@ private slots:
     void tiempoEditadoAManoSeMuestraTalCual();
     void calendarioDelAutoguardado_data();
     void calendarioDelAutoguardado();
+    void rafagaDeCambiosUnGuardado();
     void relojQueDaLaVuelta();
     void lapsorCorriendoSeGuardaEnSegundosEnterosYVuelveParado();
     void noAutoSaveNuncaEscribe();
@@ -40,9 +98,29 @@ private slots:
     void fallosDeGuardadoSeAvisanUnaVez_data();
     void fallosDeGuardadoSeAvisanUnaVez();
     void cerrarTrasFalloAvisaYCierra();
+    void bajoElAvisoNoSeReintentaSinParar();
     void cerrarGuardaLoPendiente();
     void nombreConTabuladorSeGuardaConBlanco();
     void dosVentanasUnDocumento();
+    void initTestCase();
+    void init();
+    void cambioExterno_data();
+    void cambioExterno();
+    void cambioJustoTrasGuardarSeVe();
+    void conservarAmbosSigueEnLaCopia();
+    void senalSinPoderGuardarDejaRescate();
+    void senalConCambioExternoDejaRescate();
+    void finDeSesionNoPregunta();
+    void senalDuranteLaPregunta();
+    void segundaSenalTermina();
+    void rutaNoRegularNoSeToca();
+    void respaldoExistenteSobrevive();
+    void documentoDeArranque_data();
+    void documentoDeArranque();
+    void documentoPropioSeCreaAlPrimerCambio();
+
+private:
+    QTemporaryDir m_xdg;
 };
 
 void TestDocumento::sinDocumentoUnLapsorYNadaSeEscribe()
@@ -161,23 +239,58 @@ void TestDocumento::tiempoEditadoAManoSeMuestraTalCual()
 
 void TestDocumento::calendarioDelAutoguardado_data()
 {
+    QTest::addColumn<bool>("corriendo");
     QTest::addColumn<uint32_t>("espera");
     QTest::addColumn<bool>("escrito");
-    QTest::newRow("15,000 ms is not yet due") << 15000u << false;
-    QTest::newRow("15,001 ms is due") << 15001u << true;
+    QTest::newRow("a change, 999 ms later: not yet") << false << 999u << false;
+    QTest::newRow("a change, 1,000 ms later: saved") << false << 1000u << true;
+    QTest::newRow("running, 15,000 ms: not yet") << true << 15000u << false;
+    QTest::newRow("running, 15,001 ms: saved") << true << 15001u << true;
 }
 
 void TestDocumento::calendarioDelAutoguardado()
 {
+    QFETCH(bool, corriendo);
     QFETCH(uint32_t, espera);
     QFETCH(bool, escrito);
     VentanaPrueba v({QStringLiteral("0:00:00 a")});
+    QVERIFY2(!v->GuardadoProgramado(), "nothing changed, nothing running: no timer armed");
     const QByteArray antes = v.Leer();
-    v->setTiempos(0, 7000);
-    v.reloj.advance(espera);
+    if (corriendo) {
+        v->Form_KeyDown(VK_SPACE, 0);
+        QVERIFY(v->GuardadoProgramado());
+        QCOMPARE(v->EsperaGuardado() > 14000, true);
+        // The tick rewrites the time cell the save writes.
+        v.reloj.advance(espera);
+        v->tmrLapsors_Timer();
+    } else {
+        v->setTiempos(0, 7000);
+        QVERIFY(v->GuardadoProgramado());
+        QVERIFY(v->EsperaGuardado() <= 1050); // a coarse timer may run 5 % late
+        v.reloj.advance(espera);
+    }
     v->tmrGuardar_Timer();
     QCOMPARE(v.Leer() != antes, escrito);
-    QCOMPARE(v->Modificado(), !escrito);
+    QCOMPARE(v->Modificado(), !escrito && !corriendo);
+    // Running timers keep the next autosave armed; a saved change leaves none.
+    QCOMPARE(v->GuardadoProgramado(), corriendo || !escrito);
+}
+
+// Changes in a burst are saved once, a second after the first of them: later
+// changes do not postpone it.
+void TestDocumento::rafagaDeCambiosUnGuardado()
+{
+    VentanaPrueba v({QStringLiteral("0:00:00 a")});
+    for (int i = 1; i <= 9; ++i) {
+        v->setTiempos(0, i * 1000);
+        v.reloj.advance(100);
+        v->tmrGuardar_Timer();
+        QCOMPARE(v.Leer(), QByteArray("1\r\n0:00:00 a\r\n"));
+    }
+    v.reloj.advance(100);
+    v->tmrGuardar_Timer();
+    QCOMPARE(v.Leer(), QByteArray("1\r\n0:00:09 a\r\n"));
+    QVERIFY(!v->GuardadoProgramado());
 }
 
 void TestDocumento::relojQueDaLaVuelta()
@@ -237,11 +350,15 @@ void TestDocumento::documentoDanadoSeAvisaYConservaOriginal()
     const FakeDialogos::Mensaje& m = v.dialogos.Mensajes.first();
     QVERIFY2(m.Msg.contains(QStringLiteral("lapsors.txt")), qPrintable(m.Msg));
     QVERIFY2(m.Extended.contains(QStringLiteral("línea 1")), qPrintable(m.Extended));
-    QVERIFY(!QFileInfo::exists(v.ruta + QStringLiteral(".bak")));
+    // Kept before anything is written, and the message names it.
+    QVERIFY2(m.Extended.contains(QStringLiteral("«lapsors.txt.bak»")), qPrintable(m.Extended));
+    QFile bak(v.ruta + QStringLiteral(".bak"));
+    QVERIFY(bak.open(QIODevice::ReadOnly));
+    QCOMPARE(bak.readAll(), danado);
+    bak.close();
 
     v->setTiempos(0, 120000);
     v->Guardar();
-    QFile bak(v.ruta + QStringLiteral(".bak"));
     QVERIFY(bak.open(QIODevice::ReadOnly));
     QCOMPARE(bak.readAll(), danado);
     QCOMPARE(v.Leer(), QByteArray("2\r\n0:02:00 a\r\n0:00:00 solo\r\n"));
@@ -299,6 +416,27 @@ void TestDocumento::fallosDeGuardadoSeAvisanUnaVez()
     QVERIFY(!v->Modificado());
     QCOMPARE(v.Leer(), QByteArray("1\r\n0:00:03 Lapsor 1\r\n"));
     QCOMPARE(v.dialogos.Mensajes.size(), 1);
+}
+
+// While the failure box is open (a nested loop: the timers go on) no save is
+// armed; once it is answered the next try is planned for later, not at once.
+void TestDocumento::bajoElAvisoNoSeReintentaSinParar()
+{
+    VentanaPrueba v;
+    v.ruta = v.dir.filePath(QStringLiteral("no/existe.txt"));
+    v.Abrir();
+    bool armado = true;
+    v.dialogos.AlMostrarMensaje = [&](const FakeDialogos::Mensaje&) {
+        v->tmrGuardar_Timer(); // the autosave firing under the box
+        armado = v->GuardadoProgramado();
+    };
+    v->setTiempos(0, 3000);
+    v.reloj.advance(1000);
+    v->tmrGuardar_Timer();
+    QCOMPARE(v.dialogos.Mensajes.size(), 1);
+    QVERIFY2(!armado, "a save armed under the box would fire again at once");
+    QVERIFY(v->GuardadoProgramado());
+    QVERIFY2(v->EsperaGuardado() > 15000, "a failed save is tried again about 16 s later");
 }
 
 void TestDocumento::cerrarTrasFalloAvisaYCierra()
@@ -370,6 +508,328 @@ void TestDocumento::dosVentanasUnDocumento()
     tercera.ruta = primera.ruta;
     tercera.Abrir();
     QVERIFY(!tercera->NoAutoSave());
+}
+
+void TestDocumento::initTestCase()
+{
+    QVERIFY(m_xdg.isValid());
+    qputenv("XDG_STATE_HOME", QFile::encodeName(m_xdg.filePath(QStringLiteral("estado"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_xdg.filePath(QStringLiteral("datos"))));
+}
+
+void TestDocumento::init()
+{
+    QDir(CarpetaEstado()).removeRecursively();
+    QDir(CarpetaDatos()).removeRecursively();
+}
+
+void TestDocumento::cambioExterno_data()
+{
+    QTest::addColumn<Otro>("otro");
+    QTest::addColumn<int>("respuesta"); // -1: no question expected
+    QTest::addColumn<QByteArray>("documento");
+    QTest::addColumn<QByteArray>("respaldo"); // of the other program's version
+    QTest::addColumn<QString>("nombre0");     // the window's first row afterwards
+
+    const QByteArray mios("1\r\n0:00:07 a\r\n"), suyos("1\r\n0:09:00 suyo\r\n");
+    const QByteArray nada("<none>");
+    QTest::newRow("replaced, keep mine: theirs kept as .bak")
+        << Otro::Reemplaza << 0 << mios << suyos << QStringLiteral("a");
+    QTest::newRow("edited in place, keep mine")
+        << Otro::EditaEnSitio << 0 << mios << suyos << QStringLiteral("a");
+    QTest::newRow("replaced, keep theirs: the window opens them")
+        << Otro::Reemplaza << 1 << suyos << nada << QStringLiteral("suyo");
+    QTest::newRow("edited in place, keep theirs")
+        << Otro::EditaEnSitio << 1 << suyos << nada << QStringLiteral("suyo");
+    QTest::newRow("removed, keep mine: made again")
+        << Otro::Borra << 0 << mios << nada << QStringLiteral("a");
+    QTest::newRow("removed, keep theirs: stays removed")
+        << Otro::Borra << 1 << nada << nada << QStringLiteral("a");
+    QTest::newRow("same content rewritten: nothing to ask")
+        << Otro::MismoContenido << -1 << mios << nada << QStringLiteral("a");
+    QTest::newRow("untouched: nothing to ask")
+        << Otro::Nada << -1 << mios << nada << QStringLiteral("a");
+}
+
+// Another program's change is never written over unseen: the user is asked
+// once and neither version is lost unless the user gives it up.
+void TestDocumento::cambioExterno()
+{
+    QFETCH(Otro, otro);
+    QFETCH(int, respuesta);
+    QFETCH(QByteArray, documento);
+    QFETCH(QByteArray, respaldo);
+    QFETCH(QString, nombre0);
+    VentanaPrueba v({QStringLiteral("0:00:00 a")});
+    const QByteArray original = v.Leer();
+    Tocar(v.ruta, otro, "1\r\n0:09:00 suyo\r\n", original);
+    if (respuesta >= 0)
+        v.dialogos.Respuestas = {respuesta};
+    v->setTiempos(0, 7000);
+    v->Guardar();
+
+    QCOMPARE(v.dialogos.Mensajes.size(), respuesta >= 0 ? 1 : 0);
+    if (respuesta >= 0) {
+        const FakeDialogos::Mensaje& m = v.dialogos.Mensajes.first();
+        QVERIFY2(m.Msg.contains(QStringLiteral("Otro programa")), qPrintable(m.Msg));
+        QCOMPARE(m.Buttons & 15, 15);
+        QCOMPARE(m.ButtonCaptions,
+                 QStringLiteral("Conservar los míos|Conservar los suyos|-Conservar ambos"));
+    }
+    QCOMPARE(LeerRuta(v.ruta), documento);
+    QCOMPARE(LeerRuta(v.ruta + QStringLiteral(".bak")), respaldo);
+    QCOMPARE(v->List(0), nombre0);
+    QVERIFY(!v->Modificado());
+
+    // Asked once: the next save goes on without a word.
+    if (v->NoAutoSave())
+        return;
+    v->setTiempos(0, 8000);
+    v->Guardar();
+    QCOMPARE(v.dialogos.Mensajes.size(), respuesta >= 0 ? 1 : 0);
+    QCOMPARE(LeerRuta(v.ruta), QByteArray("1\r\n0:00:08 ") + nombre0.toUtf8() + "\r\n");
+}
+
+// A change of the same size made right after the window's save leaves the
+// file system's times as they were; the content still tells.
+void TestDocumento::cambioJustoTrasGuardarSeVe()
+{
+    VentanaPrueba v({QStringLiteral("0:00:00 a")});
+    v->setTiempos(0, 7000);
+    v->Guardar();
+    QCOMPARE(v.Leer(), QByteArray("1\r\n0:00:07 a\r\n"));
+    Tocar(v.ruta, Otro::EditaEnSitio, "1\r\n0:00:07 b\r\n", {});
+    v.dialogos.Respuestas = {1};
+    v->setTiempos(0, 9000);
+    v->Guardar();
+    QCOMPARE(v.dialogos.Mensajes.size(), 1);
+    QCOMPARE(v.Leer(), QByteArray("1\r\n0:00:07 b\r\n"));
+    QCOMPARE(v->List(0), QStringLiteral("b"));
+}
+
+void TestDocumento::conservarAmbosSigueEnLaCopia()
+{
+    VentanaPrueba v({QStringLiteral("0:00:00 a")});
+    Tocar(v.ruta, Otro::Reemplaza, "1\r\n0:09:00 suyo\r\n", {});
+    v.dialogos.Respuestas = {2};
+    v->setTiempos(0, 7000);
+    v->Guardar();
+    const QString copia = v.dir.filePath(QStringLiteral("lapsors (Lapsor).txt"));
+    QCOMPARE(v.Leer(), QByteArray("1\r\n0:09:00 suyo\r\n"));
+    QCOMPARE(LeerRuta(copia), QByteArray("1\r\n0:00:07 a\r\n"));
+    QCOMPARE(v->RutaDocumento(), copia);
+    QTRY_COMPARE(v.dialogos.Mensajes.size(), 2); // where the timers now go
+    QVERIFY2(v.dialogos.Mensajes.last().Msg.contains(QStringLiteral("lapsors (Lapsor).txt")),
+             qPrintable(v.dialogos.Mensajes.last().Msg));
+
+    v->setTiempos(0, 8000);
+    v->Guardar();
+    QCOMPARE(LeerRuta(copia), QByteArray("1\r\n0:00:08 a\r\n"));
+    QCOMPARE(v.Leer(), QByteArray("1\r\n0:09:00 suyo\r\n"));
+
+    // A second conflict on the same name takes the next free one.
+    VentanaPrueba w({QStringLiteral("0:00:00 b")});
+    w.ruta = v.ruta;
+    w.Abrir();
+    QVERIFY(!w->NoAutoSave());
+    Tocar(w.ruta, Otro::Reemplaza, "0\r\n", {});
+    w.dialogos.Respuestas = {2};
+    w->setTiempos(0, 1000);
+    w->Guardar();
+    QCOMPARE(w->RutaDocumento(), v.dir.filePath(QStringLiteral("lapsors (Lapsor 2).txt")));
+}
+
+void TestDocumento::senalSinPoderGuardarDejaRescate()
+{
+    VentanaPrueba v;
+    const QString carpeta = v.dir.filePath(QStringLiteral("sub"));
+    QVERIFY(QDir().mkpath(carpeta));
+    v.ruta = carpeta + QStringLiteral("/lapsors.txt");
+    v.Escribir("1\r\n0:00:00 a\r\n");
+    v.Abrir();
+    v->setTiempos(0, 5000);
+    QVERIFY(QDir(carpeta).removeRecursively());
+    QSignalSpy cerrada(v.w.get(), &frmMain::Cerrada);
+    v->show();
+    v->SalirPorSenal();
+
+    QCOMPARE(cerrada.size(), 1);
+    QVERIFY2(v.dialogos.Mensajes.isEmpty(), "nobody may be there to answer a box");
+    const QStringList rescates = Rescates();
+    QCOMPARE(rescates.size(), 1);
+    const QString rescate = QDir(CarpetaEstado()).filePath(rescates.first());
+    QCOMPARE(LeerRuta(rescate), QByteArray("1\r\n0:00:05 a\r\n"));
+    QVERIFY2(v->AvisoDeSalida().contains(rescate), qPrintable(v->AvisoDeSalida()));
+    QVERIFY2(v->AvisoDeSalida().contains(QStringLiteral("borrado")),
+             qPrintable(v->AvisoDeSalida()));
+
+    // The next start on that document says where the timers are.
+    VentanaPrueba otra;
+    otra.ruta = v.ruta;
+    otra.Abrir();
+    otra->show();
+    QTRY_COMPARE(otra.dialogos.Mensajes.size(), 1);
+    QVERIFY2(otra.dialogos.Mensajes.first().Msg.contains(QStringLiteral("copia de rescate")),
+             qPrintable(otra.dialogos.Mensajes.first().Msg));
+    QVERIFY2(otra.dialogos.Mensajes.first().Extended.contains(rescate),
+             qPrintable(otra.dialogos.Mensajes.first().Extended));
+}
+
+void TestDocumento::senalConCambioExternoDejaRescate()
+{
+    VentanaPrueba v({QStringLiteral("0:00:00 a")});
+    Tocar(v.ruta, Otro::Reemplaza, "1\r\n0:09:00 suyo\r\n", {});
+    v->setTiempos(0, 5000);
+    v->SalirPorSenal();
+    QVERIFY(v.dialogos.Mensajes.isEmpty());
+    QCOMPARE(v.Leer(), QByteArray("1\r\n0:09:00 suyo\r\n"));
+    QCOMPARE(Rescates().size(), 1);
+    QCOMPARE(LeerRuta(QDir(CarpetaEstado()).filePath(Rescates().first())),
+             QByteArray("1\r\n0:00:05 a\r\n"));
+}
+
+// A signal while the question about the other program's change is open: the
+// box closes with the program, its answer is nobody's; neither version is lost.
+void TestDocumento::senalDuranteLaPregunta()
+{
+    VentanaPrueba v({QStringLiteral("0:00:00 a")});
+    Tocar(v.ruta, Otro::Reemplaza, "1\r\n0:09:00 suyo\r\n", {});
+    v.dialogos.Respuestas = {0}; // what a box closed under it would return
+    v.dialogos.AlMostrarMensaje = [&](const FakeDialogos::Mensaje&) { v->SalirPorSenal(); };
+    v->setTiempos(0, 5000);
+    v->Guardar();
+    QCOMPARE(v.dialogos.Mensajes.size(), 1);
+    QCOMPARE(v.Leer(), QByteArray("1\r\n0:09:00 suyo\r\n"));
+    QVERIFY(!QFileInfo::exists(v.ruta + QStringLiteral(".bak")));
+    QCOMPARE(Rescates().size(), 1);
+    QCOMPARE(LeerRuta(QDir(CarpetaEstado()).filePath(Rescates().first())),
+             QByteArray("1\r\n0:00:05 a\r\n"));
+}
+
+void TestDocumento::finDeSesionNoPregunta()
+{
+    VentanaPrueba v;
+    v.ruta = v.dir.filePath(QStringLiteral("no/existe.txt"));
+    v.Abrir();
+    v->setTiempos(0, 3000);
+    v->GuardarFinDeSesion();
+    QVERIFY(v.dialogos.Mensajes.isEmpty());
+    QCOMPARE(Rescates().size(), 1);
+    QVERIFY(!v->Modificado());
+    // The session may go on: the window still works and asks again later.
+    v->setTiempos(0, 4000);
+    v->Guardar();
+    QCOMPARE(v.dialogos.Mensajes.size(), 1);
+}
+
+// The first signal's exit is under way (here: a box the user left open); a
+// second one ends the program, its timers in a rescue copy.
+void TestDocumento::segundaSenalTermina()
+{
+    VentanaPrueba v;
+    v.ruta = v.dir.filePath(QStringLiteral("no/existe.txt"));
+    v.Abrir();
+    v->setTiempos(0, 3000);
+    bool dentro = false;
+    v.dialogos.AlMostrarMensaje = [&](const FakeDialogos::Mensaje&) {
+        if (dentro)
+            return;
+        dentro = true;
+        v->SalirPorSenal(); // closes: the save under the box is refused, so a rescue
+        v->SalirPorSenal(); // insists
+    };
+    v->Guardar();
+    QCOMPARE(v.dialogos.Mensajes.size(), 1);
+    QCOMPARE(Rescates().size(), 1);
+}
+
+void TestDocumento::rutaNoRegularNoSeToca()
+{
+    VentanaPrueba v;
+    v.ruta = v.dir.filePath(QStringLiteral("tuberia"));
+    QCOMPARE(::mkfifo(QFile::encodeName(v.ruta).constData(), 0600), 0);
+    v.Abrir(); // must not block on the FIFO
+    QVERIFY(v->NoAutoSave());
+    v->show();
+    QTRY_COMPARE(v.dialogos.Mensajes.size(), 1);
+    QVERIFY2(v.dialogos.Mensajes.first().Extended.contains(QStringLiteral("tubería")),
+             qPrintable(v.dialogos.Mensajes.first().Extended));
+    v->setTiempos(0, 3000);
+    v->Guardar();
+    QVERIFY(v->close());
+    QVERIFY(QFileInfo(v.ruta).exists());
+    QVERIFY(!QFileInfo(v.ruta).isFile());
+}
+
+// The user's own «.bak» and an earlier kept original stay; the message names
+// the file actually used; the same damaged original is not kept twice.
+void TestDocumento::respaldoExistenteSobrevive()
+{
+    const QByteArray danado("2\r\n0:01:00 a\r\nbasura aquí\r\n");
+    VentanaPrueba v;
+    EscribirRuta(v.ruta + QStringLiteral(".bak"), "del usuario");
+    v.Escribir(danado);
+    v.Abrir();
+    QCOMPARE(Filas(*v), (QStringList{QStringLiteral("0:01:00|a"), QStringLiteral("0:00:00|aquí")}));
+    v->show();
+    QTRY_COMPARE(v.dialogos.Mensajes.size(), 1);
+    const QString ext = v.dialogos.Mensajes.first().Extended;
+    QVERIFY2(ext.contains(QStringLiteral("línea 3")), qPrintable(ext));
+    QVERIFY2(ext.contains(QStringLiteral("«lapsors.txt.1.bak»")), qPrintable(ext));
+    QCOMPARE(LeerRuta(v.ruta + QStringLiteral(".bak")), QByteArray("del usuario"));
+    QCOMPARE(LeerRuta(v.ruta + QStringLiteral(".1.bak")), danado);
+
+    v.Abrir();
+    v->show();
+    QTRY_VERIFY(v.dialogos.Mensajes.size() == 2);
+    QVERIFY(v.dialogos.Mensajes.last().Extended.contains(QStringLiteral("«lapsors.txt.1.bak»")));
+    QVERIFY(!QFileInfo::exists(v.ruta + QStringLiteral(".2.bak")));
+
+    v->setTiempos(0, 120000);
+    v->Guardar();
+    QCOMPARE(v.Leer(), QByteArray("2\r\n0:02:00 a\r\n0:00:00 aquí\r\n"));
+    QCOMPARE(LeerRuta(v.ruta + QStringLiteral(".1.bak")), danado);
+}
+
+void TestDocumento::documentoDeArranque_data()
+{
+    QTest::addColumn<QStringList>("argumentos");
+    QTest::addColumn<QString>("documento");
+    const QString propio = QStringLiteral("<propio>");
+    QTest::newRow("none: no document") << QStringList{} << QString();
+    QTest::newRow("a file") << QStringList{QStringLiteral("a.txt")} << QStringLiteral("a.txt");
+    QTest::newRow("menu switch alone: the user's own")
+        << QStringList{QStringLiteral("-personal")} << propio;
+    QTest::newRow("menu switch in any case") << QStringList{QStringLiteral("-PERSONAL")} << propio;
+    QTest::newRow("a file given by the desktop wins")
+        << QStringList{QStringLiteral("-personal"), QStringLiteral("/x/b.txt")}
+        << QStringLiteral("/x/b.txt");
+    QTest::newRow("a name with quotes and blanks, as given")
+        << QStringList{QStringLiteral("-personal"), QStringLiteral("my \"doc\" x.txt")}
+        << QStringLiteral("my \"doc\" x.txt");
+}
+
+void TestDocumento::documentoDeArranque()
+{
+    QFETCH(QStringList, argumentos);
+    QFETCH(QString, documento);
+    ParseArguments(argumentos);
+    if (documento == u"<propio>")
+        documento = QDir(CarpetaDatos()).filePath(QStringLiteral("lapsors.txt"));
+    QCOMPARE(frmMain::DocumentoDeArranque(), documento);
+}
+
+void TestDocumento::documentoPropioSeCreaAlPrimerCambio()
+{
+    auto v = VentanaPrueba::SinDocumento(QStringLiteral("-personal"));
+    const QString propio = QDir(CarpetaDatos()).filePath(QStringLiteral("lapsors.txt"));
+    QCOMPARE((*v)->RutaDocumento(), propio);
+    QVERIFY(!QFileInfo::exists(CarpetaDatos()));
+    QVERIFY(v->dialogos.Mensajes.isEmpty());
+    (*v)->setTiempos(0, 5000);
+    v->reloj.advance(1000);
+    (*v)->tmrGuardar_Timer();
+    QCOMPARE(LeerRuta(propio), QByteArray("1\r\n0:00:05 Lapsor 1\r\n"));
 }
 
 QTEST_MAIN(TestDocumento)

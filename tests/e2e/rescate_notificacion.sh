@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# End to end: SIGTERM when the document cannot be written ends the program,
+# and the rescue copy is told to the desktop's notification service (a
+# stand-in of ours on a private session bus) before it ends.
+set -euo pipefail
+lapsor=$1 servicio=$2 bus=$3
+if [ -z "${LAPSOR_EN_BUS:-}" ]; then
+  LAPSOR_EN_BUS=1 exec dbus-run-session --config-file="$bus" -- bash "$0" "$@"
+fi
+work=$(mktemp -d)
+. "$(dirname "$0")/comun_x.sh"
+trap 'stop_all; [ -n "${svc:-}" ] && kill "$svc" 2>/dev/null; rm -rf "$work"' EXIT
+export XDG_STATE_HOME=$work/estado
+
+registro="$work/notify.jsonl"
+"$servicio" "$registro" body >"$work/svc.out" 2>&1 & svc=$!
+wait_for 10 "the notification service" grep -q listo "$work/svc.out"
+
+start_wm
+mkdir "$work/sub"
+doc="$work/sub/notas.txt"
+printf '1\r\n0:00:00 corre\r\n' >"$doc"
+start_app "$lapsor" "$doc"
+xdotool key --clearmodifiers space
+rm -rf "$work/sub"
+kill -s TERM "$app"
+wait_exit 10
+rescate=$(find "$XDG_STATE_HOME/lapsor" -name '*.rescate.txt')
+[ -n "$rescate" ] && grep -q corre "$rescate" || fail "no rescue copy with the timer"
+[ -s "$registro" ] || fail "no desktop notification before the program ended"
+grep -qF "$rescate" "$registro" || { cat "$registro" >&2; fail "the notification does not name the rescue copy"; }
+grep -qF "$rescate" "$work/out.log" || { cat "$work/out.log" >&2; fail "stderr does not name the rescue copy"; }
+echo "e2e rescue notification: ok"
