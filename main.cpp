@@ -1,6 +1,7 @@
 #include "Aplicacion.h"
 #include "Globales.h"
 #include "NotificacionEscritorio.h"
+#include "Translations.h"
 #include "frmMain.h"
 #include "mCmdLine.h"
 
@@ -138,6 +139,7 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lapsor"));
+    InstallSpanishQtTranslations(app);
     // Ties the windows to the installed desktop entry: on Wayland it is the
     // window's app id, through which the desktop finds the name and icon.
     QGuiApplication::setDesktopFileName(IdEscritorio());

@@ -29,15 +29,15 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # The libraries it links come from dpkg-shlibdeps. What it loads or draws with
-# at run time, no linker sees: the X11 platform plugin and the font whose widths
-# the time display is laid out for. Wayland is taken when it is there.
+# at run time, no linker sees: the X11 platform plugin, the font whose widths
+# the time display is laid out for, and Qt's own texts in Spanish. Wayland is taken when it is there.
 find_program(LAPSOR_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(LAPSOR_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2, qt6-translations-l10n")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6dbus6 (>= 6.4), libcanberra0, qt6-qpa-plugins, fonts-liberation2")
+      "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6dbus6 (>= 6.4), libcanberra0, qt6-qpa-plugins, fonts-liberation2, qt6-translations-l10n")
 endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 

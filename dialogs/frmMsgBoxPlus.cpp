@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kAnchoCliente = 400;
@@ -265,6 +267,9 @@ int32_t frmMsgBoxPlus::Mostrar(const QString& Msg, const QString& Extended, int3
     m_Caption = Caption;
     m_ButtonCaptions = ButtonCaptions;
     m_Resultado = 0;
+    // What a screen reader says as the box opens: the message, then the rest.
+    setAccessibleDescription(
+        Extended.isEmpty() ? Msg : Msg + u'\n' + QString(Extended).replace(u"\r\n"_s, u"\n"_s));
 
     Form_Load();
     QPointer<frmMsgBoxPlus> self(this);

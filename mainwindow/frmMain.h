@@ -25,6 +25,17 @@ class QAction;
 class QPushButton;
 class VScrollBar;
 
+// Keyboard and screen readers: the names of keys as the menus show them,
+// those printed on Spanish keyboards.
+namespace NombreTecla {
+inline const QString Insert = QStringLiteral("Insert");
+inline const QString Intro = QStringLiteral("Intro");
+inline const QString Supr = QStringLiteral("Supr");
+inline const QString Esc = QStringLiteral("Esc");
+inline const QString Mas = QStringLiteral("+");
+inline const QString Menos = QStringLiteral("\u2212"); // the minus sign, not the hyphen
+} // namespace NombreTecla
+
 // The application's one window: the command bar, the list of timers with its
 // header, and the big time of the selected timer beside the start/stop button.
 // It holds the timer document (rows of the grid plus a table of timer slots),
@@ -216,6 +227,9 @@ private:
     bool EscribirRescate(const QByteArray& mios, const QString& motivo);
     void ConservarOriginalDanado(const QByteArray& original, int linea);
     void AvisarRescates();
+
+    // Keyboard and screen readers: the focus mark, the list and the bar.
+    void PrepararAccesibilidad();
 
     // The finish of a countdown.
     void FinalizarLapsor(int32_t row);

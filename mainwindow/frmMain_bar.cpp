@@ -28,6 +28,12 @@ void frmMain::ConfigurarBarra()
     connect(picBarra, &PictureBox::Paint, &Barra, &cVistaBar::Paint);
     connect(picBarra, &PictureBox::Resize, &Barra, &cVistaBar::Resize);
     connect(&Barra, &cVistaBar::Command, this, &frmMain::Barra_Command);
+    // Keyboard use of the bar: its menus pass the window's one door, and
+    // giving the keyboard back returns to the list.
+    Barra.setMenuRunner(
+        [this](QMenu* menu, const QPoint& at) { return Dialogos().MostrarMenu(menu, at); });
+    connect(&Barra, &cVistaBar::KeyboardLeft, this,
+            [this] { picFrame->setFocus(Qt::ShortcutFocusReason); });
 }
 
 void frmMain::CrearPanelTareas()

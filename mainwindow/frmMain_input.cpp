@@ -26,6 +26,9 @@ enum Vk {
     VK_DOWN = 40,
     VK_INSERT = 45,
     VK_DELETE = 46,
+    VK_1 = 49,
+    VK_2 = 50,
+    VK_3 = 51,
     VK_W = 87,
     VK_APPS = 93,
     VK_ADD = 107,
@@ -38,7 +41,13 @@ constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
 
 int CodigoTecla(const QKeyEvent* e)
 {
-    const bool keypad = e->modifiers() & Qt::KeypadModifier;
+    // The characters + and - act as the keypad's keys, whichever key and
+    // shift make them: + is shifted on a US keyboard and not on a Spanish
+    // one, and most laptops have no keypad.
+    if (e->text() == u"+")
+        return VK_ADD;
+    if (e->text() == u"-")
+        return VK_SUBTRACT;
     switch (e->key()) {
     case Qt::Key_F1:
         return VK_F1;
@@ -46,6 +55,12 @@ int CodigoTecla(const QKeyEvent* e)
         return VK_F10;
     case Qt::Key_W:
         return VK_W;
+    case Qt::Key_1:
+        return VK_1;
+    case Qt::Key_2:
+        return VK_2;
+    case Qt::Key_3:
+        return VK_3;
     case Qt::Key_Escape:
         return VK_ESCAPE;
     case Qt::Key_Return:
@@ -58,9 +73,9 @@ int CodigoTecla(const QKeyEvent* e)
     case Qt::Key_Space:
         return VK_SPACE;
     case Qt::Key_Plus:
-        return keypad ? VK_ADD : 0;
+        return VK_ADD;
     case Qt::Key_Minus:
-        return keypad ? VK_SUBTRACT : 0;
+        return VK_SUBTRACT;
     case Qt::Key_Menu:
         return VK_APPS;
     case Qt::Key_Up:
@@ -129,14 +144,33 @@ void frmMain::Form_KeyDown(int KeyCode, int Shift)
     case VK_F10:
         if (Shift == kShift)
             MostrarMenuContexto();
+        else if (Shift == 0)
+            Barra.KeyboardEnter(-1); // the bar's first menu, as a menu bar's
         return;
+    // Ctrl with Up or Down moves the selected timer one place, as a drag by
+    // one row does; Ctrl with 1, 2 or 3 sorts by that column, as a
+    // double-click on its header does. So the keyboard alone does both.
     case VK_UP:
-        if (s > 0)
+        if (Shift == kCtrl) {
+            if (s > 0)
+                IntercambiarFilas(s - 1);
+        } else if (s > 0) {
             SeleccionarFila(s - 1);
+        }
         return;
     case VK_DOWN:
-        if (s < n - 1)
+        if (Shift == kCtrl) {
+            if (s >= 0 && s < n - 1)
+                IntercambiarFilas(s);
+        } else if (s < n - 1) {
             SeleccionarFila(s + 1);
+        }
+        return;
+    case VK_1:
+    case VK_2:
+    case VK_3:
+        if (Shift == kCtrl && !Ordenar(int16_t(KeyCode - VK_1 + 1), false))
+            Ordenar(int16_t(KeyCode - VK_1 + 1), true);
         return;
     case VK_HOME:
         SeleccionarFila(0);
@@ -171,6 +205,9 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
         if (widget != QApplication::focusWidget() && widget != this)
             break;
         auto* key = static_cast<QKeyEvent*>(event);
+        // While the command bar has the keyboard its own keys are its own.
+        if (widget == picBarra && Barra.KeyboardActive() && cVistaBar::IsKeyboardKey(key->key()))
+            break;
         const int code = CodigoTecla(key);
         if (code == 0)
             break;

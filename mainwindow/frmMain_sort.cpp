@@ -6,10 +6,10 @@ namespace {
 // Compares two keys of the same column: negative, zero or positive.
 int CompararClaves(const QVariant& a, const QVariant& b)
 {
-    if (a.typeId() == QMetaType::QString) {
-        // By character code: capitals before small letters, accents after "z".
-        return QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
-    }
+    // Names as a Spanish reader orders them: «árbol» beside «avena», «Ñame»
+    // after «nada», whatever the case; never by character code.
+    if (a.typeId() == QMetaType::QString)
+        return cLista::CollateText(a.toString(), b.toString());
     const qlonglong x = a.toLongLong(), y = b.toLongLong();
     return x < y ? -1 : (x > y ? 1 : 0);
 }
@@ -45,8 +45,8 @@ bool frmMain::Ordenar(int16_t column, bool descending)
     const int32_t n = list.ListCount();
     for (int32_t i = 0; i < n; ++i) {
         for (int32_t j = n - 1; j >= i + 1; --j) {
-            const int c = CompararClaves(OrdenarObtieneValor(j, column),
-                                         OrdenarObtieneValor(j - 1, column));
+            const int c =
+                CompararClaves(OrdenarObtieneValor(j, column), OrdenarObtieneValor(j - 1, column));
             if (descending ? c > 0 : c < 0) {
                 IntercambiarFilas(j - 1);
                 moved = true;

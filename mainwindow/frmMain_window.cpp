@@ -116,6 +116,7 @@ void frmMain::Form_Load()
     ODG.FB.SetBevelWidth(1);
     ODG.FixHeight();
     Disposicion();
+    PrepararAccesibilidad();
     EscogerLetraTiempo();
 
     EstablecerVentanaPrincipal(this);
@@ -206,29 +207,39 @@ void frmMain::CrearControles()
 
 void frmMain::CrearMenus()
 {
-    const auto item = [this](QMenu* menu, const QString& caption, const QString& word) {
-        QAction* action = menu->addAction(caption);
+    // An item shows its key after a tab, in the names Spanish keyboards print
+    // on their keys. Only shown: the window's key table does the work, so a
+    // key pressed with the menu open never runs an item behind the user's back.
+    const auto item = [this](QMenu* menu, const QString& caption, const QString& word,
+                             const QString& tecla = {}) {
+        QAction* action = menu->addAction(tecla.isEmpty() ? caption : caption + u'\t' + tecla);
         connect(action, &QAction::triggered, this, [this, word] { ComandoEspera(word, {}); });
         return action;
     };
 
     mnuOrganizar = new QMenu(this);
-    item(mnuOrganizar, QStringLiteral("&Nuevo lapsor"), QStringLiteral("Nuevo"));
-    item(mnuOrganizar, QStringLiteral("&Editar lapsor"), QStringLiteral("Editar"));
-    item(mnuOrganizar, QStringLiteral("&Eliminar lapsor"), QStringLiteral("Borrar"));
+    item(mnuOrganizar, QStringLiteral("&Nuevo lapsor"), QStringLiteral("Nuevo"),
+         NombreTecla::Insert);
+    item(mnuOrganizar, QStringLiteral("&Editar lapsor"), QStringLiteral("Editar"),
+         NombreTecla::Intro);
+    item(mnuOrganizar, QStringLiteral("&Eliminar lapsor"), QStringLiteral("Borrar"),
+         NombreTecla::Supr);
     m_cmdReiniciarOrganizar = ItemReiniciar(mnuOrganizar);
     mnuOrganizar->addSeparator();
     item(mnuOrganizar, QStringLiteral("Calcular &total"), QStringLiteral("Total"));
     mnuOrganizar->addSeparator()->setVisible(false);
-    item(mnuOrganizar, QStringLiteral("&Minimizar ventana"), QStringLiteral("Minimizar"))
+    item(mnuOrganizar, QStringLiteral("&Minimizar ventana"), QStringLiteral("Minimizar"),
+         NombreTecla::Esc)
         ->setVisible(false);
 
     mnuContexto = new QMenu(this);
-    item(mnuContexto, QStringLiteral("&Sumar tiempo..."), QStringLiteral("Sumar"));
-    item(mnuContexto, QStringLiteral("&Restar tiempo..."), QStringLiteral("Restar"));
+    item(mnuContexto, QStringLiteral("&Sumar tiempo..."), QStringLiteral("Sumar"),
+         NombreTecla::Mas);
+    item(mnuContexto, QStringLiteral("&Restar tiempo..."), QStringLiteral("Restar"),
+         NombreTecla::Menos);
     m_cmdReiniciarContexto = ItemReiniciar(mnuContexto);
     mnuContexto->addSeparator();
-    item(mnuContexto, QStringLiteral("&Eliminar"), QStringLiteral("Borrar"));
+    item(mnuContexto, QStringLiteral("&Eliminar"), QStringLiteral("Borrar"), NombreTecla::Supr);
     mnuContexto->addSeparator();
     item(mnuContexto, QStringLiteral("&Flotar"), QStringLiteral("Flotar"));
 }

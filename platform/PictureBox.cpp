@@ -197,6 +197,34 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor& 
     UpdateInner(dirty);
 }
 
+void PictureBox::FocusRect(double x1, double y1, double x2, double y2, const QColor& color)
+{
+    int l = Px(x1), t = Px(y1), r = Px(x2), b = Px(y2);
+    if (l > r)
+        std::swap(l, r);
+    if (t > b)
+        std::swap(t, b);
+    ReallocateImage();
+    QPainter painter(&m_image);
+    // Dots on the squares of one colour of a chessboard laid from the
+    // top-left corner, so the four sides meet in step.
+    const auto dot = [&](int x, int y) {
+        if ((x - l + y - t) % 2 == 0)
+            painter.fillRect(QRect(x, y, 1, 1), color);
+    };
+    for (int x = l; x <= r; ++x) {
+        dot(x, t);
+        if (b != t)
+            dot(x, b);
+    }
+    for (int y = t + 1; y < b; ++y) {
+        dot(l, y);
+        if (r != l)
+            dot(r, y);
+    }
+    UpdateInner(QRect(l, t, r - l + 1, b - t + 1));
+}
+
 void PictureBox::Print(const QString& text)
 {
     ReallocateImage();
@@ -299,8 +327,7 @@ void PictureBox::DrawPicture(const QImage& picture, const QRect& target,
 
 void PictureBox::PaintPicture(const QImage& picture, double x, double y)
 {
-    DrawPicture(picture,
-                QRect(Px(x), Px(y), Px(PictureWidth(picture)), Px(PictureHeight(picture))),
+    DrawPicture(picture, QRect(Px(x), Px(y), Px(PictureWidth(picture)), Px(PictureHeight(picture))),
                 QPainter::CompositionMode_SourceOver);
 }
 
@@ -317,8 +344,8 @@ void PictureBox::PaintPicture(const QImage& picture, double x, double y, RasterO
         mode = QPainter::RasterOp_SourceAndDestination;
     else if (op == SrcPaint)
         mode = QPainter::RasterOp_SourceOrDestination;
-    DrawPicture(picture,
-                QRect(Px(x), Px(y), Px(PictureWidth(picture)), Px(PictureHeight(picture))), mode);
+    DrawPicture(picture, QRect(Px(x), Px(y), Px(PictureWidth(picture)), Px(PictureHeight(picture))),
+                mode);
 }
 
 void PictureBox::Refresh()
@@ -437,8 +464,7 @@ void PictureBox::mousePressEvent(QMouseEvent* event)
 void PictureBox::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF p = InnerPoint(event->position());
-    emit MouseMove(MouseButtonsCode(event->buttons()), ShiftCode(event->modifiers()), p.x(),
-                   p.y());
+    emit MouseMove(MouseButtonsCode(event->buttons()), ShiftCode(event->modifiers()), p.x(), p.y());
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event)

@@ -61,6 +61,9 @@ public:
     void FillRect(double x1, double y1, double x2, double y2, const QColor& color);
     void Line(double x1, double y1, double x2, double y2, OleColor color);
     void Line(double x1, double y1, double x2, double y2, const QColor& color);
+    // The keyboard focus mark: a one-pixel frame, both corners included, with
+    // every other pixel set, as desktops draw it.
+    void FocusRect(double x1, double y1, double x2, double y2, const QColor& color);
     void Print(const QString& text); // at CurrentX/CurrentY (top-left), then CurrentX moves on
     // Of the widest line, and of all lines together.
     double TextWidth(const QString& text) const;

@@ -15,3 +15,9 @@ include(${PROJECT_SOURCE_DIR}/tests/support/pixeltest.cmake)
 lapsor_add_pixel_test(NAME tst_aspecto_dialogos
                       SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_aspecto_dialogos.cpp
                       LIBS lapsor_dialogs)
+
+# What the dialogs give screen readers.
+lapsor_add_test(NAME tst_descripcion_accesible
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_descripcion_accesible.cpp
+  LIBS lapsor_dialogs)
+target_include_directories(tst_descripcion_accesible PRIVATE ${dialog_test_support})

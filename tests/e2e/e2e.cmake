@@ -35,3 +35,9 @@ add_test(NAME e2e_rescate_notificacion
                  $<TARGET_FILE:lapsor_notificaciones_falsas> ${CMAKE_BINARY_DIR}/tests/notificacion_bus.conf)
 set_tests_properties(e2e_rescate_notificacion PROPERTIES LABELS e2e TIMEOUT 90
                      ENVIRONMENT "${_lapsor_e2e_env}")
+
+# The program as a screen reader reads it, and the keyboard alone.
+add_test(NAME e2e_lector_pantalla
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/lector_pantalla.sh $<TARGET_FILE:lapsor>)
+set_tests_properties(e2e_lector_pantalla PROPERTIES
+                     LABELS e2e TIMEOUT 90 ENVIRONMENT "${_lapsor_e2e_env}")

@@ -12,7 +12,14 @@ for app in pyatspi.Registry.getDesktop(0):
             continue
         for i in range(app.childCount):
             w = app.getChildAtIndex(i)
-            if w.getRole() == pyatspi.ROLE_DIALOG and w.description and w.getState().contains(pyatspi.STATE_SHOWING):
+            # The notice has no title; a message box, which gives its text as
+            # its description too, is named by its caption.
+            if (
+                w.getRole() == pyatspi.ROLE_DIALOG
+                and not w.name
+                and w.description
+                and w.getState().contains(pyatspi.STATE_SHOWING)
+            ):
                 print(w.description)
     except Exception:  # a window going away while it is read
         continue

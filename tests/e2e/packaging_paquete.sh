@@ -25,7 +25,7 @@ campo() { dpkg-deb -f "$deb" "$1"; }
 # Every library the binary links, and what it needs at run time that no linker
 # sees: the X11 platform plugin and the display's font.
 depende=$(campo Depends)
-necesarios=(qt6-qpa-plugins fonts-liberation2)
+necesarios=(qt6-qpa-plugins fonts-liberation2 qt6-translations-l10n)
 binario=$LAPSOR_BUILD/lapsor
 # The package owning a library; with /lib merged into /usr/lib, dpkg knows
 # each file under the one name its package gave it.

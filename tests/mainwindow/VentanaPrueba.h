@@ -101,11 +101,12 @@ public:
         return ticks;
     }
 
-    // The item of one of the window's menus, by its caption.
+    // The item of one of the window's menus, by its caption (the key shown
+    // after a tab left aside).
     static QAction* Item(QMenu* menu, const QString& caption)
     {
         for (QAction* a : menu->actions()) {
-            if (a->text() == caption)
+            if (a->text().section(u'\t', 0, 0) == caption)
                 return a;
         }
         qWarning("no menu item %s", qPrintable(caption));

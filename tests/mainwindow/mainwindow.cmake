@@ -32,3 +32,10 @@ lapsor_add_test(NAME tst_frmmain_pantallas
                 ENV QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/data/dos_pantallas.json)
 target_include_directories(tst_frmmain_pantallas PRIVATE ${CMAKE_CURRENT_LIST_DIR}
                            ${PROJECT_SOURCE_DIR}/tests/support)
+
+# The window as screen readers read it.
+lapsor_add_test(NAME tst_frmmain_accesible
+                SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_frmmain_accesible.cpp
+                LIBS ${lapsor_mainwindow_test_libs})
+target_include_directories(tst_frmmain_accesible PRIVATE ${CMAKE_CURRENT_LIST_DIR}
+                           ${PROJECT_SOURCE_DIR}/tests/support)

@@ -91,20 +91,20 @@ void TestComandos::menus_data()
 {
     QTest::addColumn<bool>("organizar");
     QTest::addColumn<QStringList>("items"); // caption|visible, "-" for a separator
-    QTest::newRow("organiser") << true << QStringList{QStringLiteral("&Nuevo lapsor|1"),
-                                                      QStringLiteral("&Editar lapsor|1"),
-                                                      QStringLiteral("&Eliminar lapsor|1"),
+    QTest::newRow("organiser") << true << QStringList{QStringLiteral("&Nuevo lapsor\tInsert|1"),
+                                                      QStringLiteral("&Editar lapsor\tIntro|1"),
+                                                      QStringLiteral("&Eliminar lapsor\tSupr|1"),
                                                       QStringLiteral("Re&iniciar|1"),
                                                       QStringLiteral("-|1"),
                                                       QStringLiteral("Calcular &total|1"),
                                                       QStringLiteral("-|0"),
-                                                      QStringLiteral("&Minimizar ventana|0")};
+                                                      QStringLiteral("&Minimizar ventana\tEsc|0")};
     QTest::newRow("context") << false
-                             << QStringList{QStringLiteral("&Sumar tiempo...|1"),
-                                            QStringLiteral("&Restar tiempo...|1"),
+                             << QStringList{QStringLiteral("&Sumar tiempo...\t+|1"),
+                                            QStringLiteral("&Restar tiempo...\t\u2212|1"),
                                             QStringLiteral("Re&iniciar|1"),
                                             QStringLiteral("-|1"),
-                                            QStringLiteral("&Eliminar|1"),
+                                            QStringLiteral("&Eliminar\tSupr|1"),
                                             QStringLiteral("-|1"),
                                             QStringLiteral("&Flotar|1")};
 }

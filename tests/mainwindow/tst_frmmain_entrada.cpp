@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QWheelEvent>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int VK_DELETE = 46;
@@ -52,6 +54,14 @@ private slots:
     void navegacion();
     void teclasDeVerdad_data();
     void teclasDeVerdad();
+    void moverYOrdenarConElTeclado_data();
+    void moverYOrdenarConElTeclado();
+    void masYMenosDeCualquierTeclado_data();
+    void masYMenosDeCualquierTeclado();
+    void teclaDelMenuHaceLoQueSuItem_data();
+    void teclaDelMenuHaceLoQueSuItem();
+    void barraDeOrdenesConElTeclado_data();
+    void barraDeOrdenesConElTeclado();
     void pulsarEnLaLista_data();
     void pulsarEnLaLista();
     void pulsarDuranteUnArrastreNoArrancaNiPara();
@@ -94,7 +104,8 @@ void TestEntrada::teclas_data()
     QTest::newRow("keypad -") << 109 << 0 << QStringList{QStringLiteral("editar Restar tiempo")};
     QTest::newRow("Applications") << 93 << 0 << menu;
     QTest::newRow("Shift+F10") << 121 << 1 << menu;
-    QTest::newRow("F10") << 121 << 0 << nada;
+    QTest::newRow("F10: the command bar's first menu")
+        << 121 << 0 << QStringList{QStringLiteral("menu organizar")};
     QTest::newRow("Ctrl+F10") << 121 << 2 << nada;
     QTest::newRow("Ctrl+Shift+F10") << 121 << 3 << nada;
     QTest::newRow("A") << 65 << 0 << nada;
@@ -170,11 +181,13 @@ void TestEntrada::teclasDeVerdad_data()
     QTest::newRow("keypad +") << false << int(Qt::Key_Plus)
                               << Qt::KeyboardModifiers(Qt::KeypadModifier)
                               << QStringList{QStringLiteral("editar Sumar tiempo")};
-    QTest::newRow("+ of the main keyboard") << false << int(Qt::Key_Plus) << sin << QStringList();
+    QTest::newRow("+ of the main keyboard")
+        << false << int(Qt::Key_Plus) << sin << QStringList{QStringLiteral("editar Sumar tiempo")};
     QTest::newRow("keypad -") << false << int(Qt::Key_Minus)
                               << Qt::KeyboardModifiers(Qt::KeypadModifier)
                               << QStringList{QStringLiteral("editar Restar tiempo")};
-    QTest::newRow("- of the main keyboard") << false << int(Qt::Key_Minus) << sin << QStringList();
+    QTest::newRow("- of the main keyboard") << false << int(Qt::Key_Minus) << sin
+                                            << QStringList{QStringLiteral("editar Restar tiempo")};
     QTest::newRow("keypad Enter") << false << int(Qt::Key_Enter)
                                   << Qt::KeyboardModifiers(Qt::KeypadModifier)
                                   << QStringList{QStringLiteral("editar Editar lapsor")};
@@ -183,7 +196,8 @@ void TestEntrada::teclasDeVerdad_data()
     QTest::newRow("Shift+F10") << false << int(Qt::Key_F10)
                                << Qt::KeyboardModifiers(Qt::ShiftModifier)
                                << QStringList{QStringLiteral("menu contexto")};
-    QTest::newRow("F10") << false << int(Qt::Key_F10) << sin << QStringList();
+    QTest::newRow("F10") << false << int(Qt::Key_F10) << sin
+                         << QStringList{QStringLiteral("menu organizar")};
     QTest::newRow("Ctrl+W") << false << int(Qt::Key_W) << Qt::KeyboardModifiers(Qt::ControlModifier)
                             << QStringList{QStringLiteral("cerrada")};
     QTest::newRow("Ctrl+Shift+W") << false << int(Qt::Key_W)
@@ -220,6 +234,207 @@ void TestEntrada::teclasDeVerdad()
     v.Marcar();
     QTest::keyClick(foco, Qt::Key(tecla), mods);
     QCOMPARE(v.Efectos(), efectos);
+}
+
+// What a drag by one row and a double-click on a header do, from keys: the
+// selected timer moves with its selection, the sort is the header's.
+void TestEntrada::moverYOrdenarConElTeclado_data()
+{
+    QTest::addColumn<int>("seleccion");
+    QTest::addColumn<QList<int>>("teclas");
+    QTest::addColumn<Qt::KeyboardModifiers>("mods");
+    QTest::addColumn<QStringList>("nombres");
+    QTest::addColumn<int>("seleccionFinal");
+    QTest::addColumn<bool>("modificado");
+    const Qt::KeyboardModifiers ctrl(Qt::ControlModifier);
+    QTest::newRow("Ctrl+Up moves the timer up, the selection with it")
+        << 2 << QList<int>{Qt::Key_Up} << ctrl << QStringList{u"a"_s, u"c"_s, u"b"_s} << 1 << true;
+    QTest::newRow("Ctrl+Down twice from the top: to the end")
+        << 0 << QList<int>{Qt::Key_Down, Qt::Key_Down} << ctrl
+        << QStringList{u"b"_s, u"c"_s, u"a"_s} << 2 << true;
+    QTest::newRow("Ctrl+Up on the first row: nothing")
+        << 0 << QList<int>{Qt::Key_Up} << ctrl << QStringList{u"a"_s, u"b"_s, u"c"_s} << 0 << false;
+    QTest::newRow("Ctrl+Down on the last row: nothing")
+        << 2 << QList<int>{Qt::Key_Down} << ctrl << QStringList{u"a"_s, u"b"_s, u"c"_s} << 2
+        << false;
+    QTest::newRow("Ctrl+Shift+Up only moves the selection")
+        << 2 << QList<int>{Qt::Key_Up} << (Qt::ControlModifier | Qt::ShiftModifier)
+        << QStringList{u"a"_s, u"b"_s, u"c"_s} << 1 << false;
+    QTest::newRow("Ctrl+2 sorts by name: already ascending, so descending")
+        << 0 << QList<int>{Qt::Key_2} << ctrl << QStringList{u"c"_s, u"b"_s, u"a"_s} << 2 << true;
+    QTest::newRow("Ctrl+3 sorts by time: largest first; again, smallest first")
+        << 1 << QList<int>{Qt::Key_3, Qt::Key_3} << ctrl << QStringList{u"a"_s, u"b"_s, u"c"_s} << 1
+        << true;
+    QTest::newRow("Ctrl+3 once: largest first")
+        << 1 << QList<int>{Qt::Key_3} << ctrl << QStringList{u"c"_s, u"b"_s, u"a"_s} << 1 << true;
+    QTest::newRow("2 alone: nothing") << 0 << QList<int>{Qt::Key_2} << Qt::KeyboardModifiers()
+                                      << QStringList{u"a"_s, u"b"_s, u"c"_s} << 0 << false;
+}
+
+void TestEntrada::moverYOrdenarConElTeclado()
+{
+    QFETCH(int, seleccion);
+    QFETCH(QList<int>, teclas);
+    QFETCH(Qt::KeyboardModifiers, mods);
+    QFETCH(QStringList, nombres);
+    QFETCH(int, seleccionFinal);
+    QFETCH(bool, modificado);
+    VentanaPrueba v(kTres);
+    Mostrar(v);
+    v->SuperficieMarco()->setFocus(Qt::TabFocusReason);
+    v.Seleccionar(seleccion);
+    const int32_t slot = v->Grid().ODL.ItemData(seleccion);
+    v->Guardar();
+    for (int tecla : teclas)
+        QTest::keyClick(v->SuperficieMarco(), Qt::Key(tecla), mods);
+    QCOMPARE(v.Nombres(), nombres);
+    QCOMPARE(v.Seleccion(), seleccionFinal);
+    if (mods == Qt::ControlModifier)
+        QCOMPARE(v->Grid().ODL.ItemData(v.Seleccion()), slot); // the same timer
+    QCOMPARE(v->Modificado(), modificado);
+}
+
+// What the window system sends for + and -: the key it names, the text it
+// types and the modifiers held, as a US and a Spanish layout make them.
+void TestEntrada::masYMenosDeCualquierTeclado_data()
+{
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<Qt::KeyboardModifiers>("mods");
+    QTest::addColumn<QStringList>("efectos");
+    const QStringList sumar{QStringLiteral("editar Sumar tiempo")};
+    const QStringList restar{QStringLiteral("editar Restar tiempo")};
+    const Qt::KeyboardModifiers sin;
+    QTest::newRow("+ unshifted (Spanish layout)") << int(Qt::Key_Plus) << u"+"_s << sin << sumar;
+    QTest::newRow("+ with Shift (US layout)")
+        << int(Qt::Key_Plus) << u"+"_s << Qt::KeyboardModifiers(Qt::ShiftModifier) << sumar;
+    QTest::newRow("- unshifted (both layouts)") << int(Qt::Key_Minus) << u"-"_s << sin << restar;
+    QTest::newRow("+ typed by a key the window system names otherwise")
+        << int(Qt::Key_Equal) << u"+"_s << Qt::KeyboardModifiers(Qt::ShiftModifier) << sumar;
+    QTest::newRow("keypad + with Shift")
+        << int(Qt::Key_Plus) << u"+"_s << (Qt::KeypadModifier | Qt::ShiftModifier) << sumar;
+    QTest::newRow("keypad - with Ctrl (no text)")
+        << int(Qt::Key_Minus) << QString() << (Qt::KeypadModifier | Qt::ControlModifier) << restar;
+    QTest::newRow("= unshifted (US layout): nothing")
+        << int(Qt::Key_Equal) << u"="_s << sin << QStringList();
+    QTest::newRow("_ with Shift: nothing")
+        << int(Qt::Key_Underscore) << u"_"_s << Qt::KeyboardModifiers(Qt::ShiftModifier)
+        << QStringList();
+}
+
+void TestEntrada::masYMenosDeCualquierTeclado()
+{
+    QFETCH(int, tecla);
+    QFETCH(QString, texto);
+    QFETCH(Qt::KeyboardModifiers, mods);
+    QFETCH(QStringList, efectos);
+    VentanaPrueba v(kTres);
+    Mostrar(v);
+    v->SuperficieMarco()->setFocus(Qt::TabFocusReason);
+    v.Seleccionar(1);
+    v.Marcar();
+    QTest::sendKeyEvent(QTest::Press, v->SuperficieMarco(), Qt::Key(tecla), texto, mods);
+    QTest::sendKeyEvent(QTest::Release, v->SuperficieMarco(), Qt::Key(tecla), texto, mods);
+    QCOMPARE(v.Efectos(), efectos);
+}
+
+// A menu item shows a key after its caption; that key, pressed in the list,
+// does just what the item does.
+void TestEntrada::teclaDelMenuHaceLoQueSuItem_data()
+{
+    QTest::addColumn<bool>("organizar");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<int>("tecla");
+    QTest::newRow("Nuevo lapsor: Insert")
+        << true << u"&Nuevo lapsor"_s << u"Insert"_s << int(Qt::Key_Insert);
+    QTest::newRow("Editar lapsor: Intro")
+        << true << u"&Editar lapsor"_s << u"Intro"_s << int(Qt::Key_Return);
+    QTest::newRow("Eliminar lapsor: Supr")
+        << true << u"&Eliminar lapsor"_s << u"Supr"_s << int(Qt::Key_Delete);
+    QTest::newRow("Minimizar ventana: Esc")
+        << true << u"&Minimizar ventana"_s << u"Esc"_s << int(Qt::Key_Escape);
+    QTest::newRow("Sumar tiempo: +")
+        << false << u"&Sumar tiempo..."_s << u"+"_s << int(Qt::Key_Plus);
+    QTest::newRow("Restar tiempo: minus sign")
+        << false << u"&Restar tiempo..."_s << u"\u2212"_s << int(Qt::Key_Minus);
+    QTest::newRow("Eliminar: Supr") << false << u"&Eliminar"_s << u"Supr"_s << int(Qt::Key_Delete);
+}
+
+void TestEntrada::teclaDelMenuHaceLoQueSuItem()
+{
+    QFETCH(bool, organizar);
+    QFETCH(QString, caption);
+    QFETCH(QString, nombre);
+    QFETCH(int, tecla);
+    QStringList porItem, porTecla;
+    {
+        VentanaPrueba v(kTres);
+        Mostrar(v);
+        v.Seleccionar(1);
+        v.Marcar();
+        QAction* a =
+            VentanaPrueba::Item(organizar ? v->MenuOrganizar() : v->MenuContexto(), caption);
+        QVERIFY(a);
+        QCOMPARE(a->text(), caption + u'\t' + nombre);
+        a->trigger();
+        v.Drenar();
+        porItem = v.Efectos();
+    }
+    VentanaPrueba v(kTres);
+    Mostrar(v);
+    v->SuperficieMarco()->setFocus(Qt::TabFocusReason);
+    v.Seleccionar(1);
+    v.Marcar();
+    QTest::keyClick(v->SuperficieMarco(), Qt::Key(tecla));
+    porTecla = v.Efectos();
+    QVERIFY(!porItem.isEmpty());
+    QCOMPARE(porTecla, porItem);
+}
+
+// F10 opens "Organizar" as a menu bar opens its first menu; keys then walk
+// the bar's buttons in screen order (Organizar, Sumar tiempo, Acerca de)
+// and the keyboard comes back to the list when the bar is done.
+void TestEntrada::barraDeOrdenesConElTeclado_data()
+{
+    QTest::addColumn<QList<int>>("teclas");
+    QTest::addColumn<QStringList>("efectos");
+    QTest::addColumn<bool>("listaConFoco");
+    const QStringList menu{QStringLiteral("menu organizar")};
+    QTest::newRow("F10 opens Organizar, the bar keeps the keyboard")
+        << QList<int>{Qt::Key_F10} << menu << false;
+    QTest::newRow("Escape gives the keyboard back to the list, not minimising")
+        << QList<int>{Qt::Key_F10, Qt::Key_Escape} << menu << true;
+    QTest::newRow("F10 again leaves the bar")
+        << QList<int>{Qt::Key_F10, Qt::Key_F10} << menu << true;
+    QTest::newRow("Right, Enter: Sumar tiempo, then back in the list")
+        << QList<int>{Qt::Key_F10, Qt::Key_Right, Qt::Key_Return}
+        << QStringList{QStringLiteral("editar Sumar tiempo"), QStringLiteral("menu organizar")}
+        << true;
+    QTest::newRow("Left from Organizar round to Acerca de, Space")
+        << QList<int>{Qt::Key_F10, Qt::Key_Left, Qt::Key_Space}
+        << QStringList{QStringLiteral("mensaje Acerca de Lapsor"), QStringLiteral("menu organizar")}
+        << true;
+    QTest::newRow("Right twice and back: Organizar opens again")
+        << QList<int>{Qt::Key_F10, Qt::Key_Right, Qt::Key_Right, Qt::Key_Home, Qt::Key_Down}
+        << QStringList{QStringLiteral("menu organizar"), QStringLiteral("menu organizar")} << false;
+}
+
+void TestEntrada::barraDeOrdenesConElTeclado()
+{
+    QFETCH(QList<int>, teclas);
+    QFETCH(QStringList, efectos);
+    QFETCH(bool, listaConFoco);
+    VentanaPrueba v(kTres);
+    Mostrar(v);
+    v->SuperficieMarco()->setFocus(Qt::TabFocusReason);
+    v.Seleccionar(1);
+    v.Marcar();
+    for (int tecla : teclas)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(tecla));
+    QCOMPARE(v.Efectos(), efectos);
+    QCOMPARE(QApplication::focusWidget() == v->SuperficieMarco(), listaConFoco);
+    QCOMPARE(v->Bar().KeyboardActive(), !listaConFoco);
 }
 
 void TestEntrada::pulsarEnLaLista_data()

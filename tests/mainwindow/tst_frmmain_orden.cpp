@@ -64,12 +64,27 @@ void TestOrden::ordenar_data()
     const QStringList abc = Lineas({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     QTest::newRow("already ascending: the first sorts descending")
         << abc << QList<int>{} << 2 << 1 << QStringList{abc[2], abc[1], abc[0]};
+    const QStringList espanol =
+        Lineas({QStringLiteral("avena"), QStringLiteral("árbol"), QStringLiteral("Zumo"),
+                QStringLiteral("Ñame"), QStringLiteral("total"), QStringLiteral("Té")});
+    const QStringList espanolAsc{espanol[1], espanol[0], espanol[3],
+                                 espanol[5], espanol[4], espanol[2]};
+    QTest::newRow("Spanish order: accents and case set aside, ñ after n")
+        << espanol << QList<int>{} << 2 << 1 << espanolAsc;
+    QTest::newRow("Spanish order twice: descending")
+        << espanol << QList<int>{} << 2 << 2 << QStringList(espanolAsc.rbegin(), espanolAsc.rend());
     const QStringList letras =
         Lineas({QStringLiteral("lapsor"), QStringLiteral("ábaco"), QStringLiteral("Zeta"),
-                QStringLiteral("zorro"), QStringLiteral("Árbol")});
-    QTest::newRow("capitals, then small letters, then accents")
+                QStringLiteral("zorro"), QStringLiteral("Árbol"), QStringLiteral("nada"),
+                QStringLiteral("ñu"), QStringLiteral("oso")});
+    QTest::newRow("small letters beside capitals, accents beside their letter")
         << letras << QList<int>{} << 2 << 1
-        << QStringList{letras[2], letras[0], letras[3], letras[4], letras[1]};
+        << QStringList{letras[1], letras[4], letras[0], letras[5],
+                       letras[6], letras[7], letras[2], letras[3]};
+    const QStringList casi = Lineas(
+        {QStringLiteral("Té"), QStringLiteral("te"), QStringLiteral("té"), QStringLiteral("Te")});
+    QTest::newRow("same letters: unaccented first, then small before capital")
+        << casi << QList<int>{} << 2 << 1 << QStringList{casi[1], casi[3], casi[2], casi[0]};
     const QStringList iguales = Lineas(
         {QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")});
     QTest::newRow("equal names keep their order")

@@ -9,3 +9,6 @@ lapsor_add_test(NAME tst_vscrollbar
 lapsor_add_test(NAME tst_fonts
                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_fonts.cpp
                 LIBS lapsor_platform)
+lapsor_add_test(NAME tst_translations
+                SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_translations.cpp
+                LIBS lapsor_platform)

@@ -6,9 +6,11 @@
 #include "frmRes.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -39,9 +41,13 @@ void cVistaBar::Create(PictureBox* pOut, int32_t ImgBase, OleColor TextColor)
 
 void cVistaBar::setOut(PictureBox* pOut)
 {
+    if (m_out)
+        m_out->removeEventFilter(this);
     m_out = pOut;
-    if (pOut)
+    if (pOut) {
         pOut->setBorderStyle(0);
+        pOut->installEventFilter(this);
+    }
     if (!m_mt) {
         m_mt = std::make_unique<cMouseTrack>();
         connect(m_mt.get(), &cMouseTrack::MouseLeave, this, &cVistaBar::MT_MouseLeave);
@@ -181,6 +187,9 @@ void cVistaBar::MouseDown(int Button, int Shift, double x, double y)
     const int32_t i = Where(x, y);
     if (Button != kLeftButton)
         return;
+    // The mouse takes over from the keyboard: the lit button goes out and
+    // the keyboard goes back where it was.
+    KeyboardLeave();
     m_pressedIndex = i;
     m_hotIndex = i;
     m_hotStatus = 2;
@@ -304,25 +313,58 @@ void cVistaBar::Action(int32_t Panel)
         emit Command(p->Command);
         break;
     case kOpenMenu: {
-        m_popupIndex = Panel;
-        m_hotStatus = 0;
-        UpdateStatus();
-        QPoint at = ScreenPoint(p->Help ? p->Left + p->Width : p->Left, bottom).toPoint();
-        QMenu* menu = p->Menu;
-        emit BeforePopupMenu(&menu);
-        if (menu) {
-            if (p->Help)
-                at.rx() -= menu->sizeHint().width();
-            const QPointer<cVistaBar> alive(this);
-            menu->exec(at);
-            if (!alive)
-                return;
+        // Left or Right in an open menu closes it and lights the neighbour,
+        // whose own menu opens at once, as along a menu bar.
+        for (;;) {
+            m_popupIndex = Panel;
+            m_hotStatus = 0;
+            if (KeyboardActive())
+                SetKeyboardIndex(Panel);
+            UpdateStatus();
+            QPoint at = ScreenPoint(p->Help ? p->Left + p->Width : p->Left, bottom).toPoint();
+            QMenu* menu = p->Menu;
+            emit BeforePopupMenu(&menu);
+            QAction* chosen = nullptr;
+            m_menuMove = 0;
+            if (menu) {
+                if (p->Help)
+                    at.rx() -= menu->sizeHint().width();
+                const QPointer<cVistaBar> alive(this);
+                m_openMenu = menu;
+                m_menuByKeyboard = KeyboardActive();
+                menu->installEventFilter(this);
+                chosen = m_menuRunner ? m_menuRunner(menu, at) : menu->exec(at);
+                if (!alive)
+                    return;
+                if (menu == m_openMenu)
+                    menu->removeEventFilter(this);
+                m_openMenu = nullptr;
+            }
+            // The menu took the press that opened it: a release arriving after
+            // it closed must not use the button again.
+            m_pressedIndex = -1;
+            m_popupIndex = -1;
+            if (KeyboardActive()) { // the button stays lit for the keyboard
+                m_hotIndex = m_keyIndex;
+                m_hotStatus = 1;
+            }
+            UpdateStatus();
+            if (m_menuMove == 0) {
+                if (chosen && KeyboardActive())
+                    KeyboardLeave();
+                break;
+            }
+            const int32_t next = KeyboardNeighbour(Panel, m_menuMove);
+            m_menuMove = 0;
+            if (m_out && !m_out->hasFocus())
+                m_out->setFocus(Qt::ShortcutFocusReason);
+            SetKeyboardIndex(next);
+            p = Panels(next);
+            if (!p || p->Action != kOpenMenu)
+                break;
+            Panel = next;
+            m_lastClicked = Panel;
         }
-        // The menu took the press that opened it: a release arriving after
-        // it closed must not use the button again.
-        m_pressedIndex = -1;
-        m_popupIndex = -1;
-        UpdateStatus();
         break;
     }
     case kRaisePopup: {
@@ -378,4 +420,182 @@ void cVistaBar::setTextColor(OleColor color)
 {
     m_textColor = color;
     Paint();
+}
+
+// Keyboard use.
+
+std::vector<int32_t> cVistaBar::KeyboardOrder() const
+{
+    std::vector<int32_t> order;
+    for (int32_t i = 0; i < PanelCount(); ++i) {
+        const cVistaBarPanel& p = *m_panels[size_t(i)];
+        if (p.PanelType == kButtonPanel && p.Enabled && p.Visible && p.OnScreen)
+            order.push_back(i);
+    }
+    std::stable_sort(order.begin(), order.end(), [this](int32_t a, int32_t b) {
+        return m_panels[size_t(a)]->Left < m_panels[size_t(b)]->Left;
+    });
+    return order;
+}
+
+int32_t cVistaBar::KeyboardNeighbour(int32_t Panel, int step) const
+{
+    const std::vector<int32_t> order = KeyboardOrder();
+    if (order.empty())
+        return -1;
+    const auto it = std::find(order.begin(), order.end(), Panel);
+    if (it == order.end())
+        return order.front();
+    const auto n = qsizetype(order.size());
+    const qsizetype at = ((it - order.begin()) + step % n + n) % n; // round the ends
+    return order[size_t(at)];
+}
+
+int32_t cVistaBar::FirstMenuPanel() const
+{
+    const std::vector<int32_t> order = KeyboardOrder();
+    for (int32_t i : order) {
+        if (m_panels[size_t(i)]->Action == kOpenMenu)
+            return i;
+    }
+    return order.empty() ? -1 : order.front();
+}
+
+bool cVistaBar::IsKeyboardKey(int QtKey)
+{
+    switch (QtKey) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Escape:
+    case Qt::Key_F10:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void cVistaBar::SetKeyboardIndex(int32_t Panel)
+{
+    if (Panel == m_keyIndex)
+        return;
+    m_keyIndex = Panel;
+    m_hotIndex = Panel;
+    m_hotStatus = Panel == -1 ? 0 : 1;
+    m_hoverIndex = -1;
+    UpdateStatus();
+    emit KeyboardFocus(Panel);
+}
+
+void cVistaBar::KeyboardEnter(int32_t Panel)
+{
+    if (!m_out)
+        return;
+    if (Panel == -1)
+        Panel = FirstMenuPanel();
+    const cVistaBarPanel* p = Panels(Panel);
+    if (!p)
+        return;
+    m_out->setFocus(Qt::ShortcutFocusReason);
+    SetKeyboardIndex(Panel);
+    if (p->Action == kOpenMenu && !m_openMenu)
+        Action(Panel);
+}
+
+void cVistaBar::KeyboardLeave()
+{
+    if (!KeyboardActive())
+        return;
+    SetKeyboardIndex(-1);
+    emit KeyboardLeft();
+}
+
+bool cVistaBar::KeyboardKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        SetKeyboardIndex(KeyboardNeighbour(m_keyIndex, key == Qt::Key_Left ? -1 : 1));
+        return true;
+    case Qt::Key_Home:
+    case Qt::Key_End: {
+        const std::vector<int32_t> order = KeyboardOrder();
+        if (!order.empty())
+            SetKeyboardIndex(key == Qt::Key_Home ? order.front() : order.back());
+        return true;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: {
+        const int32_t panel = m_keyIndex;
+        const cVistaBarPanel* p = Panels(panel);
+        if (!p)
+            return true;
+        // A command gives the keyboard back first: its handler may run a
+        // dialog, after which the user expects to be back in the list.
+        if (p->Action != kOpenMenu)
+            KeyboardLeave();
+        Action(panel);
+        return true;
+    }
+    case Qt::Key_Escape:
+    case Qt::Key_F10:
+        KeyboardLeave();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool cVistaBar::MenuKey(QMenu* menu, int key)
+{
+    if (key != Qt::Key_Left && key != Qt::Key_Right)
+        return false;
+    // Right on an item with a submenu opens it, as the menu does by itself.
+    if (const QAction* a = menu->activeAction(); key == Qt::Key_Right && a && a->menu())
+        return false;
+    m_menuMove = key == Qt::Key_Left ? -1 : 1;
+    menu->close();
+    return true;
+}
+
+bool cVistaBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_openMenu) {
+        if (event->type() == QEvent::KeyPress)
+            return MenuKey(m_openMenu, static_cast<QKeyEvent*>(event)->key());
+        // A menu opened from the keyboard starts on its first item.
+        if (event->type() == QEvent::Show && m_menuByKeyboard) {
+            QMenu* menu = m_openMenu;
+            for (QAction* a : menu->actions()) {
+                if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+                    menu->setActiveAction(a);
+                    break;
+                }
+            }
+        }
+        return false;
+    }
+    if (watched == m_out && KeyboardActive()) {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+                return false;
+            return KeyboardKey(key->key());
+        }
+        // Focus moved on (a click elsewhere, Tab): keyboard use ends quietly.
+        if (event->type() == QEvent::FocusOut &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && !m_openMenu) {
+            SetKeyboardIndex(-1);
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }

@@ -8,9 +8,11 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QAction;
 class QMenu;
 class cMouseTrack;
 
@@ -65,12 +67,41 @@ public:
     int32_t HoverIndex() const { return m_hoverIndex; }
     cMouseTrack* MouseTracker() const { return m_mt.get(); }
 
+    // Runs a drop-down menu at a screen point and returns the chosen item;
+    // without one the menu runs by itself. An owner that passes every popup
+    // through one door (to hold back its queued work, or to answer it in a
+    // test) sets it.
+    using MenuRunner = std::function<QAction*(QMenu*, const QPoint&)>;
+    void setMenuRunner(MenuRunner runner) { m_menuRunner = std::move(runner); }
+
+    // Keyboard use, as in a menu bar: the surface takes the focus with one
+    // button lit; Left/Right move along the buttons in screen order (also
+    // from an open menu), Enter, Space, Up or Down use the lit one, Escape
+    // and F10 leave. A drop-down button opens its menu as soon as it is lit
+    // from an open menu or entered.
+    void KeyboardEnter(int32_t Panel);
+    void KeyboardLeave();
+    bool KeyboardActive() const { return m_keyIndex != -1; }
+    int32_t KeyboardIndex() const { return m_keyIndex; }
+    // The first drop-down button in screen order, else the first button; -1 none.
+    int32_t FirstMenuPanel() const;
+    // The keys the bar answers while it has the keyboard.
+    static bool IsKeyboardKey(int QtKey);
+
 signals:
     // The owner may replace the menu or set it to nullptr, which shows none.
     void BeforePopupMenu(QMenu** Menu);
     void Command(const QString& Cmd);
     // Screen position in twips (1/1440 inch).
     void Popup(const QString& ID, double x, double y, bool AlignRight);
+    // The bar gave the keyboard back (Escape, F10, a button used): the owner
+    // puts the focus where it was.
+    void KeyboardLeft();
+    // The lit button of keyboard use changed (-1: keyboard use ended).
+    void KeyboardFocus(int32_t Panel);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void UpdateStatus();
@@ -78,6 +109,12 @@ private:
     void ShowCommandText(int32_t Panel) const;
     QImage Picture(int32_t n) const;
     QPointF ScreenPoint(double x, double y) const;
+    // The buttons that keyboard use can light, in screen order.
+    std::vector<int32_t> KeyboardOrder() const;
+    int32_t KeyboardNeighbour(int32_t Panel, int step) const;
+    void SetKeyboardIndex(int32_t Panel);
+    bool KeyboardKey(int key);
+    bool MenuKey(QMenu* menu, int key);
 
     QPointer<PictureBox> m_out;
     int32_t m_imgBar = 0;
@@ -97,4 +134,9 @@ private:
     double m_lastY = 0;
     double m_lastWidth = -1;
     std::unique_ptr<cMouseTrack> m_mt;
+    MenuRunner m_menuRunner;
+    int32_t m_keyIndex = -1;
+    QPointer<QMenu> m_openMenu; // while a drop-down menu runs
+    bool m_menuByKeyboard = false;
+    int m_menuMove = 0; // Left (-1) or Right (+1) pressed in the open menu
 };

@@ -6,10 +6,13 @@
 namespace {
 constexpr int32_t kStep = 100;
 
-QCollator CaseInsensitiveCollator(const QLocale& locale)
+// Every text the program shows is Spanish, so its texts sort as a Spanish
+// reader expects (accents beside their letter, "ñ" after "n") whatever the
+// locale the program was started in.
+QCollator SpanishCollator(Qt::CaseSensitivity cs)
 {
-    QCollator c{locale};
-    c.setCaseSensitivity(Qt::CaseInsensitive);
+    QCollator c{QLocale(QLocale::Spanish, QLocale::Spain)};
+    c.setCaseSensitivity(cs);
     return c;
 }
 
@@ -22,14 +25,14 @@ cLista::cLista()
 
 int cLista::CompareText(const QString& a, const QString& b)
 {
-    // Made once per locale: building a collator costs far more than a comparison,
-    // and the program's default locale may still be changed after the first use.
-    static QLocale locale;
-    static QCollator collator = CaseInsensitiveCollator(locale);
-    if (const QLocale current; current != locale) {
-        locale = current;
-        collator = CaseInsensitiveCollator(current);
-    }
+    // Built once: a collator costs far more to make than a comparison.
+    static const QCollator collator = SpanishCollator(Qt::CaseInsensitive);
+    return collator.compare(a, b);
+}
+
+int cLista::CollateText(const QString& a, const QString& b)
+{
+    static const QCollator collator = SpanishCollator(Qt::CaseSensitive);
     return collator.compare(a, b);
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 // An ordered list of texts, each with one 32-bit item data. Storage grows in
-// steps of 100 slots. Texts compare case-insensitively in the user's locale.
+// steps of 100 slots. Texts compare case-insensitively in Spanish order.
 class cLista {
 public:
     cLista();
@@ -29,6 +29,9 @@ public:
 
     // The comparison Find and Sort use: negative, zero or positive.
     static int CompareText(const QString& a, const QString& b);
+    // The full Spanish order: letters first, ignoring case and accents; then
+    // accents; then case. Zero for texts a reader cannot tell apart.
+    static int CollateText(const QString& a, const QString& b);
 
 private:
     void Grow(int32_t newCapacity, bool keep);

@@ -20,8 +20,7 @@ constexpr double kPixel = 1;
 
 } // namespace
 
-cOwnerDrawnList::cOwnerDrawnList(QObject* parent)
-    : QObject(parent)
+cOwnerDrawnList::cOwnerDrawnList(QObject* parent) : QObject(parent)
 {
     m_itemData.resize(size_t(m_capacity) + 1);
     m_texts.resize(size_t(m_capacity) + 1);
@@ -68,6 +67,7 @@ void cOwnerDrawnList::AddItem(const QString& Item, int32_t Pos, int32_t ItemData
     ++m_count;
     Paint();
     emit UpdateScrollBar(GetScrollMax());
+    emit CountChanged();
 }
 
 void cOwnerDrawnList::Clear()
@@ -79,6 +79,7 @@ void cOwnerDrawnList::Clear()
     Paint();
     emit Click();
     emit UpdateScrollBar(0);
+    emit CountChanged();
 }
 
 void cOwnerDrawnList::RemoveItem(int32_t Index)
@@ -100,6 +101,7 @@ void cOwnerDrawnList::RemoveItem(int32_t Index)
     m_topIndex = std::min(m_topIndex, GetScrollMax());
     Paint();
     emit UpdateScrollBar(GetScrollMax());
+    emit CountChanged();
 }
 
 QString cOwnerDrawnList::CutText(PictureBox* Output, const QString& Text, double MaxWidth,
@@ -283,6 +285,7 @@ void cOwnerDrawnList::setList(int32_t Index, const QString& NewValue)
         return;
     m_texts[size_t(Index)] = NewValue;
     PaintItem(Index);
+    emit ItemChanged(Index);
 }
 
 void cOwnerDrawnList::setListIndex(int32_t NewValue)

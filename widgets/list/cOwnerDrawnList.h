@@ -54,6 +54,10 @@ signals:
     void PaintRow(PictureBox* Output, double X0, double XF, double Y0, int32_t Index,
                   bool Selected);
     void UpdateScrollBar(int32_t ScrollMax);
+    // For observers of the contents (the accessibility layer): one item's
+    // text changed; items were added or removed.
+    void ItemChanged(int32_t Index);
+    void CountChanged();
 
 private:
     bool ValidIndex(int32_t Index) const;

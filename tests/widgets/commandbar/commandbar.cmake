@@ -24,3 +24,11 @@ endif()
 lapsor_add_test(NAME tst_cvistabar_hidpi SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_cvistabar_hidpi.cpp
                 ${CMAKE_CURRENT_LIST_DIR}/BarFixture.h LIBS lapsor_commandbar
                 ENV QT_ENABLE_HIGHDPI_SCALING=1 QT_SCALE_FACTOR=2)
+
+lapsor_add_test(NAME tst_cvistabar_teclado
+                SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_cvistabar_teclado.cpp
+                ${CMAKE_CURRENT_LIST_DIR}/BarFixture.h LIBS lapsor_commandbar)
+lapsor_add_test(NAME tst_cbaraccessibility
+                SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_cbaraccessibility.cpp
+                ${CMAKE_CURRENT_LIST_DIR}/BarFixture.h LIBS lapsor_commandbar)
+target_include_directories(tst_cbaraccessibility PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)

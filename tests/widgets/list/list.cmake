@@ -15,3 +15,10 @@ lapsor_add_pixel_test(NAME tst_cownerdrawngrid
 add_executable(grid_demo ${CMAKE_CURRENT_LIST_DIR}/grid_demo.cpp)
 target_include_directories(grid_demo PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
 target_link_libraries(grid_demo PRIVATE lapsor_list lapsor_warnings)
+lapsor_add_pixel_test(NAME tst_cfocusmark
+                      SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_cfocusmark.cpp
+                      LIBS lapsor_list)
+lapsor_add_test(NAME tst_cgridaccessibility
+                SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_cgridaccessibility.cpp
+                LIBS lapsor_list lapsor_test_support)
+target_include_directories(tst_cgridaccessibility PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)

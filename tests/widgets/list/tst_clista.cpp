@@ -68,7 +68,8 @@ private slots:
     void newIndexFollowsTheCount();
     void sort_data();
     void sort();
-    void sortFollowsTheLocale();
+    void sortIsSpanishInAnyLocale_data();
+    void sortIsSpanishInAnyLocale();
     void sortComparesEveryPair();
     void addFrom();
     void addFromItselfDoublesOnce();
@@ -258,17 +259,29 @@ void TestCLista::sort()
 }
 
 // Accented letters sort beside their base letter, and "ñ" after "n", as a
-// Spanish reader expects; code-point order would put them after "z".
-void TestCLista::sortFollowsTheLocale()
+// Spanish reader expects; code-point order would put them after "z". The
+// program's texts are Spanish, so the locale it starts in changes nothing.
+void TestCLista::sortIsSpanishInAnyLocale_data()
 {
-    const LocaleScope spanish(QLocale(QLocale::Spanish, QLocale::Spain));
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("C") << QLocale::c();
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("Swedish (å, ä, ö after z)") << QLocale(QLocale::Swedish, QLocale::Sweden);
+    QTest::newRow("Spanish") << QLocale(QLocale::Spanish, QLocale::Spain);
+}
+
+void TestCLista::sortIsSpanishInAnyLocale()
+{
+    QFETCH(QLocale, locale);
+    const LocaleScope scope(locale);
     cLista l;
-    Fill(l, {u"zorro"_s, u"oso"_s, u"Ñandú"_s, u"nube"_s, u"Élan"_s, u"faro"_s, u"eco"_s});
+    Fill(l,
+         {u"zorro"_s, u"oso"_s, u"Ñandú"_s, u"nube"_s, u"Élan"_s, u"faro"_s, u"eco"_s, u"ábaco"_s});
     l.Sort();
-    QCOMPARE(Items(l), (QStringList{u"eco=7"_s, u"Élan=5"_s, u"faro=6"_s, u"nube=4"_s, u"Ñandú=3"_s,
-                                    u"oso=2"_s, u"zorro=1"_s}));
+    QCOMPARE(Items(l), (QStringList{u"ábaco=8"_s, u"eco=7"_s, u"Élan=5"_s, u"faro=6"_s, u"nube=4"_s,
+                                    u"Ñandú=3"_s, u"oso=2"_s, u"zorro=1"_s}));
     // Case is ignored, an accent is not.
-    QCOMPARE(l.Find(u"ÉLAN"_s), 1);
+    QCOMPARE(l.Find(u"ÉLAN"_s), 2);
     QCOMPARE(l.Find(u"elan"_s), -1);
 }
 

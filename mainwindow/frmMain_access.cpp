@@ -1,0 +1,51 @@
+// What keyboard and screen-reader users need of the window beyond its keys:
+// the list's focus mark, the list as a table and the command bar as a tool
+// bar for screen readers.
+#include "frmMain.h"
+
+#include "cBarAccessibility.h"
+#include "cFocusMark.h"
+#include "cGridAccessibility.h"
+
+#include <QAccessibleWidget>
+
+namespace {
+
+// A plain widget as a top-level window reads as a filler; ours is a window.
+QAccessibleInterface* VentanaComoVentana(const QString& clase, QObject* objeto)
+{
+    if (clase != u"frmMain" || !objeto->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(objeto), QAccessible::Window);
+}
+
+} // namespace
+
+void frmMain::PrepararAccesibilidad()
+{
+    static const bool instalada = [] {
+        QAccessible::installFactory(VentanaComoVentana);
+        return true;
+    }();
+    Q_UNUSED(instalada);
+    new cFocusMark(ODG, picFrame, this);
+
+    auto* tabla = new cGridAccessibility(ODG, picFrame, 3, this);
+    // The first column shows only a picture, and its header no caption.
+    tabla->setColumnName(1, QStringLiteral("Estado"));
+    tabla->setCellText([](int32_t Col, int32_t, const QString& Item) {
+        if (Col == 1)
+            return Item.isEmpty() ? QString() : QStringLiteral("en marcha");
+        return Item;
+    });
+    tabla->setLiveColumn(3);
+    // A header used from the reader sorts as a double-click on it does.
+    connect(tabla, &cGridAccessibility::HeaderActivated, this, [this](int32_t Col) {
+        if (Col < 1 || Col > 3)
+            return;
+        if (!Ordenar(int16_t(Col), false))
+            Ordenar(int16_t(Col), true);
+    });
+
+    new cBarAccessibility(Barra, QStringLiteral("Barra de órdenes"), this);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+class QAccessibleEvent;
+
+// Whether anything listens to what the program tells screen readers: a
+// reader through the platform's bridge, or a test's recorder. Widgets skip
+// the work of telling while nothing does. The first call starts watching; a
+// widget that tells makes it when built.
+bool AccessibilityListening();
+
+// Tells the screen reader of a change (through Qt, or to the recorder).
+void TellAccessibility(QAccessibleEvent& event);
+
+// Tests: every event goes to the recorder instead of Qt (nullptr puts Qt
+// back). Qt hands events to its own update handler only where the platform
+// has an accessibility bridge, which the headless test platform has not.
+using AccessibilityRecorder = void (*)(QAccessibleEvent* event);
+void SetAccessibilityRecorder(AccessibilityRecorder recorder);

@@ -1,0 +1,69 @@
+// The finish notice and the message box give their text to a screen reader
+// as the dialog's description, which it reads as the dialog opens.
+#include "DialogDriver.h"
+#include "RecordingSound.h"
+#include "frmMsgBoxPlus.h"
+#include "frmNotify.h"
+#include "mHojas.h"
+#include "mMsgBoxPlus.h"
+
+#include <QAccessible>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestDescripcionAccesible : public QObject {
+    Q_OBJECT
+private slots:
+    void aviso();
+    void cajaDeMensaje_data();
+    void cajaDeMensaje();
+};
+
+void TestDescripcionAccesible::aviso()
+{
+    RecordingSound sonido;
+    QWidget principal;
+    principal.setGeometry(240, 180, 330, 280);
+    principal.show();
+    EstablecerVentanaPrincipal(&principal);
+    frmNotify& n = frmNotify::Instance();
+    n.Mostrar(u"El lapsor Té ha finalizado."_s, QString(), &principal, QIcon());
+    QCOMPARE(QAccessible::queryAccessibleInterface(&n)->text(QAccessible::Description),
+             u"El lapsor Té ha finalizado."_s);
+    n.Cerrar();
+    n.Mostrar(u"El lapsor Horno ha finalizado."_s, QString(), &principal, QIcon());
+    QCOMPARE(QAccessible::queryAccessibleInterface(&n)->text(QAccessible::Description),
+             u"El lapsor Horno ha finalizado."_s);
+    n.Cerrar();
+    EstablecerVentanaPrincipal(nullptr);
+}
+
+void TestDescripcionAccesible::cajaDeMensaje_data()
+{
+    QTest::addColumn<QString>("msg");
+    QTest::addColumn<QString>("extendido");
+    QTest::addColumn<QString>("descripcion");
+    QTest::newRow("message alone")
+        << u"¿Eliminar el lapsor Té?"_s << QString() << u"¿Eliminar el lapsor Té?"_s;
+    QTest::newRow("message and the lines below it")
+        << u"No se pudo guardar."_s << u"/tmp/a.txt\r\nDisco lleno"_s
+        << u"No se pudo guardar.\n/tmp/a.txt\nDisco lleno"_s;
+}
+
+void TestDescripcionAccesible::cajaDeMensaje()
+{
+    QFETCH(QString, msg);
+    QFETCH(QString, extendido);
+    QFETCH(QString, descripcion);
+    QString leida;
+    dialogdriver::CuandoAbraDialogo([&](QWidget* w) {
+        leida = QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);
+        w->close();
+    });
+    MostrarMensaje(msg, extendido, 0, u"Lapsor"_s, QString());
+    QCOMPARE(leida, descripcion);
+}
+
+QTEST_MAIN(TestDescripcionAccesible)
+#include "tst_descripcion_accesible.moc"

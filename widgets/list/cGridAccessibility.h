@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "cOwnerDrawnGrid.h"
+
+// Shows a grid to screen readers as a table: a column header per column,
+// one row per grid row, cells that read as text. Bound to the widget that
+// takes the grid's keys (its frame); Qt asks for that widget's accessible
+// interface through a factory that finds this binding.
+//
+// It tells the reader what changes: the selected row (selection and, with
+// the focus in the grid, focus), each cell whose text changed, and rows
+// added or removed. A column can be marked live (a running time): its
+// changes alone are told at most once a second per row, which is all a
+// listener can follow.
+class cGridAccessibility : public QObject {
+    Q_OBJECT
+public:
+    // The text a cell reads as; by default the cell's own text. An owner
+    // whose cell shows a picture names here what the picture means.
+    using CellTextFn = std::function<QString(int32_t Col, int32_t Row, const QString& Item)>;
+
+    cGridAccessibility(cOwnerDrawnGrid& grid, QWidget* frame, int32_t columns,
+                       QObject* parent = nullptr);
+    ~cGridAccessibility() override;
+
+    void setCellText(CellTextFn fn) { m_cellText = std::move(fn); }
+    // The name of a column whose header shows no caption.
+    void setColumnName(int32_t Col, const QString& name);
+    void setLiveColumn(int32_t Col) { m_liveColumn = Col; }
+    static constexpr uint32_t kLiveIntervalMs = 1000;
+
+    int32_t Columns() const { return m_columns; }
+    QString ColumnName(int32_t Col) const;
+    QString CellText(int32_t Col, int32_t Row) const;
+    cOwnerDrawnGrid& Grid() const { return m_grid; }
+    // The grid and its frame still live (the owner may be tearing them down).
+    bool Alive() const { return m_gridAlive && m_frame; }
+    QWidget* Frame() const { return m_frame; }
+
+    // The binding of a widget, or nullptr.
+    static cGridAccessibility* For(const QObject* frame);
+
+signals:
+    // A reader asked to use a column's header (what a double-click on it does).
+    void HeaderActivated(int32_t Col);
+
+private:
+    void OnSelection();
+    void OnItemChanged(int32_t Row);
+    void OnCountChanged();
+    void Track();
+
+    cOwnerDrawnGrid& m_grid;
+    QPointer<cOwnerDrawnGrid> m_gridAlive;
+    QPointer<QWidget> m_frame;
+    const QObject* m_key; // the widget it was bound to, gone or not
+    int32_t m_columns;
+    std::vector<QString> m_columnNames;
+    CellTextFn m_cellText;
+    int32_t m_liveColumn = 0;
+    // What each row's cells read as when last told, and when its live
+    // column was last told (tick count).
+    struct RowSeen {
+        std::vector<QString> Cells;
+        uint32_t LiveTold = 0;
+        bool LiveToldOnce = false;
+    };
+    std::vector<RowSeen> m_seen;
+    bool m_tracking = false;
+};
