@@ -10,7 +10,9 @@ function(lapsor_add_test)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set(env QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_FONT_DPI=96
           QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0 TZ=UTC
-          XDG_CONFIG_HOME=${PROJECT_BINARY_DIR}/tests/config/${T_NAME} ${T_ENV})
+          XDG_CONFIG_HOME=${PROJECT_BINARY_DIR}/tests/config/${T_NAME}
+          XDG_STATE_HOME=${PROJECT_BINARY_DIR}/tests/state/${T_NAME}
+          XDG_DATA_HOME=${PROJECT_BINARY_DIR}/tests/data-home/${T_NAME} ${T_ENV})
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
   if(T_LABELS)
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")

@@ -1,6 +1,11 @@
 # Tests that run the real program in an X server (the test command provides
 # one with xvfb-run); label e2e keeps them out of the headless runs.
-set(_lapsor_e2e_env "LANG=C.UTF-8;QT_QPA_PLATFORM=xcb")
+# The program's own folders point into the build tree, so a run never reads
+# or leaves anything in the real user's state, data or settings; a script
+# that needs a folder of its own exports it.
+set(_lapsor_e2e_home ${CMAKE_BINARY_DIR}/tests/e2e-home)
+set(_lapsor_e2e_env "LANG=C.UTF-8;QT_QPA_PLATFORM=xcb;XDG_STATE_HOME=${_lapsor_e2e_home}/state"
+    "XDG_DATA_HOME=${_lapsor_e2e_home}/data;XDG_CONFIG_HOME=${_lapsor_e2e_home}/config")
 add_test(NAME e2e_cuenta_atras
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/cuenta_atras.sh $<TARGET_FILE:lapsor>)
 add_test(NAME e2e_senales
