@@ -3,6 +3,7 @@
 #include "ArchivoDocumento.h"
 #include "BloqueoDocumento.h"
 #include "Dialogos.h"
+#include "DiarioMarcha.h"
 #include "cLapsor.h"
 #include "cLista.h"
 #include "cOwnerDrawnGrid.h"
@@ -16,6 +17,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class PictureBox;
@@ -342,4 +344,43 @@ private:
     QList<std::pair<int32_t, QString>> m_finalizados; // slot, name
     QAction* m_cmdReiniciarOrganizar = nullptr;
     QAction* m_cmdReiniciarContexto = nullptr;
+
+    // The running-state journal (frmMain_diario.cpp): hooks called at open,
+    // start/stop, around a save and at a clean close, and the question put
+    // once the window is on screen.
+    void DiarioAlAbrir(const QList<LineaLapsor>& lineas, const QByteArray& bytes);
+    void DiarioMarchaCambiada();
+    void DiarioAntesDeGuardar(const QByteArray& bytes);
+    void DiarioGuardado(const QByteArray& bytes);
+    void DiarioAlCerrar();
+    bool DiarioPorPreguntar() const;
+    void PreguntarDiario();
+    // One version of the document file: per line the slot and the text of
+    // the row it was written from (shared with the row, not copied), and the
+    // stamp of its bytes, taken once a journal needs it.
+    struct VersionArchivo {
+        QList<int32_t> Slots;
+        QStringList Filas;
+        QByteArray Bytes;
+        mutable QString Sello;
+        const QString& SelloCalculado() const;
+    };
+    VersionArchivo VersionDeFilas(qsizetype lineas, const QByteArray& bytes) const;
+    bool DiarioActivo() const;
+    void EscribirDiarioAhora(const VersionArchivo* siguiente);
+    struct DiarioPorAplicar {
+        bool Legible = false;
+        ::Diario Registro;
+        QList<std::pair<int32_t, int>> Pares; // slot, entry
+        QStringList Sueltas;                  // names of entries matching no row
+    };
+    VersionArchivo m_diarioArchivo;                  // what the document file holds now
+    std::optional<VersionArchivo> m_diarioSiguiente; // what the save under way writes
+    std::optional<DiarioPorAplicar> m_diarioPendiente;
+    QString m_rutaDiario;
+    QString m_documentoDelDiario; // the document path the journal is named from
+    QString m_documentoCanonico;
+    bool m_diarioEscrito = false;
+    bool m_restaurandoDiario = false;
+    bool m_errorDiarioAvisado = false;
 };

@@ -42,6 +42,7 @@ void frmMain::IniciarParar(int32_t row)
         ProgramarGuardado();
     }
     ActualizarPantalla();
+    DiarioMarchaCambiada();
 }
 
 void frmMain::ActualizarPantalla()

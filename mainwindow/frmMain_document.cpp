@@ -224,6 +224,7 @@ void frmMain::Abrir(const QString& Archivo)
     switch (LeerArchivo(Archivo, &bytes, &m_sello, &error)) {
     case ResultadoLectura::NoExiste:
         CrearDocumentoVacio();
+        DiarioAlAbrir({}, {});
         return;
     case ResultadoLectura::Error:
         // An existing file we cannot read must never be overwritten by the
@@ -239,6 +240,7 @@ void frmMain::Abrir(const QString& Archivo)
     m_contenidoConocido = bytes;
     if (bytes.isEmpty()) {
         CrearDocumentoVacio();
+        DiarioAlAbrir({}, {});
         return;
     }
 
@@ -252,6 +254,7 @@ void frmMain::Abrir(const QString& Archivo)
     ODG.ODL.Paint();
     ODG.ODL.setListIndex(0);
     m_modificado = false;
+    DiarioAlAbrir(doc.Lineas, bytes);
     m_cambioPendiente = false;
     ProgramarGuardado();
 
@@ -352,6 +355,7 @@ void frmMain::MostrarAvisoPendiente()
     const QList<std::pair<QString, QString>> avisos = std::exchange(m_avisos, {});
     for (const auto& [msg, extendido] : avisos)
         Dialogos().MostrarMensaje(msg, extendido, 48, kTitulo, QString());
+    PreguntarDiario();
 }
 
 QByteArray frmMain::TextoDelDocumento() const
@@ -540,14 +544,17 @@ bool frmMain::GuardarAhora(bool alCerrar)
         if (m_rutaDocumento == DocumentoPropio())
             QDir().mkpath(CarpetaDatos());
         SelloArchivo sello;
+        DiarioAntesDeGuardar(mios);
         ok = GuardarAtomico(m_rutaDocumento, mios, &error, &sello);
         if (ok) {
             m_sello = sello;
             m_contenidoConocido = mios;
+            DiarioGuardado(mios);
         }
         break;
     }
     case PasoGuardado::Hecho:
+        DiarioGuardado(mios);
         break;
     case PasoGuardado::NoEscribir:
         ok = error.isEmpty();

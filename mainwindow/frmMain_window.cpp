@@ -405,6 +405,7 @@ void frmMain::closeEvent(QCloseEvent* event)
     Dialogos().CerrarNotificacion();
     GuardarTamano();
     GuardarAhora(true);
+    DiarioAlCerrar();
     m_bloqueo.Soltar();
     Barra.Destroy();
     Finalizar();
@@ -428,7 +429,7 @@ void frmMain::changeEvent(QEvent* event)
 void frmMain::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_avisos.isEmpty())
+    if (!m_avisos.isEmpty() || DiarioPorPreguntar())
         WhenPlaced(this, this, [this] { MostrarAvisoPendiente(); });
 }
 

@@ -46,3 +46,5 @@ add_test(NAME e2e_lector_pantalla
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/lector_pantalla.sh $<TARGET_FILE:lapsor>)
 set_tests_properties(e2e_lector_pantalla PROPERTIES
                      LABELS e2e TIMEOUT 90 ENVIRONMENT "${_lapsor_e2e_env}")
+add_test(NAME e2e_diario COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/diario.sh $<TARGET_FILE:lapsor>)
+set_tests_properties(e2e_diario PROPERTIES LABELS e2e TIMEOUT 90 ENVIRONMENT "${_lapsor_e2e_env}")

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "DocumentoTexto.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+// The running-state journal. The document holds times only, so a timer that
+// was running when the program died would come back stopped, short of the
+// time that passed since. The journal, one small file per document kept in
+// the state folder, says which rows were running and since when by the wall
+// clock; a clean close removes it, so finding one at open means the program
+// did not end cleanly.
+//
+// A row is named as it stands in the document file (position, name, time
+// text), not by anything the file does not hold. Around a save the journal
+// names two versions of the document, the one on disk and the one about to
+// replace it, so a kill between the two writes still finds its rows.
+
+// Where a running row stands in one version of the document.
+struct FilaDiario {
+    int32_t Fila = -1; // position in the file, -1 when not in that version
+    QString Nombre;
+    QString Tiempo; // the time text the file holds for it
+    bool operator==(const FilaDiario&) const = default;
+};
+
+struct EntradaDiario {
+    // The wall-clock instant (UTC ms) at which the run, as counted now, began,
+    // and the timer's time at that instant: its time at any later instant t
+    // is TiempoInicio + (t - Inicio).
+    int64_t Inicio = 0;
+    int32_t TiempoInicio = 0;
+    // One per stamp of the journal, in the same order.
+    QList<FilaDiario> Versiones;
+    bool operator==(const EntradaDiario&) const = default;
+};
+
+struct Diario {
+    QString Documento; // the document's canonical path, for whoever finds the file
+    // The wall-clock instant (UTC ms) of the write: every entry had counted
+    // up to then, whatever the clock says at the next start.
+    int64_t Escrito = 0;
+    QStringList Sellos; // content stamps of the versions named, one or two
+    QList<EntradaDiario> Entradas;
+    bool operator==(const Diario&) const = default;
+};
+
+// A stamp of a document file's content: its bytes, as read or as written.
+QString SelloDocumento(const QByteArray& bytes);
+
+QByteArray EscribirDiario(const Diario& diario);
+// nullopt when the bytes are not a journal this program can read.
+std::optional<Diario> LeerDiario(const QByteArray& bytes);
+
+// The journal of a document: CarpetaEstado()/<key>.diario.
+QString RutaDiario(const QString& rutaDocumento);
+// Writes it atomically, making the state folder when needed.
+bool GuardarDiario(const QString& ruta, const Diario& diario, QString* error);
+// Moves a journal that could not be applied out of the way, under a name of
+// its own beside it; returns that name, empty when it could not be moved.
+QString ApartarDiario(const QString& ruta);
+
+// Which rows of the document just opened the journal's entries name.
+struct Emparejamiento {
+    struct Par {
+        int Entrada;  // index into Diario::Entradas
+        int32_t Fila; // row of the document
+    };
+    QList<Par> Pares;
+    QList<int> Sueltas; // entries that match no row
+    // The document is one of the versions the journal names and every entry
+    // found its row: the journal applies as it is.
+    bool Coincide = false;
+};
+// When the document (lines read from a file of the stamp sello) is a version
+// the journal names, each entry is its row there. Otherwise (edited since,
+// rows changed) only rows with the same name and time text are taken, the one
+// at the same position first; never one row for two entries.
+Emparejamiento EmparejarDiario(const Diario& diario, const QList<LineaLapsor>& documento,
+                               const QString& sello);
+
+// The time of a journal's running row at the wall-clock instant ahora.
+struct TiempoRestaurado {
+    // A countdown whose zero passed meanwhile is at 0, where it would have
+    // stopped had the program been running, not hours past it.
+    int32_t Tiempo = 0;
+    // What the tick takes as the time last noted: for a countdown whose zero
+    // passed meanwhile it is still negative, so the window's finish path
+    // stops it, tells the user and plays the alarm as for any countdown.
+    int32_t TiempoPrevio = 0;
+    bool Finalizado = false;
+    // The clock is earlier than when the journal was written: the time
+    // since counts 0, and nothing counted before it is lost.
+    bool RelojAtrasado = false;
+};
+TiempoRestaurado CalcularTiempoRestaurado(const EntradaDiario& entrada, int64_t escrito,
+                                          int64_t ahora);

@@ -1,0 +1,2 @@
+lapsor_add_test(NAME tst_diario SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_diario.cpp
+                LIBS lapsor_core)

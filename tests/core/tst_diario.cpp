@@ -1,0 +1,374 @@
+#include "Carpetas.h"
+#include "DiarioMarcha.h"
+#include "DocumentoTexto.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int64_t kAhora = 1772366400000; // 2026-03-01 12:00 UTC
+constexpr int64_t kHora = 3600 * 1000;
+
+// "time name" lines as a document holds them.
+QList<LineaLapsor> Lineas(const QStringList& filas)
+{
+    QList<LineaLapsor> lineas;
+    for (const QString& f : filas) {
+        const qsizetype p = f.indexOf(u' ');
+        lineas.append({f.left(p), f.mid(p + 1)});
+    }
+    return lineas;
+}
+
+QByteArray LeerArchivo(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+// The journal of a window with «trabajo» (row 0) and «horno» (row 2)
+// running, written before a save that swapped them and advanced their times.
+Diario DosEnMarcha()
+{
+    const QList<LineaLapsor> disco =
+        Lineas({u"0:10:00 trabajo"_s, u"1:00:00 parado"_s, u"-0:30:00 horno"_s});
+    const QList<LineaLapsor> siguiente =
+        Lineas({u"-0:29:44 horno"_s, u"1:00:00 parado"_s, u"0:10:16 trabajo"_s});
+    Diario d;
+    d.Documento = u"/home/ana/notas.txt"_s;
+    d.Escrito = kAhora;
+    d.Sellos = {SelloDocumento(EscribirDocumento(disco)),
+                SelloDocumento(EscribirDocumento(siguiente))};
+    d.Entradas = {
+        {kAhora - 16000,
+         600000,
+         {{0, u"trabajo"_s, u"0:10:00"_s}, {2, u"trabajo"_s, u"0:10:16"_s}}},
+        {kAhora - 16000,
+         -1800000,
+         {{2, u"horno"_s, u"-0:30:00"_s}, {0, u"horno"_s, u"-0:29:44"_s}}},
+    };
+    return d;
+}
+
+QStringList Pares(const Emparejamiento& e)
+{
+    QStringList pares;
+    for (const Emparejamiento::Par& p : e.Pares)
+        pares << QString::number(p.Entrada) + u'>' + QString::number(p.Fila);
+    return pares;
+}
+
+} // namespace
+
+class TestDiario : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void idaYVuelta_data();
+    void idaYVuelta();
+    void ilegibles_data();
+    void ilegibles();
+    void selloDelContenido_data();
+    void selloDelContenido();
+    void emparejar_data();
+    void emparejar();
+    void tiempoRestaurado_data();
+    void tiempoRestaurado();
+    void rutaEnLaCarpetaDeEstado();
+    void guardarCreaLaCarpetaYReemplazaEntero();
+    void apartarNoPisaOtroApartado();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_estado;
+};
+
+void TestDiario::init()
+{
+    // A state folder of its own for each test.
+    m_estado = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_estado->isValid());
+    qputenv("XDG_STATE_HOME", QFile::encodeName(m_estado->path()));
+}
+
+void TestDiario::idaYVuelta_data()
+{
+    QTest::addColumn<Diario>("diario");
+    QTest::newRow("two versions, two running rows") << DosEnMarcha();
+
+    Diario una;
+    una.Documento = u"/tmp/con blancos/é.txt"_s;
+    una.Sellos = {SelloDocumento(EscribirDocumento(Lineas({u"0:00:00  espacio delante"_s})))};
+    una.Entradas = {{kAhora, 0, {{0, u" espacio delante"_s, u"0:00:00"_s}}}};
+    QTest::newRow("one version, a name with a leading blank and accents") << una;
+
+    Diario extremos;
+    extremos.Escrito = std::numeric_limits<int64_t>::min();
+    extremos.Sellos = {u"a"_s, u"b"_s};
+    extremos.Entradas = {
+        {std::numeric_limits<int64_t>::min(),
+         std::numeric_limits<int32_t>::min(),
+         {{-1, {}, {}}, {7, QString(), u"-596:31:23"_s}}},
+        {-1, std::numeric_limits<int32_t>::max(), {{3, u"Té"_s, u"596:31:23"_s}, {-1, {}, {}}}},
+    };
+    QTest::newRow("extreme instants and times, rows absent from a version, an empty name")
+        << extremos;
+}
+
+void TestDiario::idaYVuelta()
+{
+    QFETCH(Diario, diario);
+    const std::optional<Diario> leido = LeerDiario(EscribirDiario(diario));
+    QVERIFY(leido.has_value());
+    QCOMPARE(leido->Documento, diario.Documento);
+    QCOMPARE(leido->Escrito, diario.Escrito);
+    QCOMPARE(leido->Sellos, diario.Sellos);
+    QCOMPARE(leido->Entradas.size(), diario.Entradas.size());
+    for (qsizetype i = 0; i < diario.Entradas.size(); ++i) {
+        QCOMPARE(leido->Entradas[i].Inicio, diario.Entradas[i].Inicio);
+        QCOMPARE(leido->Entradas[i].TiempoInicio, diario.Entradas[i].TiempoInicio);
+        QCOMPARE(leido->Entradas[i].Versiones, diario.Entradas[i].Versiones);
+    }
+}
+
+void TestDiario::ilegibles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("another header") << "Lapsor diario 2\ndocumento\t/a\n"_ba;
+    QTest::newRow("a document, not a journal") << "1\r\n0:00:00 a\r\n"_ba;
+    QTest::newRow("start that is no number")
+        << "Lapsor diario 1\nescrito\t0\nsello\tx\nlapsor\tayer\t0\t0\t0:00:00\ta\n"_ba;
+    QTest::newRow("time beyond 32 bits")
+        << "Lapsor diario 1\nescrito\t0\nsello\tx\nlapsor\t0\t2147483648\t0\t0:00:00\ta\n"_ba;
+    QTest::newRow("fewer row fields than stamps")
+        << "Lapsor diario 1\nescrito\t0\nsello\tx\nsello\ty\nlapsor\t0\t0\t0\t0:00:00\ta\n"_ba;
+    QTest::newRow("a row field cut short")
+        << "Lapsor diario 1\nescrito\t0\nsello\tx\nlapsor\t0\t0\t0\t0:00:00\n"_ba;
+    QTest::newRow("a position below -1")
+        << "Lapsor diario 1\nescrito\t0\nsello\tx\nlapsor\t0\t0\t-2\t0:00:00\ta\n"_ba;
+    QTest::newRow("no instant of writing")
+        << "Lapsor diario 1\nsello\tx\nlapsor\t0\t0\t0\t0:00:00\ta\n"_ba;
+    QTest::newRow("an unknown line") << "Lapsor diario 1\nescrito\t0\nsello\tx\notra cosa\n"_ba;
+}
+
+// A journal this program cannot read is never half applied.
+void TestDiario::ilegibles()
+{
+    QFETCH(QByteArray, bytes);
+    // Each row spoils one thing of this smallest journal, which reads.
+    QVERIFY(LeerDiario("Lapsor diario 1\nescrito\t0\nsello\tx\nlapsor\t0\t0\t0\t0:00:00\ta\n"_ba)
+                .has_value());
+    QVERIFY(!LeerDiario(bytes).has_value());
+}
+
+void TestDiario::selloDelContenido_data()
+{
+    QTest::addColumn<QByteArray>("a");
+    QTest::addColumn<QByteArray>("b");
+    QTest::addColumn<bool>("iguales");
+    const QByteArray base = "2\r\n0:05:00 Té\r\n-0:20:00 Horno\r\n"_ba;
+    QTest::newRow("the same bytes") << base << QByteArray(base) << true;
+    // Rewritten by another program: not the version the journal names, so
+    // its rows are matched by name and time.
+    QTest::newRow("the same timers in Windows-1252 with LF")
+        << base << "2\n0:05:00 T\xE9\n-0:20:00 Horno\n"_ba << false;
+    QTest::newRow("a second more") << base << "2\r\n0:05:01 Té\r\n-0:20:00 Horno\r\n"_ba << false;
+    QTest::newRow("two rows swapped")
+        << base << "2\r\n-0:20:00 Horno\r\n0:05:00 Té\r\n"_ba << false;
+    QTest::newRow("no file and an empty one") << QByteArray() << ""_ba << true;
+}
+
+void TestDiario::selloDelContenido()
+{
+    QFETCH(QByteArray, a);
+    QFETCH(QByteArray, b);
+    QFETCH(bool, iguales);
+    const QString sa = SelloDocumento(a);
+    QCOMPARE(sa.size(), 32);
+    QCOMPARE(sa == SelloDocumento(b), iguales);
+}
+
+void TestDiario::emparejar_data()
+{
+    QTest::addColumn<Diario>("diario");
+    QTest::addColumn<QStringList>("documento");
+    QTest::addColumn<QStringList>("pares"); // entry>row
+    QTest::addColumn<QList<int>>("sueltas");
+    QTest::addColumn<bool>("coincide");
+
+    const Diario d = DosEnMarcha();
+    QTest::newRow("the version on disk")
+        << d << QStringList{u"0:10:00 trabajo"_s, u"1:00:00 parado"_s, u"-0:30:00 horno"_s}
+        << QStringList{u"0>0"_s, u"1>2"_s} << QList<int>{} << true;
+    QTest::newRow("killed after the save: the version written, rows swapped")
+        << d << QStringList{u"-0:29:44 horno"_s, u"1:00:00 parado"_s, u"0:10:16 trabajo"_s}
+        << QStringList{u"0>2"_s, u"1>0"_s} << QList<int>{} << true;
+    QTest::newRow("edited by hand: a row added on top, the rest found by name and time")
+        << d
+        << QStringList{u"0:00:00 nuevo"_s, u"0:10:00 trabajo"_s, u"1:00:00 parado"_s,
+                       u"-0:30:00 horno"_s}
+        << QStringList{u"0>1"_s, u"1>3"_s} << QList<int>{} << false;
+    QTest::newRow("edited by hand: one running row has another time")
+        << d << QStringList{u"0:10:00 trabajo"_s, u"1:00:00 parado"_s, u"-0:25:00 horno"_s}
+        << QStringList{u"0>0"_s} << QList<int>{1} << false;
+    QTest::newRow("edited by hand: both running rows deleted")
+        << d << QStringList{u"1:00:00 parado"_s} << QStringList{} << QList<int>{0, 1} << false;
+    QTest::newRow("a row of the same name and time elsewhere is not taken when its own is there")
+        << d
+        << QStringList{u"0:10:00 trabajo"_s, u"0:00:00 nuevo"_s, u"-0:30:00 horno"_s,
+                       u"-0:30:00 horno"_s}
+        << QStringList{u"0>0"_s, u"1>2"_s} << QList<int>{} << false;
+
+    Diario gemelos;
+    const QList<LineaLapsor> dos = Lineas({u"0:00:00 x"_s, u"0:00:00 x"_s});
+    gemelos.Sellos = {SelloDocumento(EscribirDocumento(dos))};
+    gemelos.Entradas = {{kAhora, 0, {{0, u"x"_s, u"0:00:00"_s}}},
+                        {kAhora, 0, {{1, u"x"_s, u"0:00:00"_s}}}};
+    QTest::newRow("two entries never share one row")
+        << gemelos << QStringList{u"0:00:00 otro"_s, u"0:00:00 x"_s} << QStringList{u"0>1"_s}
+        << QList<int>{1} << false;
+    QTest::newRow("twins in the version on disk each get their own")
+        << gemelos << QStringList{u"0:00:00 x"_s, u"0:00:00 x"_s} << QStringList{u"0>0"_s, u"1>1"_s}
+        << QList<int>{} << true;
+
+    Diario nueva = d;
+    nueva.Entradas[0].Versiones[0] = {}; // added since the save on disk
+    QTest::newRow("a row the disk does not hold yet")
+        << nueva << QStringList{u"0:10:00 trabajo"_s, u"1:00:00 parado"_s, u"-0:30:00 horno"_s}
+        << QStringList{u"1>2"_s} << QList<int>{0} << false;
+}
+
+void TestDiario::emparejar()
+{
+    QFETCH(Diario, diario);
+    QFETCH(QStringList, documento);
+    QFETCH(QStringList, pares);
+    QFETCH(QList<int>, sueltas);
+    QFETCH(bool, coincide);
+    const QList<LineaLapsor> lineas = Lineas(documento);
+    const Emparejamiento e =
+        EmparejarDiario(diario, lineas, SelloDocumento(EscribirDocumento(lineas)));
+    QCOMPARE(Pares(e), pares);
+    QCOMPARE(e.Sueltas, sueltas);
+    QCOMPARE(e.Coincide, coincide);
+}
+
+void TestDiario::tiempoRestaurado_data()
+{
+    QTest::addColumn<int32_t>("tiempoInicio");
+    QTest::addColumn<int64_t>("inicio");
+    QTest::addColumn<int64_t>("escrito");
+    QTest::addColumn<int32_t>("tiempo");
+    QTest::addColumn<int32_t>("previo");
+    QTest::addColumn<bool>("finalizado");
+    QTest::addColumn<bool>("atrasado");
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int64_t kMin64 = std::numeric_limits<int64_t>::min();
+    constexpr int64_t kMax64 = std::numeric_limits<int64_t>::max();
+    const int32_t tresHoras = int32_t(3 * kHora);
+    QTest::newRow("counting up: its time plus the interval, to the ms")
+        << 600500 << kAhora - 3 * kHora - 16001 << kAhora - 3 * kHora << 600500 + tresHoras + 16001
+        << 600500 + tresHoras + 16001 << false << false;
+    QTest::newRow("a countdown still short of zero goes on counting down")
+        << -5 * int32_t(kHora) << kAhora - 3 * kHora << kAhora - 3 * kHora << -2 * int32_t(kHora)
+        << -2 * int32_t(kHora) << false << false;
+    QTest::newRow("a countdown whose zero passed is at zero, last noted still negative")
+        << -1800000 << kAhora - 3 * kHora << kAhora - 3 * kHora << 0 << -1800000 << true << false;
+    QTest::newRow("a countdown exactly at zero has finished")
+        << -1800000 << kAhora - 1800000 << kAhora - 1800000 << 0 << -1800000 << true << false;
+    QTest::newRow("clock set back past the start: what was counted stays, the rest counts 0")
+        << 600000 << kAhora + kHora - 16000 << kAhora + kHora << 616000 << 616000 << false << true;
+    QTest::newRow("clock set back between the start and the write")
+        << 600000 << kAhora - 10000 << kAhora + 6000 << 616000 << 616000 << false << true;
+    QTest::newRow("a countdown with the clock set back does not finish")
+        << -1000 << kAhora + 4500 << kAhora + 5000 << -500 << -500 << false << true;
+    QTest::newRow("a month away saturates at the 32-bit maximum")
+        << 0 << kAhora - 31 * 24 * kHora << kAhora - 31 * 24 * kHora << kMax << kMax << false
+        << false;
+    QTest::newRow("an instant at the 64-bit minimum does not overflow")
+        << 0 << kMin64 << kMin64 << kMax << kMax << false << false;
+    QTest::newRow("a write at the 64-bit maximum counts 0")
+        << 7 << kMax64 << kMax64 << 7 << 7 << false << true;
+}
+
+void TestDiario::tiempoRestaurado()
+{
+    QFETCH(int32_t, tiempoInicio);
+    QFETCH(int64_t, inicio);
+    QFETCH(int64_t, escrito);
+    const TiempoRestaurado t =
+        CalcularTiempoRestaurado({inicio, tiempoInicio, {}}, escrito, kAhora);
+    QTEST(t.Tiempo, "tiempo");
+    QTEST(t.TiempoPrevio, "previo");
+    QTEST(t.Finalizado, "finalizado");
+    QTEST(t.RelojAtrasado, "atrasado");
+}
+
+void TestDiario::rutaEnLaCarpetaDeEstado()
+{
+    QTemporaryDir docs;
+    QVERIFY(QDir(docs.path()).mkdir(u"sub"_s));
+    const QString ruta = RutaDiario(docs.filePath(u"notas.txt"_s));
+    QCOMPARE(QFileInfo(ruta).absolutePath(), QDir(m_estado->path()).filePath(u"lapsor"_s));
+    QCOMPARE(QFileInfo(ruta).fileName(),
+             ClaveDeDocumento(docs.filePath(u"notas.txt"_s)) + u".diario"_s);
+    // Another spelling of the same document's path finds the same journal.
+    QCOMPARE(RutaDiario(docs.filePath(u"sub/../notas.txt"_s)), ruta);
+    QVERIFY(RutaDiario(docs.filePath(u"otras.txt"_s)) != ruta);
+}
+
+void TestDiario::guardarCreaLaCarpetaYReemplazaEntero()
+{
+    const QString ruta = RutaDiario(u"/tmp/notas.txt"_s);
+    QVERIFY(!QFileInfo::exists(QFileInfo(ruta).absolutePath()));
+    Diario d = DosEnMarcha();
+    QString error;
+    QVERIFY2(GuardarDiario(ruta, d, &error), qPrintable(error));
+    d.Entradas.removeLast();
+    QVERIFY2(GuardarDiario(ruta, d, &error), qPrintable(error));
+    QCOMPARE(LeerArchivo(ruta), EscribirDiario(d));
+    // Replaced through a temporary file that does not stay behind.
+    QCOMPARE(QDir(QFileInfo(ruta).absolutePath())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(ruta).fileName()});
+
+    // A state folder that cannot be made is an error with its reason.
+    QFile bloqueo(QDir(m_estado->path()).filePath(u"bloqueo"_s));
+    QVERIFY(bloqueo.open(QIODevice::WriteOnly));
+    bloqueo.close();
+    error.clear();
+    QVERIFY(!GuardarDiario(bloqueo.fileName() + u"/lapsor/x.diario"_s, d, &error));
+    QVERIFY(!error.isEmpty());
+}
+
+void TestDiario::apartarNoPisaOtroApartado()
+{
+    const QString ruta = RutaDiario(u"/tmp/notas.txt"_s);
+    QString error;
+    QStringList apartados;
+    for (int i = 0; i < 2; ++i) {
+        Diario d = DosEnMarcha();
+        d.Documento = QString::number(i);
+        QVERIFY2(GuardarDiario(ruta, d, &error), qPrintable(error));
+        const QString apartado = ApartarDiario(ruta);
+        QVERIFY(!apartado.isEmpty());
+        QVERIFY(!QFileInfo::exists(ruta));
+        QVERIFY2(apartado.endsWith(u".diario"_s) && apartado.contains(u"apartado"_s),
+                 qPrintable(apartado));
+        QCOMPARE(LeerDiario(LeerArchivo(apartado))->Documento, QString::number(i));
+        apartados << apartado;
+    }
+    QVERIFY(apartados[0] != apartados[1]);
+}
+
+QTEST_GUILESS_MAIN(TestDiario)
+#include "tst_diario.moc"

@@ -1,0 +1,82 @@
+// A window on a document with two timers running, on clocks of its own, for
+// the test that kills it. "una": one autosave 16 s after the start, then
+// "listo" on stdout and a wait for the kill. "bucle": for ever, the last row
+// floated to the top and 16 s more with an autosave, while a second thread
+// writes a byte to stdout every 50 µs so the test can choose the moment of
+// the kill anywhere in a save. "salir": the program ends in order without
+// closing its window, as at the end of the desktop session; it says first
+// whether the journal is there.
+
+#include "DiarioMarcha.h"
+#include "FakeClock.h"
+#include "FakeDialogos.h"
+#include "FakeWallClock.h"
+#include "RecordingSound.h"
+#include "frmMain.h"
+#include "mCmdLine.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/prctl.h>
+#include <thread>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    const auto modo = [&](const char* m) { return argc == 4 && std::strcmp(argv[3], m) == 0; };
+    if (!modo("una") && !modo("bucle") && !modo("salir")) {
+        std::fprintf(stderr, "usage: %s document wall-clock-ms una|bucle|salir\n", argv[0]);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    FakeClock reloj(1000000);
+    FakeWallClock pared(std::atoll(argv[2]));
+    RecordingSound sonido;
+    FakeDialogos dialogos;
+    ParseCmdLine(u'"' + QString::fromLocal8Bit(argv[1]) + u'"');
+    frmMain w(&dialogos);
+    for (int fila : {0, 2}) {
+        w.Grid().ODL.setListIndex(fila);
+        w.Form_KeyDown(32, 0); // Space
+    }
+    const auto pasar = [&] {
+        reloj.advance(16000);
+        pared.advance(16000);
+        w.tmrLapsors_Timer();
+        w.tmrGuardar_Timer();
+    };
+
+    if (modo("salir")) {
+        std::puts(QFileInfo::exists(RutaDiario(QString::fromLocal8Bit(argv[1]))) ? "con diario"
+                                                                                 : "sin diario");
+        std::fflush(stdout);
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        return app.exec();
+    }
+    if (modo("una")) {
+        pasar();
+        std::puts("listo");
+        std::fflush(stdout);
+        for (;;)
+            ::pause();
+    }
+
+    ::prctl(PR_SET_TIMERSLACK, 1UL);
+    std::thread marcas([] {
+        while (::write(STDOUT_FILENO, ".", 1) == 1)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        std::_Exit(3); // the test has gone
+    });
+    marcas.detach();
+    for (;;) {
+        w.Grid().ODL.setListIndex(w.ListCount() - 1);
+        w.Comando(QStringLiteral("flotar"), {});
+        pasar();
+    }
+}

@@ -1,0 +1,193 @@
+// A program killed with timers running, started again on its document: the
+// journal brings the timers back with the time the program was down.
+#include "VentanaPrueba.h"
+
+#include "DiarioMarcha.h"
+#include "FakeWallClock.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int32_t kSi = 6;
+constexpr int64_t kHora = 3600 * 1000;
+
+class Muerto {
+public:
+    // A state folder of its own, shared with the child through the environment.
+    Muerto()
+    {
+        QVERIFY(estado.isValid());
+        QVERIFY(docs.isValid());
+        qputenv("XDG_STATE_HOME", QFile::encodeName(estado.path()));
+        ruta = docs.filePath(u"lapsors.txt"_s);
+    }
+    ~Muerto() { qputenv("XDG_STATE_HOME", m_antes); }
+
+    void Escribir(const QByteArray& bytes)
+    {
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    // Starts the child and kills it once it has written `marcas` bytes.
+    void Matar(const QString& modo, qint64 marcas)
+    {
+        QProcess hijo;
+        hijo.setProcessChannelMode(QProcess::SeparateChannels);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        hijo.setProcessEnvironment(env);
+        hijo.start(QStringLiteral(LAPSOR_DIARIO_HIJO),
+                   {ruta, QString::number(FakeWallClock::kInicio), modo});
+        QVERIFY2(hijo.waitForStarted(), qPrintable(hijo.errorString()));
+        qint64 recibidos = 0;
+        while (recibidos < marcas) {
+            QVERIFY2(hijo.waitForReadyRead(30000),
+                     qPrintable(QString::fromLocal8Bit(hijo.readAllStandardError())));
+            recibidos += hijo.readAllStandardOutput().size();
+        }
+        hijo.kill();
+        QVERIFY(hijo.waitForFinished(30000));
+        QCOMPARE(hijo.exitStatus(), QProcess::CrashExit);
+    }
+
+    QTemporaryDir estado;
+    QTemporaryDir docs;
+    QString ruta;
+
+private:
+    const QByteArray m_antes = qgetenv("XDG_STATE_HOME");
+};
+
+int32_t FilaDe(VentanaPrueba& v, const QString& nombre)
+{
+    return int32_t(v.Nombres().indexOf(nombre));
+}
+
+} // namespace
+
+class TestDiarioKill : public QObject {
+    Q_OBJECT
+private slots:
+    void horasDespues();
+    void matarEnCualquierMomento();
+    void salidaOrdenadaSinCerrarLoBorra();
+};
+
+void TestDiarioKill::horasDespues()
+{
+    Muerto m;
+    m.Escribir("4\r\n0:10:00 trabajo\r\n1:00:00 parado\r\n-0:30:00 horno\r\n-5:00:00 largo\r\n");
+    // The child runs «trabajo» and «horno», saves 16 s later and is killed.
+    m.Matar(u"una"_s, 6);
+    if (QTest::currentTestFailed())
+        return;
+
+    FakeWallClock pared(FakeWallClock::kInicio + 16000 + 3 * kHora);
+    VentanaPrueba v;
+    v.ruta = m.ruta;
+    v.Abrir();
+    QCOMPARE(v.Filas(), (QStringList{u"0:10:16 trabajo"_s, u"1:00:00 parado"_s, u"-0:29:44 horno"_s,
+                                     u"-5:00:00 largo"_s}));
+    v.dialogos.Respuestas = {kSi};
+    v->show();
+    QTRY_COMPARE(v.dialogos.Notificaciones.size(), 1);
+    // The saved times plus the three hours, to the second.
+    QCOMPARE(v->Tiempos(0), int32_t(600000 + 16000 + 3 * kHora));
+    QCOMPARE(v->Grid().Cell(3, 0), u"3:10:16"_s);
+    QCOMPARE(v.Corriendo(), QList<int>{0});
+    // The countdown whose zero passed finished once, with its notice and alarm.
+    QCOMPARE(v.dialogos.Notificaciones.first().Msg, u"El lapsor horno ha finalizado."_s);
+    QCOMPARE(v->Grid().Cell(3, 2), u"0:00:00"_s);
+    QCOMPARE(v.sonido.files.size(), 1);
+    // The stopped ones as saved.
+    QCOMPARE(v->Grid().Cell(3, 1), u"1:00:00"_s);
+    QCOMPARE(v->Grid().Cell(3, 3), u"-5:00:00"_s);
+    for (int i = 0; i < 20; ++i) {
+        v.reloj.advance(100);
+        v->tmrLapsors_Timer();
+    }
+    QCOMPARE(v.dialogos.Notificaciones.size(), 1);
+    QCOMPARE(v.sonido.files.size(), 1);
+    QCOMPARE(v.dialogos.Mensajes.size(), 1); // the question alone
+}
+
+// Killed at any moment of its saves, the program is found again whole: the
+// journal names the document on disk whichever of its writes came last.
+void TestDiarioKill::matarEnCualquierMomento()
+{
+    bool ok = false;
+    int rondas = qEnvironmentVariableIntValue("LAPSOR_DIARIO_KILL_ROUNDS", &ok);
+    if (!ok || rondas <= 0)
+        rondas = 60;
+    // The seed is printed so that a failing run can be repeated.
+    const quint32 semilla = qEnvironmentVariableIsSet("LAPSOR_DIARIO_KILL_SEED")
+                                ? quint32(qEnvironmentVariableIntValue("LAPSOR_DIARIO_KILL_SEED"))
+                                : QRandomGenerator::global()->generate();
+    qInfo("%d rounds, LAPSOR_DIARIO_KILL_SEED=%u", rondas, semilla);
+    QRandomGenerator azar(semilla);
+
+    // Countdowns, so that floating always takes the last row to the top.
+    const QByteArray documento = "3\r\n-50:00:00 a\r\n-60:00:00 b\r\n-70:00:00 c\r\n";
+    constexpr int64_t kDespues = 10 * kHora;
+    QSet<QByteArray> vistos;
+    for (int ronda = 0; ronda < rondas; ++ronda) {
+        const QString cual = u"round "_s + QString::number(ronda);
+        Muerto m;
+        m.Escribir(documento);
+        m.Matar(u"bucle"_s, azar.bounded(1, 2000));
+        if (QTest::currentTestFailed())
+            return;
+        QFile f(m.ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        vistos.insert(f.readAll());
+
+        FakeWallClock pared(FakeWallClock::kInicio + kDespues);
+        VentanaPrueba v;
+        v.ruta = m.ruta;
+        v.dialogos.Respuestas = {kSi};
+        v.Abrir();
+        v->show();
+        QTRY_VERIFY2(!v.dialogos.Mensajes.isEmpty(), qPrintable(cual));
+        QVERIFY2(v.dialogos.Mensajes.size() == 1,
+                 qPrintable(cual + u": "_s + v.dialogos.Mensajes.last().Msg +
+                            v.dialogos.Mensajes.last().Extended));
+        const int32_t a = FilaDe(v, u"a"_s);
+        const int32_t b = FilaDe(v, u"b"_s);
+        const int32_t c = FilaDe(v, u"c"_s);
+        QVERIFY2(a >= 0 && b >= 0 && c >= 0, qPrintable(cual));
+        QCOMPARE(v->Tiempos(a), int32_t(-50 * kHora + kDespues));
+        QCOMPARE(v->Tiempos(c), int32_t(-70 * kHora + kDespues));
+        QVERIFY2(v.Corriendo() == (QList<int>{qMin(a, c), qMax(a, c)}), qPrintable(cual));
+        QVERIFY2(v->Grid().Cell(1, b).isEmpty(), qPrintable(cual));
+    }
+    // Kills landed in different saves, not all before the first one.
+    qInfo("%lld different documents found after the kills", qlonglong(vistos.size()));
+    QVERIFY(vistos.size() > 1);
+}
+
+// The end of the desktop session saves and quits; the window is not closed.
+void TestDiarioKill::salidaOrdenadaSinCerrarLoBorra()
+{
+    Muerto m;
+    m.Escribir("3\r\n0:00:00 a\r\n0:00:00 b\r\n0:00:00 c\r\n");
+    QProcess hijo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    hijo.setProcessEnvironment(env);
+    hijo.start(QStringLiteral(LAPSOR_DIARIO_HIJO),
+               {m.ruta, QString::number(FakeWallClock::kInicio), u"salir"_s});
+    QVERIFY(hijo.waitForFinished(30000));
+    QCOMPARE(hijo.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(hijo.exitCode(), 0);
+    QCOMPARE(hijo.readAllStandardOutput(), "con diario\n"_ba);
+    QVERIFY(!QFileInfo::exists(RutaDiario(m.ruta)));
+}
+
+QTEST_MAIN(TestDiarioKill)
+#include "tst_diario_kill.moc"

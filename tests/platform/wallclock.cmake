@@ -1,0 +1,2 @@
+lapsor_add_test(NAME tst_wallclock SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_wallclock.cpp
+                LIBS lapsor_tick lapsor_test_support)
