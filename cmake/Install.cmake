@@ -1,6 +1,7 @@
 # Where the program and its files go on a freedesktop desktop: the binary, the
 # alarm sound in the data folder, the desktop entry, the icon in the hicolor
-# theme, the AppStream metainfo and the manual page (Spanish, like the program).
+# theme, the AppStream metainfo, the manual page (Spanish, like the program)
+# and the copyright notice.
 
 # The desktop entry's id; platform/NotificacionEscritorio.cpp names the same
 # one to the window system and the notification service.
@@ -36,6 +37,11 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/${LAPSOR_APP_ID}.metainfo.xml.in
                ${LAPSOR_METAINFO} @ONLY)
 install(FILES ${LAPSOR_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
+# The licence, in the machine-readable form Debian asks of every package. It
+# names the system's copy of the GPL rather than carrying the whole text.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/lapsor)
+
 # Manual pages are kept compressed, as man reads them and Debian wants them;
 # -n leaves the file's name and time out, so the same page gives the same bytes.
 set(LAPSOR_MANPAGE ${CMAKE_BINARY_DIR}/packaging/lapsor.1)
@@ -55,7 +61,7 @@ endif()
 # The icon's bitmaps are drawn by the same code as the window's icon.
 set(LAPSOR_ICON_SIZES 16 32 48 256)
 add_executable(lapsor_renderizar_icono ${PROJECT_SOURCE_DIR}/tools/RenderizarIcono.cpp)
-target_link_libraries(lapsor_renderizar_icono PRIVATE lapsor_commandbar)
+target_link_libraries(lapsor_renderizar_icono PRIVATE lapsor_commandbar lapsor_warnings)
 set(_lapsor_icons)
 foreach(n IN LISTS LAPSOR_ICON_SIZES)
   list(APPEND _lapsor_icons ${CMAKE_BINARY_DIR}/icons/${n}x${n}/apps/lapsor.png)

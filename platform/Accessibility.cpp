@@ -39,3 +39,13 @@ void SetAccessibilityRecorder(AccessibilityRecorder recorder)
 {
     s_recorder = recorder;
 }
+
+QAccessibleInterface* ChildAtPoint(const QAccessibleInterface& parent, int x, int y)
+{
+    for (int i = 0; i < parent.childCount(); ++i) {
+        QAccessibleInterface* c = parent.child(i);
+        if (c && c->rect().contains(x, y))
+            return c;
+    }
+    return nullptr;
+}

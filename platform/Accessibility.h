@@ -1,6 +1,7 @@
 #pragma once
 
 class QAccessibleEvent;
+class QAccessibleInterface;
 
 // Whether anything listens to what the program tells screen readers: a
 // reader through the platform's bridge, or a test's recorder. Widgets skip
@@ -10,6 +11,10 @@ bool AccessibilityListening();
 
 // Tells the screen reader of a change (through Qt, or to the recorder).
 void TellAccessibility(QAccessibleEvent& event);
+
+// The child of an interface whose screen rectangle holds the point (screen
+// coordinates), or nullptr.
+QAccessibleInterface* ChildAtPoint(const QAccessibleInterface& parent, int x, int y);
 
 // Tests: every event goes to the recorder instead of Qt (nullptr puts Qt
 // back). Qt hands events to its own update handler only where the platform

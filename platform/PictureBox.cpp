@@ -18,6 +18,18 @@ int Px(double v)
     return int(std::clamp(std::nearbyint(v), -1e9, 1e9));
 }
 
+// The whole pixels a rectangle from one corner to the other covers, both
+// corners included, whichever way round they are given.
+QRect PixelRect(double x1, double y1, double x2, double y2)
+{
+    int l = Px(x1), t = Px(y1), r = Px(x2), b = Px(y2);
+    if (l > r)
+        std::swap(l, r);
+    if (t > b)
+        std::swap(t, b);
+    return QRect(QPoint(l, t), QPoint(r, b));
+}
+
 int MouseButtonCode(Qt::MouseButton button)
 {
     switch (button) {
@@ -148,13 +160,8 @@ void PictureBox::FillRect(double x1, double y1, double x2, double y2, OleColor c
 
 void PictureBox::FillRect(double x1, double y1, double x2, double y2, const QColor& color)
 {
-    int l = Px(x1), t = Px(y1), r = Px(x2), b = Px(y2);
-    if (l > r)
-        std::swap(l, r);
-    if (t > b)
-        std::swap(t, b);
+    const QRect rect = PixelRect(x1, y1, x2, y2);
     ReallocateImage();
-    const QRect rect(l, t, r - l + 1, b - t + 1);
     QPainter painter(&m_image);
     painter.fillRect(rect, color);
     UpdateInner(rect);
@@ -199,11 +206,8 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor& 
 
 void PictureBox::FocusRect(double x1, double y1, double x2, double y2, const QColor& color)
 {
-    int l = Px(x1), t = Px(y1), r = Px(x2), b = Px(y2);
-    if (l > r)
-        std::swap(l, r);
-    if (t > b)
-        std::swap(t, b);
+    const QRect rect = PixelRect(x1, y1, x2, y2);
+    const int l = rect.left(), t = rect.top(), r = rect.right(), b = rect.bottom();
     ReallocateImage();
     QPainter painter(&m_image);
     // Dots on the squares of one colour of a chessboard laid from the
@@ -222,7 +226,7 @@ void PictureBox::FocusRect(double x1, double y1, double x2, double y2, const QCo
         if (r != l)
             dot(r, y);
     }
-    UpdateInner(QRect(l, t, r - l + 1, b - t + 1));
+    UpdateInner(rect);
 }
 
 void PictureBox::Print(const QString& text)

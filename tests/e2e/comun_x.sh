@@ -49,6 +49,15 @@ wait_exit() { # seconds
   app=
 }
 
+# Ends helper processes a test started, if they are still there; one that
+# already ended is no failure of the test.
+stop_pids() {
+  local p
+  for p in "$@"; do
+    [ -z "$p" ] || kill "$p" 2>/dev/null || true
+  done
+}
+
 stop_all() {
   [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
   if [ -n "${wm:-}" ]; then

@@ -21,7 +21,7 @@ if [ -z "${LAPSOR_EN_BUS:-}" ]; then
 fi
 work=$(mktemp -d)
 . "$(dirname "$0")/comun_x.sh"
-trap 'stop_all; [ -n "${otra:-}" ] && kill "$otra" 2>/dev/null; [ -n "${svc:-}" ] && kill "$svc" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'stop_all; stop_pids "${otra:-}" "${svc:-}"; rm -rf "$work"' EXIT
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # The accessibility bus is started before the program, which looks for it once.

@@ -10,7 +10,7 @@ if [ -z "${LAPSOR_EN_BUS:-}" ]; then
 fi
 work=$(mktemp -d)
 . "$(dirname "$0")/comun_x.sh"
-trap 'stop_all; [ -n "${bus:-}" ] && kill "$bus" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'stop_all; stop_pids "${bus:-}"; rm -rf "$work"' EXIT
 
 arbol="$(dirname "$0")/arbol_accesible.py"
 launcher=/usr/libexec/at-spi-bus-launcher

@@ -14,7 +14,9 @@ add_test(NAME packaging_desktop_entry
          COMMAND bash ${_lapsor_validar} desktop ${PROJECT_SOURCE_DIR}/packaging/${LAPSOR_APP_ID}.desktop)
 add_test(NAME packaging_metainfo COMMAND bash ${_lapsor_validar} metainfo ${LAPSOR_METAINFO})
 add_test(NAME packaging_manpage COMMAND bash ${_lapsor_validar} manual ${LAPSOR_MANPAGE})
-set_tests_properties(packaging_desktop_entry packaging_metainfo packaging_manpage
+add_test(NAME packaging_copyright
+         COMMAND bash ${_lapsor_validar} copyright ${PROJECT_SOURCE_DIR}/packaging/copyright)
+set_tests_properties(packaging_desktop_entry packaging_metainfo packaging_manpage packaging_copyright
                      PROPERTIES SKIP_RETURN_CODE 77 ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8")
 
 # What the install and the Debian package hold, and that the installed program

@@ -21,6 +21,7 @@ archivos_esperados() {
     echo "share/applications/$LAPSOR_APP_ID.desktop"
     echo "share/metainfo/$LAPSOR_APP_ID.metainfo.xml"
     echo share/man/man1/lapsor.1.gz
+    echo share/doc/lapsor/copyright
     for n in ${LAPSOR_ICON_SIZES//,/ }; do
       echo "share/icons/hicolor/${n}x$n/apps/lapsor.png"
     done
@@ -69,6 +70,21 @@ comprobar_arbol() {
   done
   grep -q "<launchable type=\"desktop-id\">$LAPSOR_APP_ID.desktop</launchable>" \
     "$raiz/share/metainfo/$LAPSOR_APP_ID.metainfo.xml" || fallo "the metainfo does not launch the desktop entry"
+
+  # The package's copyright and the software centre's metainfo name one licence,
+  # the first in Debian's short name, the second in SPDX's.
+  local copyright=$raiz/share/doc/lapsor/copyright
+  cmp -s "$copyright" "$fuente/packaging/copyright" || fallo "the installed copyright differs"
+  local -A spdx=([GPL-2]=GPL-2.0-only [GPL-2+]=GPL-2.0-or-later [GPL-3]=GPL-3.0-only
+                 [GPL-3+]=GPL-3.0-or-later [LGPL-2.1+]=LGPL-2.1-or-later
+                 [LGPL-3+]=LGPL-3.0-or-later [Expat]=MIT [Apache-2.0]=Apache-2.0)
+  local de_todo metainfo
+  de_todo=$(awk '/^Files: \*$/ { todos = 1; next } /^$/ { todos = 0 }
+                 todos && /^License:/ { print $2; exit }' "$copyright")
+  metainfo=$(sed -n 's|.*<project_license>\(.*\)</project_license>.*|\1|p' \
+    "$raiz/share/metainfo/$LAPSOR_APP_ID.metainfo.xml")
+  [ -n "$metainfo" ] && [ "${spdx[$de_todo]:-?}" = "$metainfo" ] ||
+    fallo "the copyright licenses all files under '$de_todo', the metainfo under '$metainfo'"
 
   # The desktop's software centre reads the metainfo with the entry it launches.
   if command -v appstreamcli >/dev/null; then

@@ -2,7 +2,7 @@
 # Reads one of the program's freedesktop files with the tool a desktop or a
 # distribution checks it with. Every remark counts as a failure, not only the
 # errors: a warning today is a file some desktop ignores. Exit 77: no such tool.
-#   packaging_validar.sh desktop|metainfo|manual FILE
+#   packaging_validar.sh desktop|metainfo|manual|copyright FILE
 set -uo pipefail
 modo=$1
 archivo=$2
@@ -29,6 +29,14 @@ case $modo in
     requiere groff
     salida=$(groff -k -man -ww -z -Tutf8 "$archivo" 2>&1)
     rc=$?
+    ;;
+  copyright)
+    # Debian's own parser of the format, and the licence text kept with the
+    # sources, which must be the one the file names for all files.
+    salida=$(/usr/bin/python3 "$(dirname "$0")/packaging_copyright.py" "$archivo" \
+      "$(dirname "$0")/../../LICENSE" 2>&1)
+    rc=$?
+    [ $rc -ne 77 ] || { echo "$salida"; exit 77; }
     ;;
   *)
     echo "unknown check: $modo" >&2

@@ -9,7 +9,7 @@ if [ -z "${LAPSOR_EN_BUS:-}" ]; then
 fi
 work=$(mktemp -d)
 . "$(dirname "$0")/comun_x.sh"
-trap 'stop_all; [ -n "${svc:-}" ] && kill "$svc" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'stop_all; stop_pids "${svc:-}"; rm -rf "$work"' EXIT
 export XDG_STATE_HOME=$work/estado
 
 registro="$work/notify.jsonl"

@@ -7,7 +7,7 @@ lapsor=$1
 work=$(mktemp -d)
 . "$(dirname "$0")/comun_x.sh"
 export XDG_CONFIG_HOME="$work/config"
-trap 'stop_all; [ -n "${otro:-}" ] && kill "$otro" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'stop_all; stop_pids "${otro:-}"; rm -rf "$work"' EXIT
 
 size_of() { xdotool getwindowgeometry "$1" | awk '/Geometry:/ {print $2}'; }
 size_is() { [ "$(size_of "$1")" = "$2" ]; }

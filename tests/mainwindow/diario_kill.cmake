@@ -1,7 +1,7 @@
 # A child window with timers running, and the test that kills it with SIGKILL
 # and starts the document again.
 add_executable(lapsor_diario_hijo ${CMAKE_CURRENT_LIST_DIR}/diario_hijo.cpp)
-target_link_libraries(lapsor_diario_hijo PRIVATE lapsor_mainwindow lapsor_test_support)
+target_link_libraries(lapsor_diario_hijo PRIVATE lapsor_mainwindow lapsor_test_support lapsor_warnings)
 target_include_directories(lapsor_diario_hijo PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
 
 lapsor_add_test(NAME tst_diario_kill SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_diario_kill.cpp

@@ -23,7 +23,7 @@ endforeach()
 
 # The real window on a chosen palette, for looking at it; not a test, not installed.
 add_executable(ventana_demo ${CMAKE_CURRENT_LIST_DIR}/ventana_demo.cpp)
-target_link_libraries(ventana_demo PRIVATE lapsor_mainwindow)
+target_link_libraries(ventana_demo PRIVATE lapsor_mainwindow lapsor_warnings)
 
 # A desktop of two screens, which the offscreen platform builds from a file.
 lapsor_add_test(NAME tst_frmmain_pantallas

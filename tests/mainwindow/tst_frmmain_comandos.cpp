@@ -343,7 +343,10 @@ void TestComandos::alCerrarSeDescartaLaCola()
     QVERIFY(v->close());
     QCOMPARE(v.cierres, 1);
     QVERIFY(!v->ComandoActivo());
-    QTest::qWait(5);
+    // Whatever the close left pending has run and did not start the queue again.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(!v->ComandoActivo());
     QCOMPARE(v->ListCount(), 1);
 }
 

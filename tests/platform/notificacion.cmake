@@ -20,10 +20,10 @@ file(WRITE ${LAPSOR_BUS_PRUEBAS_CONF} [=[<!DOCTYPE busconfig PUBLIC "-//freedesk
 
 # The stand-in service; the end-to-end tests use it with the real program.
 add_executable(lapsor_notificaciones_falsas ${CMAKE_CURRENT_LIST_DIR}/notificacion_servicio.cpp)
-target_link_libraries(lapsor_notificaciones_falsas PRIVATE Qt6::DBus)
+target_link_libraries(lapsor_notificaciones_falsas PRIVATE Qt6::DBus lapsor_warnings)
 
 add_executable(lapsor_notificacion_enviar ${CMAKE_CURRENT_LIST_DIR}/notificacion_enviar.cpp)
-target_link_libraries(lapsor_notificacion_enviar PRIVATE lapsor_platform)
+target_link_libraries(lapsor_notificacion_enviar PRIVATE lapsor_platform lapsor_warnings)
 
 lapsor_add_test(NAME tst_notificacion SOURCES ${CMAKE_CURRENT_LIST_DIR}/notificacion_tst.cpp
                 LIBS lapsor_platform Qt6::DBus)

@@ -170,15 +170,7 @@ public:
         }
         return -1;
     }
-    QAccessibleInterface* childAt(int x, int y) const override
-    {
-        for (int i = 0; i < childCount(); ++i) {
-            QAccessibleInterface* c = child(i);
-            if (c && c->rect().contains(x, y))
-                return c;
-        }
-        return nullptr;
-    }
+    QAccessibleInterface* childAt(int x, int y) const override { return ChildAtPoint(*this, x, y); }
     QAccessibleInterface* focusChild() const override
     {
         return isValid() && m_binding->Bar().KeyboardActive()

@@ -204,15 +204,7 @@ public:
         });
         return it == m_cells.cend() ? -1 : it.key();
     }
-    QAccessibleInterface* childAt(int x, int y) const override
-    {
-        for (int i = 0; i < childCount(); ++i) {
-            QAccessibleInterface* c = child(i);
-            if (c && c->rect().contains(x, y))
-                return c;
-        }
-        return nullptr;
-    }
+    QAccessibleInterface* childAt(int x, int y) const override { return ChildAtPoint(*this, x, y); }
     QAccessibleInterface* focusChild() const override
     {
         if (!Live() || !widget()->hasFocus())

@@ -1,6 +1,6 @@
 # A window with the main window's bar, for looking at it; not a test, not installed.
 add_executable(bar_demo ${CMAKE_CURRENT_LIST_DIR}/bar_demo.cpp)
-target_link_libraries(bar_demo PRIVATE lapsor_commandbar)
+target_link_libraries(bar_demo PRIVATE lapsor_commandbar lapsor_warnings)
 
 lapsor_add_test(NAME tst_cmousetrack SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_cmousetrack.cpp
                 LIBS lapsor_commandbar)

@@ -247,10 +247,21 @@ void TestMouseTrack::detachStopsNotifications()
 void TestMouseTrack::surfaceDestroyedBeforeTheTracker()
 {
     auto s = std::make_unique<Scene>();
+    QVERIFY(QTest::qWaitForWindowExposed(&s->window));
     auto mt = std::make_unique<cMouseTrack>();
     mt->AttachMouseTracking(s->surface, 2);
     mt->StartMouseTracking();
+    QCOMPARE(QWidget::mouseGrabber(), s->surface);
     delete s->surface; // the parent window lives on
+    QCOMPARE(QWidget::mouseGrabber(), nullptr);
+    // Still listening to the parent: the activation change ends the tracking
+    // without touching the surface that is gone.
+    QSignalSpy leaves(mt.get(), &cMouseTrack::MouseLeave);
+    Send(&s->window, QEvent::WindowActivate);
+    QCOMPARE(leaves.count(), 1);
+    QVERIFY(!mt->Tracking());
+    // Gone, the tracker has left the parent too: the sanitizer build catches
+    // any delivery to it.
     mt.reset();
     Send(&s->window, QEvent::WindowActivate);
     s.reset();

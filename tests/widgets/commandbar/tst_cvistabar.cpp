@@ -22,6 +22,7 @@ struct MenuCloser : QObject {
     void Arm()
     {
         QTimer::singleShot(0, this, [this] {
+            ++checked;
             QMenu* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!open)
                 return;
@@ -37,6 +38,7 @@ struct MenuCloser : QObject {
     BarWindow& w;
     int panel;
     int lookSet = kClassic;
+    int checked = 0;
     int opened = 0;
     QMenu* menu = nullptr;
     QPoint pos;
@@ -53,14 +55,30 @@ struct BoxAnswerer : QObject {
                 text = box->text();
                 buttons = box->standardButtons();
                 box->button(QMessageBox::Ok)->click();
+                done = true;
             } else if (polls > 0) {
                 Arm(polls - 1);
+            } else {
+                done = true;
             }
         });
     }
+    bool done = false; // answered, or looked for the last time
     int seen = 0;
     QString text;
     QMessageBox::StandardButtons buttons;
+};
+
+// Counts the leave events a widget is sent, whoever else hears them.
+struct LeaveCounter : QObject {
+    explicit LeaveCounter(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Leave)
+            ++leaves;
+        return false;
+    }
+    int leaves = 0;
 };
 
 QPoint Global(const BarWindow& w, double x, double y)
@@ -469,7 +487,7 @@ void TestVistaBar::ownerMayReplaceOrDropTheMenu()
     QCOMPARE(closer.opened, 1); // none shown
     QCOMPARE(w.bar.PopupIndex(), -1);
     QCOMPARE(w.bar.Panels(kOrganizar)->Status, 0);
-    QTest::qWait(20); // let the armed check run and find nothing
+    QTRY_COMPARE(closer.checked, 2); // the armed check ran and found nothing
     QCOMPARE(closer.opened, 1);
 }
 
@@ -575,7 +593,7 @@ void TestVistaBar::debugMiddleButtonShowsTheCommand()
     BoxAnswerer answer;
     answer.Arm(shown ? 50 : 0);
     QTest::mouseClick(w.pic, Qt::MiddleButton, {}, where.x() < 0 ? w.On(kSumar) : where);
-    QTest::qWait(20);
+    QTRY_VERIFY(answer.done);
     QCOMPARE(answer.seen, shown ? 1 : 0);
     if (shown) {
         QCOMPARE(answer.text, QStringLiteral("Sumar"));
@@ -592,8 +610,9 @@ void TestVistaBar::destroyedBarHearsNoLeave()
     QTest::mouseMove(w.pic, w.On(kSumar));
     QCOMPARE(w.bar.Panels(kSumar)->Status, 1);
     w.bar.Destroy();
+    LeaveCounter surface(w.pic);
     QTest::mouseMove(&w.window, QPoint(150, 150));
-    QTest::qWait(20);
+    QTRY_VERIFY(surface.leaves > 0); // the surface was told; the bar no longer listens
     QCOMPARE(w.bar.Panels(kSumar)->Status, 1);
 }
 

@@ -14,7 +14,7 @@ lapsor_add_pixel_test(NAME tst_cownerdrawngrid
 # A window to look at the grid on a desktop; built, never installed, not a test.
 add_executable(grid_demo ${CMAKE_CURRENT_LIST_DIR}/grid_demo.cpp)
 target_include_directories(grid_demo PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
-target_link_libraries(grid_demo PRIVATE lapsor_list)
+target_link_libraries(grid_demo PRIVATE lapsor_list lapsor_warnings)
 lapsor_add_pixel_test(NAME tst_cfocusmark
                       SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_cfocusmark.cpp
                       LIBS lapsor_list)
