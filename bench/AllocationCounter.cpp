@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counts every heap allocation of the program, for the benchmarks' "allocs"
 // counter.
 #include "AllocationCounter.h"

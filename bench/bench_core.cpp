@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time text and the timer read, as the 100 ms tick loop uses them: every
 // running row is read and written as text on every tick. The "allocs" counter is
 // the number of heap allocations per call. Each benchmark reports the mean,

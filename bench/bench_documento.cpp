@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document's reader and writer at the sizes users reach: 100,000 and
 // 1,000,000 timers, and a single name of 10 MB. "allocs" is the number of heap
 // allocations per call; "bytes_per_second" the document's size over the time.

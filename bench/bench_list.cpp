@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grid's drawing costs on the timer list as the main window sets it up:
 // a whole repaint of 30 visible rows, a selection change and the rewrite of
 // one time cell (what the 100 ms tick does for each running timer).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main window costs while it runs: the wake at the instants a shown
 // second changes, the same handler called every 100 ms (as the old periodic
 // tick did, for comparison), the autosave, and opening and writing a document. A real window is

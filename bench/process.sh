@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the real program costs as a process, in a virtual X server with a window
 # manager: the time from exec to the main window on screen, the resident memory
 # 5 s after the start, the CPU time and wake-ups of every thread while it waits

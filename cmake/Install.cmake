@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Where the program and its files go on a freedesktop desktop: the binary, the
 # alarm sound in the data folder, the desktop entry, the icon in the hicolor
 # theme, the AppStream metainfo, the manual page (Spanish, like the program)

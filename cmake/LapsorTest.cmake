@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # lapsor_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [ENV ...])
 # One Qt Test executable registered with CTest, with its environment pinned so
 # that a run never depends on the developer's desktop.

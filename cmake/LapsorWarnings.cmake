@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The warnings every target built from our sources is compiled with, errors in
 # a Debug build. A target takes them by linking lapsor_warnings (PRIVATE: they
 # are how we build, not something a user of a library inherits); the helpers

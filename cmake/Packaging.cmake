@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A Debian package of what cmake/Install.cmake installs: cpack -G DEB.
 
 set(CPACK_GENERATOR DEB)

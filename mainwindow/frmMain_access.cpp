@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What keyboard and screen-reader users need of the window beyond its keys:
 // the list's focus mark, the list as a table and the command bar as a tool
 // bar for screen readers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user does to timers: new, edit, delete, add or subtract time,
 // float, about, the context menu.
 #include "frmMain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command bar across the top of the window.
 #include "frmMain.h"
 

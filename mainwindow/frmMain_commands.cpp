@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command words and their queue: a word chosen in a popup menu runs after the
 // menu has closed, strictly one at a time and in order.
 #include "frmMain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The running-state journal: which timers run and since when by the wall
 // clock, kept beside the document's other state so that a crash, a kill or a
 // power cut does not cost the time that passed until the next start.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting and stopping a timer, and keeping caption, big time and button in
 // step with the selected timer.
 #include "frmMain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timer document: rows of the grid plus timer slots, the file, the autosave.
 #include "frmMain.h"
 

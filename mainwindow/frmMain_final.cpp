@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finish of a countdown: the timer stops, the user is told and the alarm
 // plays; and «Reiniciar», which starts a finished countdown again.
 #include "frmMain.h"

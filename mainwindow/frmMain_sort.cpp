@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sorting the rows by a column from a double-click on its header.
 #include "frmMain.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wake: the time cells of running timers, the display and the countdowns
 // that reach zero, each at the instant it changes, and nothing at all while no
 // timer runs.

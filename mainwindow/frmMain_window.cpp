@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building the main window: its controls, menus and layout, the row swap
 // several actions share, and closing.
 #include "frmMain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the alarm sound: a bright three-note chime, repeated, about three
 // seconds long, as a 16-bit mono PCM WAV file.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves two given contents over one document in turn, for ever, while a second
 // thread writes a byte to stdout every 50 µs. The test that starts it counts
 // those bytes to choose the moment it kills it, so the kill lands anywhere in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the application icon as PNG files for the desktop's icon theme:
 // FOLDER/NxN/apps/lapsor.png for every size N given. The icon is drawn in code,
 // so the theme's bitmaps come from the same drawing as the window's icon.

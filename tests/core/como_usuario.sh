@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test program as an ordinary user: as root every permission is
 # granted, so a test of what permissions forbid would prove nothing. The
 # program is copied where that user may run it (the build tree may sit in a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 lapsor_add_test(NAME tst_documento SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_documento.cpp
                 LIBS lapsor_core)
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A child that saves a large document in a loop, and the test that kills it
 # with SIGKILL at random moments and checks the document after every kill.
 add_executable(lapsor_guardar_en_bucle ${PROJECT_SOURCE_DIR}/tools/GuardarEnBucle.cpp)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two running programs on one document: only the first may save it.
 #include "BloqueoDocumento.h"
 

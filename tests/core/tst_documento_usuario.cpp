@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving and reading where permissions decide, run as an ordinary user (the
 // suite runs as root in CI, for whom every permission is granted; the script
 // beside this test drops to the user nobody).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in main window for looking at the dialogs on a real desktop:
 //   dialog_demo borrar | sumar | nuevo | notificar | esquina | extendido
 #include "Dialogos.h"

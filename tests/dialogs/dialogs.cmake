@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 set(dialog_test_support ${CMAKE_CURRENT_LIST_DIR}/../support)
 foreach(t hojas msgboxplus editalapsor notify dialogosreales)
   lapsor_add_test(NAME tst_${t}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogs as the user sees them, read from their pixels at 1x and 2x: the
 // edit dialog's separator, a message whose words are wider than the box, and
 // the box's icons at the screen's resolution.

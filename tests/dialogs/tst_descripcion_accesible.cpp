@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finish notice and the message box give their text to a screen reader
 // as the dialog's description, which it reads as the dialog opens.
 #include "DialogDriver.h"

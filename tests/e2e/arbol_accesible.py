@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Prints the accessibility tree of the running Lapsor (by process id) as a
 # screen reader reads it through AT-SPI: one line per object, indented by
 # depth: role, «name», the states that matter ([selected], [focused]) and a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end tests that run the real program in an X server.
 # Sourced; expects $work (a scratch folder) to be set by the caller.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: the real program on a document, a countdown started with Space,
 # the notification on screen, the document written on close.
 set -euo pipefail

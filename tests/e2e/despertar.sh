@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: the real program wakes only while a timer runs. Waiting, its
 # user-interface thread stays asleep; minimised with the selected timer
 # running, the caption the taskbar shows follows the timer second by second;

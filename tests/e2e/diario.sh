@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: the real program with two timers running is killed with
 # SIGKILL; started again it asks, Enter («Sí», the default) sets both running
 # again, and the document written by Ctrl+W shows both advanced by at least

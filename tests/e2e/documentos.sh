@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: nothing the user or another program wrote is lost. The real
 # program on real files: mixed encodings, a document replaced while a timer
 # runs, a user's own .bak, SIGTERM with the folder gone, a name with a quote

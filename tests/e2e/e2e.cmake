@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Tests that run the real program in an X server (the test command provides
 # one with xvfb-run); label e2e keeps them out of the headless runs.
 # The program's own folders point into the build tree, so a run never reads

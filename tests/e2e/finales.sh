@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: a countdown finishes wherever the user is. Scenarios:
 #   edicion    under the edit dialog with a name half typed
 #   borrar     under the delete confirmation

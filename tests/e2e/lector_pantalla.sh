@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: the real program as a screen reader reads it through AT-SPI on
 # a private session bus and accessibility bus: every timer with its time in
 # the list's table, the selected one selected, the command bar's buttons;

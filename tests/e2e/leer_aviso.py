@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Prints, through the accessibility bus, what the finish notice of the program
 # with the given process id says (the description of its window), or nothing.
 import sys

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: a countdown that finishes while the window is minimised also
 # reaches the desktop's notification service (a stand-in of ours on a private
 # session bus), once, with the finish message.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program as it is installed and packaged. None of these needs a display.
 
 lapsor_add_test(NAME tst_packaging_ayuda SOURCES ${CMAKE_CURRENT_LIST_DIR}/packaging_ayuda.cpp

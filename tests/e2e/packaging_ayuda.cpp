@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line as a user meets it: the usage and the version are answered
 // before any window system is touched, and everything else goes on to start
 // the program. The binary runs with no display and a window-system plugin that

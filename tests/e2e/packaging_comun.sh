@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What an install of Lapsor holds and how it must behave, for the install and
 # the package checks. Sourced; reads the LAPSOR_* variables the tests set.
 

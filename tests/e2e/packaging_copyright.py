@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads a Debian copyright file the way Debian's own tools do and checks what
 a package's copyright must say. Every remark of the parser counts as a fault.
   packaging_copyright.py COPYRIGHT LICENSE

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install, into a prefix of its own and staged below DESTDIR, gives a
 # complete install whose program runs.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package (cpack -G DEB) into the build tree's paquete/ and
 # checks its control fields, its contents list and the program it installs.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reads one of the program's freedesktop files with the tool a desktop or a
 # distribution checks it with. Every remark counts as a failure, not only the
 # errors: a warning today is a file some desktop ignores. Exit 77: no such tool.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: SIGTERM when the document cannot be written ends the program,
 # and the rescue copy is told to the desktop's notification service (a
 # stand-in of ours on a private session bus) before it ends.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: SIGTERM, SIGINT and SIGHUP save the document as closing the
 # window does, and the program exits 0.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: started where there is no graphical session, the real program
 # says so in one Spanish line with the way out, and ends with status 1 instead
 # of aborting.

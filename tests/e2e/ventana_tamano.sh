@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: the user's window size is kept between two runs of the real
 # program (in the user's settings, not beside the document), and a second
 # program on a document already open says in its caption that it will not save.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window on a document with two timers running, on clocks of its own, for
 // the test that kills it. "una": one autosave 16 s after the start, then
 // "listo" on stdout and a wait for the kill. "bucle": for ever, the last row

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A child window with timers running, and the test that kills it with SIGKILL
 # and starts the document again.
 add_executable(lapsor_diario_hijo ${CMAKE_CURRENT_LIST_DIR}/diario_hijo.cpp)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 set(lapsor_mainwindow_test_libs lapsor_mainwindow lapsor_test_support)
 foreach(t documento ventana tick acciones totales comandos orden entrada final)
   lapsor_add_test(NAME tst_frmmain_${t}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program killed with timers running, started again on its document: the
 // journal brings the timers back with the time the program was down.
 #include "VentanaPrueba.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as a screen reader reads it: the list of timers as a table,
 // the command bar as a tool bar, and what either does when used from there.
 #include "AccessibleEvents.h"

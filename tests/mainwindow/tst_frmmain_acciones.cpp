@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user does to timers: new, edit, delete, add and subtract time,
 // float, the about box, the keyboard's context menu and minimising.
 #include "VentanaPrueba.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list as the user sees it, read from the surface's pixels at 1x and 2x:
 // times never cut, tooltips on cut cells, the running mark readable on a dark
 // palette.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command words, the menus that queue them and the queue that runs them one
 // at a time after the menu has closed.
 #include "VentanaPrueba.h"

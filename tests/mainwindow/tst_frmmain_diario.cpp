@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The running-state journal seen from the window: when it is written, what a
 // clean close does, and what a start after a crash offers and restores.
 #include "VentanaPrueba.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's document: opening, saving, the autosave and its failures.
 #include "VentanaPrueba.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys and mouse gestures of the main window, on its real surfaces.
 #include "VentanaPrueba.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finish of a countdown: the exact stop, one notice for many finishes, the
 // desktop notification, «Reiniciar»; and, with the real dialogs over the real
 // main window, a finish under every modal dialog and under the menus.

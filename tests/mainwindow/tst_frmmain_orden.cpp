@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sorting the rows by a column with a double-click on its header.
 #include "VentanaPrueba.h"
 

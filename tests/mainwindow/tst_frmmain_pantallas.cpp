@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window on a desktop of two screens: it reopens on the screen it was
 // closed on, at its size, and a size too large for that screen is cut to it.
 #include "VentanaPrueba.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's room: growing with the user's window, the size kept
 // between runs, and the caption of a window that does not save.
 #include "VentanaPrueba.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wake: running time cells, its schedule, countdowns that finish, the alarm.
 #include "VentanaPrueba.h"
 #include "WindowEffects.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The total of all timers, kept in the timer named "Total".
 #include "VentanaPrueba.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own window, started as the program starts it, on a dark
 // desktop palette when asked, for looking at it and for the README's pictures:
 //   ventana_demo [--oscuro] [opciones] [documento]

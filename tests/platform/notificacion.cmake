@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop notification against a notification service of our own on a
 # private session bus, and where there is no bus at all.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sends one desktop notification and prints, in milliseconds, how long the
 // call took. The test runs it where there is no session bus to reach, which a
 // process can only find out once, at its first use of the bus.

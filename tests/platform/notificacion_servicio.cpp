@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A notification service for tests: it takes org.freedesktop.Notifications on
 // the session bus, as a desktop's notification daemon does, and writes every
 // call of Notify as one line of JSON to the file named on its command line.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The resume notice against a login manager of the test's own, on a private
 # bus that stands in for the system bus (its configuration is the one the
 # notification test writes).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real sound backend must return at once and stay silent where there is no
 # audio device, no sound server and no session bus (a build machine, a root
 # shell). The device and server are pointed at nothing, so that a developer's

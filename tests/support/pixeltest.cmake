@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 include_guard(GLOBAL)
 
 # lapsor_add_pixel_test(NAME name SOURCES ... LIBS ...)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window with the main window's command bar, set up as the main window sets
 // it up, for looking at both looks on a real screen:
 //   bar_demo [-vista] [-debug]

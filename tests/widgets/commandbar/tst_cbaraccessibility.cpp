@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command bar as screen readers see it, through Qt's accessibility
 // interfaces of the real bar surface.
 #include "AccessibleEvents.h"

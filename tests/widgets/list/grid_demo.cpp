@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window showing the timer grid as the main window sets it up, with rows to
 // look at: images in the first column, alternate rows, a scroll bar, mouse and
 // arrow-key selection. Not a test; run it to see the widgets on a desktop.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 include(${PROJECT_SOURCE_DIR}/tests/support/pixeltest.cmake)
 
 lapsor_add_test(NAME tst_cownerdrawnlist

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grid's keyboard focus mark, read from the list surface's pixels.
 #include "ListGrid.h"
 #include "cFocusMark.h"

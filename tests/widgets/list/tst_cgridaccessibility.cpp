@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grid as screen readers see it, through Qt's accessibility interfaces
 // of the real widgets, and what it tells them when rows change.
 #include "AccessibleEvents.h"
