@@ -6,14 +6,11 @@
 
 #include "ArchivoDocumento.h"
 #include "DocumentoTexto.h"
+#include "MarcasDeProgreso.h"
 
 #include <QFile>
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
-#include <sys/prctl.h>
-#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -33,14 +30,7 @@ int main(int argc, char** argv)
     }
     const QString ruta = QString::fromLocal8Bit(argv[1]);
 
-    // Without this the kernel may stretch each 50 µs pause to twice as much.
-    ::prctl(PR_SET_TIMERSLACK, 1UL);
-    std::thread reloj([] {
-        while (::write(STDOUT_FILENO, ".", 1) == 1)
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
-        std::_Exit(3); // the test has gone
-    });
-    reloj.detach();
+    EmpezarMarcasDeProgreso();
 
     for (unsigned i = 1;; ++i) {
         QString error;

@@ -13,8 +13,8 @@ target_link_libraries(dialog_demo PRIVATE lapsor_dialogs lapsor_warnings)
 
 # The dialogs' pixels at 1x and 2x.
 include(${PROJECT_SOURCE_DIR}/tests/support/pixeltest.cmake)
-lapsor_add_pixel_test(NAME tst_aspecto_dialogos
-                      SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_aspecto_dialogos.cpp
+lapsor_add_pixel_test(NAME tst_apariencia_dialogos
+                      SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_apariencia_dialogos.cpp
                       LIBS lapsor_dialogs)
 
 # What the dialogs give screen readers.

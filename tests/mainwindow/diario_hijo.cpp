@@ -12,6 +12,7 @@
 #include "FakeClock.h"
 #include "FakeDialogos.h"
 #include "FakeWallClock.h"
+#include "MarcasDeProgreso.h"
 #include "RecordingSound.h"
 #include "frmMain.h"
 #include "mCmdLine.h"
@@ -20,12 +21,9 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/prctl.h>
-#include <thread>
 #include <unistd.h>
 
 int main(int argc, char** argv)
@@ -68,13 +66,7 @@ int main(int argc, char** argv)
             ::pause();
     }
 
-    ::prctl(PR_SET_TIMERSLACK, 1UL);
-    std::thread marcas([] {
-        while (::write(STDOUT_FILENO, ".", 1) == 1)
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
-        std::_Exit(3); // the test has gone
-    });
-    marcas.detach();
+    EmpezarMarcasDeProgreso();
     for (;;) {
         w.Grid().ODL.setListIndex(w.ListCount() - 1);
         w.Comando(QStringLiteral("flotar"), {});

@@ -15,11 +15,11 @@ lapsor_add_test(NAME tst_frmmain_tamano
 target_include_directories(tst_frmmain_tamano PRIVATE ${CMAKE_CURRENT_LIST_DIR}
                            ${PROJECT_SOURCE_DIR}/tests/support)
 include(${PROJECT_SOURCE_DIR}/tests/support/pixeltest.cmake)
-lapsor_add_pixel_test(NAME tst_frmmain_aspecto
-                      SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_frmmain_aspecto.cpp
+lapsor_add_pixel_test(NAME tst_frmmain_apariencia
+                      SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_frmmain_apariencia.cpp
                       LIBS ${lapsor_mainwindow_test_libs})
 foreach(variant "" "_dpr2")
-  target_include_directories(tst_frmmain_aspecto${variant} PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+  target_include_directories(tst_frmmain_apariencia${variant} PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 endforeach()
 
 # The real window on a chosen palette, for looking at it; not a test, not installed.

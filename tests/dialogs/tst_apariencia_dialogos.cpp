@@ -98,7 +98,7 @@ bool TieneDetalleDeDispositivo(const QImage& image)
 
 } // namespace
 
-class TestAspectoDialogos : public QObject {
+class TestAparienciaDialogos : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -110,12 +110,12 @@ private slots:
     void iconosALaResolucionDeLaPantalla();
 };
 
-void TestAspectoDialogos::initTestCase()
+void TestAparienciaDialogos::initTestCase()
 {
     SurfaceLook::Pin();
 }
 
-void TestAspectoDialogos::separadorDelDialogoDeEdicion()
+void TestAparienciaDialogos::separadorDelDialogoDeEdicion()
 {
     frmEditaLapsor dialogo;
     dialogo.show();
@@ -134,7 +134,7 @@ void TestAspectoDialogos::separadorDelDialogoDeEdicion()
     QCOMPARE(Pixel(image, 10, y - 1), TranslateColor(SysColor::Window));
 }
 
-void TestAspectoDialogos::flechaEnOscuroConElColorDelBoton()
+void TestAparienciaDialogos::flechaEnOscuroConElColorDelBoton()
 {
     const QColor claro(0xF0, 0xF0, 0xF0);
     QPalette oscura = SurfaceLook::Palette();
@@ -161,7 +161,7 @@ void TestAspectoDialogos::flechaEnOscuroConElColorDelBoton()
     QApplication::setPalette(SurfaceLook::Palette());
 }
 
-void TestAspectoDialogos::mensajeConPalabraMasAnchaQueLaCaja_data()
+void TestAparienciaDialogos::mensajeConPalabraMasAnchaQueLaCaja_data()
 {
     QTest::addColumn<QString>("msg");
     QTest::addColumn<QString>("extendido");
@@ -175,7 +175,7 @@ void TestAspectoDialogos::mensajeConPalabraMasAnchaQueLaCaja_data()
                QStringLiteral(".txt»: no queda espacio.");
 }
 
-void TestAspectoDialogos::mensajeConPalabraMasAnchaQueLaCaja()
+void TestAparienciaDialogos::mensajeConPalabraMasAnchaQueLaCaja()
 {
     QFETCH(QString, msg);
     QFETCH(QString, extendido);
@@ -206,7 +206,7 @@ void TestAspectoDialogos::mensajeConPalabraMasAnchaQueLaCaja()
     QVERIFY(visto);
 }
 
-void TestAspectoDialogos::iconosALaResolucionDeLaPantalla_data()
+void TestAparienciaDialogos::iconosALaResolucionDeLaPantalla_data()
 {
     QTest::addColumn<int>("icono");
     QTest::newRow("critical") << 1;
@@ -215,7 +215,7 @@ void TestAspectoDialogos::iconosALaResolucionDeLaPantalla_data()
     QTest::newRow("information") << 4;
 }
 
-void TestAspectoDialogos::iconosALaResolucionDeLaPantalla()
+void TestAparienciaDialogos::iconosALaResolucionDeLaPantalla()
 {
     QFETCH(int, icono);
     const qreal dpr = qApp->devicePixelRatio();
@@ -248,5 +248,5 @@ void TestAspectoDialogos::iconosALaResolucionDeLaPantalla()
     QVERIFY(visto);
 }
 
-QTEST_MAIN(TestAspectoDialogos)
-#include "tst_aspecto_dialogos.moc"
+QTEST_MAIN(TestAparienciaDialogos)
+#include "tst_apariencia_dialogos.moc"

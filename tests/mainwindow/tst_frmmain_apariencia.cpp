@@ -58,7 +58,7 @@ QPoint CentroDeCelda(frmMain& w, int col, int fila)
 
 } // namespace
 
-class TestAspecto : public QObject {
+class TestApariencia : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -71,17 +71,17 @@ private slots:
     void marcaDeMarchaLegibleEnOscuro();
 };
 
-void TestAspecto::initTestCase()
+void TestApariencia::initTestCase()
 {
     SurfaceLook::Pin();
 }
 
-void TestAspecto::init()
+void TestApariencia::init()
 {
     QApplication::setPalette(SurfaceLook::Palette());
 }
 
-void TestAspecto::columnaDeTiempoCabe_data()
+void TestApariencia::columnaDeTiempoCabe_data()
 {
     QTest::addColumn<QString>("tiempo");
     QTest::newRow("three-digit hours") << QStringLiteral("100:00:00");
@@ -91,7 +91,7 @@ void TestAspecto::columnaDeTiempoCabe_data()
     QTest::newRow("every digit wide") << QStringLiteral("-588:58:58");
 }
 
-void TestAspecto::columnaDeTiempoCabe()
+void TestApariencia::columnaDeTiempoCabe()
 {
     QFETCH(QString, tiempo);
     // The document holds the time as text; a row reads it back unchanged.
@@ -125,7 +125,7 @@ void TestAspecto::columnaDeTiempoCabe()
              QStringLiteral("Tiempo"));
 }
 
-void TestAspecto::avisoConLoQueSeCorta_data()
+void TestApariencia::avisoConLoQueSeCorta_data()
 {
     QTest::addColumn<QString>("nombre");
     QTest::addColumn<int>("columna");
@@ -139,7 +139,7 @@ void TestAspecto::avisoConLoQueSeCorta_data()
     QTest::newRow("the running mark") << largo << 1 << false;
 }
 
-void TestAspecto::avisoConLoQueSeCorta()
+void TestApariencia::avisoConLoQueSeCorta()
 {
     QFETCH(QString, nombre);
     QFETCH(int, columna);
@@ -170,7 +170,7 @@ void TestAspecto::avisoConLoQueSeCorta()
     QTRY_VERIFY(!QToolTip::isVisible());
 }
 
-void TestAspecto::marcaDeMarchaLegibleEnOscuro_data()
+void TestApariencia::marcaDeMarchaLegibleEnOscuro_data()
 {
     QTest::addColumn<int>("fila");
     QTest::addColumn<QColor>("color");
@@ -178,7 +178,7 @@ void TestAspecto::marcaDeMarchaLegibleEnOscuro_data()
     QTest::newRow("on another row: the text") << 1 << kTextoClaro;
 }
 
-void TestAspecto::marcaDeMarchaLegibleEnOscuro()
+void TestApariencia::marcaDeMarchaLegibleEnOscuro()
 {
     QFETCH(int, fila);
     QFETCH(QColor, color);
@@ -208,5 +208,5 @@ void TestAspecto::marcaDeMarchaLegibleEnOscuro()
     QCOMPARE(SurfaceLook::Pixel(lista, x0 + 2, y0 + 8), fondo);
 }
 
-QTEST_MAIN(TestAspecto)
-#include "tst_frmmain_aspecto.moc"
+QTEST_MAIN(TestApariencia)
+#include "tst_frmmain_apariencia.moc"
