@@ -35,3 +35,4 @@ target_compile_definitions(tst_notificacion PRIVATE
   LAPSOR_APP_ID="${LAPSOR_APP_ID}")
 add_dependencies(tst_notificacion lapsor_notificaciones_falsas lapsor_notificacion_enviar)
 set_tests_properties(tst_notificacion PROPERTIES TIMEOUT 60)
+target_include_directories(tst_notificacion PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)

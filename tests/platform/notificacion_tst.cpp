@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "BusPrivado.h"
 #include "NotificacionEscritorio.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -65,17 +65,13 @@ private:
 void TestNotificacion::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    const QString daemon = QStandardPaths::findExecutable(u"dbus-daemon"_s);
-    if (daemon.isEmpty())
+    QString direccion;
+    const BusPrivado bus =
+        ArrancarBusPrivado(m_bus, QStringLiteral(LAPSOR_BUS_PRUEBAS), kEsperaProcesoMs, &direccion);
+    if (bus == BusPrivado::SinDaemon)
         QSKIP("dbus-daemon is not installed: no private bus to test on");
-    m_bus.start(daemon, {u"--config-file="_s + QStringLiteral(LAPSOR_BUS_PRUEBAS), u"--nofork"_s,
-                         u"--print-address=1"_s});
-    QVERIFY(m_bus.waitForStarted());
-    while (!m_bus.canReadLine())
-        QVERIFY2(m_bus.waitForReadyRead(kEsperaProcesoMs), "the private bus gave no address");
-    const QByteArray direccion = m_bus.readLine().trimmed();
-    QVERIFY(!direccion.isEmpty());
-    qputenv("DBUS_SESSION_BUS_ADDRESS", direccion);
+    QVERIFY2(bus == BusPrivado::Listo, "the private bus gave no address");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", direccion.toUtf8());
     QVERIFY(QDBusConnection::sessionBus().isConnected());
     QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(kServicio));
 }

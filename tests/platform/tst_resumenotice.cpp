@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "BusPrivado.h"
 #include "ResumeNotice.h"
 
 #include <QDBusConnection>
@@ -6,7 +7,6 @@
 #include <QDBusMessage>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -47,16 +47,11 @@ private:
 
 void TestResumeNotice::initTestCase()
 {
-    const QString daemon = QStandardPaths::findExecutable(u"dbus-daemon"_s);
-    if (daemon.isEmpty())
+    const BusPrivado bus = ArrancarBusPrivado(m_bus, QStringLiteral(LAPSOR_BUS_PRUEBAS),
+                                              kEsperaProcesoMs, &m_direccion);
+    if (bus == BusPrivado::SinDaemon)
         QSKIP("dbus-daemon is not installed: no private bus to test on");
-    m_bus.start(daemon, {u"--config-file="_s + QStringLiteral(LAPSOR_BUS_PRUEBAS), u"--nofork"_s,
-                         u"--print-address=1"_s});
-    QVERIFY(m_bus.waitForStarted());
-    while (!m_bus.canReadLine())
-        QVERIFY2(m_bus.waitForReadyRead(kEsperaProcesoMs), "the private bus gave no address");
-    m_direccion = QString::fromUtf8(m_bus.readLine().trimmed());
-    QVERIFY(!m_direccion.isEmpty());
+    QVERIFY2(bus == BusPrivado::Listo, "the private bus gave no address");
     qputenv("DBUS_SYSTEM_BUS_ADDRESS", m_direccion.toUtf8());
     QVERIFY(QDBusConnection::systemBus().isConnected());
     QVERIFY(QDBusConnection::systemBus().connect(QString(), u"/marca"_s, kMarca, u"Marca"_s, this,
