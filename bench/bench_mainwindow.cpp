@@ -337,7 +337,7 @@ BENCHMARK(BM_AutoguardadoNoToca)->Arg(10)->Arg(1000)->Arg(10000)->Apply(Repetido
 // A save is due every call but nothing has changed: nothing is written.
 void BM_AutoguardadoSinCambios(benchmark::State& state)
 {
-    if (Medir(state, Estado::Parados, AutoguardadoVencido).Modificado())
+    if (Medir(state, Estado::Parados, AutoguardadoVencido).Documento().Modificado())
         state.SkipWithError("the document was marked changed");
 }
 BENCHMARK(BM_AutoguardadoSinCambios)->Arg(10)->Arg(1000)->Arg(10000)->Apply(Repetido);
@@ -372,7 +372,7 @@ void BM_GuardarDocumento(benchmark::State& state)
         w.setTiempos(0, w.Tiempos(0) == 1000 ? 2000 : 1000);
         w.Guardar();
     });
-    if (w.Modificado() || QFile(w.RutaDocumento()).size() < n * 20)
+    if (w.Documento().Modificado() || QFile(w.RutaDocumento()).size() < n * 20)
         state.SkipWithError("the document was not written");
 }
 BENCHMARK(BM_GuardarDocumento)
@@ -401,7 +401,7 @@ void BM_Guardar(benchmark::State& state)
 {
     const int n = int(state.range(0));
     const frmMain& w = Medir(state, Estado::UnoCorre, AutoguardadoVencido);
-    if (w.Modificado() || QFile(w.RutaDocumento()).size() < n * 20)
+    if (w.Documento().Modificado() || QFile(w.RutaDocumento()).size() < n * 20)
         state.SkipWithError("the document was not written");
 }
 BENCHMARK(BM_Guardar)->Arg(1000)->Arg(100000)->Apply(Repetido)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,15 @@
 
 #include <QString>
 #include <QStringView>
+#include <cstdint>
+
+// The columns of the list of timers, counted from 1 as the grid's cells are.
+namespace Columna {
+inline constexpr int32_t Estado = 1; // the running marker, shown as a picture
+inline constexpr int32_t Nombre = 2;
+inline constexpr int32_t Tiempo = 3;
+inline constexpr int32_t Cuantas = 3;
+} // namespace Columna
 
 // A cell of a row text (cells separated by TAB, counted from 1) without
 // copying it: the display reads cells ten times a second.

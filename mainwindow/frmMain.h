@@ -3,8 +3,10 @@
 
 #include "ArchivoDocumento.h"
 #include "BloqueoDocumento.h"
+#include "CeldaFila.h"
 #include "Dialogos.h"
 #include "DiarioMarcha.h"
+#include "EstadoDocumento.h"
 #include "cLapsor.h"
 #include "cLista.h"
 #include "cOwnerDrawnGrid.h"
@@ -41,8 +43,9 @@ inline const QString Menos = QStringLiteral("\u2212"); // the minus sign, not th
 
 // The application's one window: the command bar, the list of timers with its
 // header, and the big time of the selected timer beside the start/stop button.
-// It holds the timer document (rows of the grid plus a table of timer slots),
-// the 100 ms tick, the autosave and the command queue.
+// It shows the timer document (the rows' texts in the grid, their timers and
+// slots in EstadoDocumento) and runs the wake, the autosave and the command
+// queue.
 class frmMain : public QWidget, public IListaLapsors {
     Q_OBJECT
 public:
@@ -105,12 +108,8 @@ public:
     cOwnerDrawnGrid& Grid() { return ODG; }
     const cOwnerDrawnGrid& Grid() const { return ODG; }
     cVistaBar& Bar() { return Barra; }
-    bool Modificado() const { return m_modificado; }
+    const EstadoDocumento& Documento() const { return m_estado; }
     QString RutaDocumento() const { return m_rutaDocumento; }
-    int32_t NumLapsors() const { return m_numLapsors; }
-    int32_t Capacidad() const { return int32_t(m_lapsors.size()) - 1; }
-    const cLapsor& Lapsor(int32_t slot) const { return m_lapsors.at(size_t(slot)); }
-    int32_t TiempoPrevio(int32_t slot) const { return m_tiemposPrevios.at(size_t(slot)); }
     int32_t FilaArrastre() const { return m_filaArrastre; }
     const cLista& ColaComandos() const { return m_colaComandos; }
     bool ComandoActivo() const { return tmrComando.isActive(); }
@@ -214,13 +213,16 @@ private:
     // Sorting.
     bool Ordenar(int16_t column, bool descending);
 
-    // Document helpers.
-    int32_t Slot(int32_t row) const;
-    cLapsor& LapsorDeFila(int32_t row);
-    const cLapsor& LapsorDeFila(int32_t row) const;
-    void AgregarFila(const QString& nombre, const QString& tiempoTexto);
+    // Document helpers: the rows' texts kept in step with m_estado.
+    int32_t Slot(int32_t row) const { return m_estado.Slot(row); }
+    const cLapsor& LapsorDeFila(int32_t row) const { return m_estado.LapsorDeFila(row); }
     // A stopped row at the end whose timer is set to the time; returns the row.
     int32_t AgregarFilaConTiempo(const QString& nombre, int32_t tiempo);
+    // The row's timer and its time cell set together.
+    void PonerTiempoFila(int32_t row, int32_t tiempo);
+    void VaciarDocumento();
+    // Arms the save of a change (EstadoDocumento::Cambio).
+    void DocumentoCambiado();
     bool GuardarAhora(bool alCerrar);
     void TomarDocumento();
     void AvisarDocumentoDanado(int linea);
@@ -229,7 +231,7 @@ private:
     // Document safety.
     void ProgramarGuardado();
     QByteArray TextoDelDocumento() const;
-    bool HayLapsorCorriendo() const;
+    bool HayLapsorCorriendo() const { return m_estado.HayCorriendo(); }
     enum class PasoGuardado { Escribir, Hecho, NoEscribir };
     PasoGuardado ResolverCambioExterno(const QByteArray& mios, QString* error);
     bool EscribirRescate(const QByteArray& mios, const QString& motivo);
@@ -300,10 +302,7 @@ private:
     cVistaBar Barra;
 
     // The document.
-    std::vector<cLapsor> m_lapsors;        // slots 1..capacity; 0 unused
-    std::vector<int32_t> m_tiemposPrevios; // same slots
-    int32_t m_numLapsors = 0;
-    bool m_modificado = false;
+    EstadoDocumento m_estado;
     QString m_rutaDocumento;
     bool m_noAutoSave = false;
     BloqueoDocumento m_bloqueo;

@@ -31,18 +31,18 @@ void frmMain::PrepararAccesibilidad()
     Q_UNUSED(instalada);
     new cFocusMark(ODG, picFrame, this);
 
-    auto* tabla = new cGridAccessibility(ODG, picFrame, 3, this);
+    auto* tabla = new cGridAccessibility(ODG, picFrame, Columna::Cuantas, this);
     // The first column shows only a picture, and its header no caption.
-    tabla->setColumnName(1, QStringLiteral("Estado"));
+    tabla->setColumnName(Columna::Estado, QStringLiteral("Estado"));
     tabla->setCellText([](int32_t Col, int32_t, const QString& Item) {
-        if (Col == 1)
+        if (Col == Columna::Estado)
             return Item.isEmpty() ? QString() : QStringLiteral("en marcha");
         return Item;
     });
-    tabla->setLiveColumn(3);
+    tabla->setLiveColumn(Columna::Tiempo);
     // A header used from the reader sorts as a double-click on it does.
     connect(tabla, &cGridAccessibility::HeaderActivated, this, [this](int32_t Col) {
-        if (Col < 1 || Col > 3)
+        if (Col < Columna::Estado || Col > Columna::Tiempo)
             return;
         if (!Ordenar(int16_t(Col), false))
             Ordenar(int16_t(Col), true);

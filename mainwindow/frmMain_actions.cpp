@@ -3,9 +3,9 @@
 // float, about, the context menu.
 #include "frmMain.h"
 
+#include "DocumentoTexto.h"
 #include "PictureBox.h"
 #include "Saturate.h"
-#include "DocumentoTexto.h"
 #include "Tiempos.h"
 
 #include <QMenu>
@@ -15,10 +15,11 @@ namespace {
 
 QString TextoAcercaDe()
 {
-    return frmMain::kTitulo + QStringLiteral(" v%1.%2.%3 ")
-                                  .arg(LAPSOR_VERSION_MAJOR)
-                                  .arg(LAPSOR_VERSION_MINOR)
-                                  .arg(LAPSOR_VERSION_PATCH) +
+    return frmMain::kTitulo +
+           QStringLiteral(" v%1.%2.%3 ")
+               .arg(LAPSOR_VERSION_MAJOR)
+               .arg(LAPSOR_VERSION_MINOR)
+               .arg(LAPSOR_VERSION_PATCH) +
            QStringLiteral("© 2026 Los autores de Lapsor. Programa libre: úselo, cópielo y "
                           "modifíquelo a su gusto, sin garantía alguna.");
 }
@@ -46,12 +47,7 @@ void frmMain::AgregarLapsor()
 
 int32_t frmMain::FilaDeSlot(int32_t slot) const
 {
-    const cOwnerDrawnList& list = ODG.ODL;
-    for (int32_t i = 0, n = list.ListCount(); i < n; ++i) {
-        if (list.ItemData(i) == slot)
-            return i;
-    }
-    return -1;
+    return m_estado.FilaDeSlot(slot);
 }
 
 void frmMain::EditarLapsor()
@@ -59,8 +55,8 @@ void frmMain::EditarLapsor()
     const int32_t row = ODG.ODL.ListIndex();
     if (row < 0)
         return;
-    const int32_t slot = ODG.ODL.ItemData(row);
-    QString nombre = ODG.Cell(2, row);
+    const int32_t slot = Slot(row);
+    QString nombre = ODG.Cell(Columna::Nombre, row);
     const int32_t t0 = LapsorDeFila(row).Time();
     int32_t t = t0;
     bool cancelar = true;
@@ -73,14 +69,11 @@ void frmMain::EditarLapsor()
     const int32_t fila = FilaDeSlot(slot);
     if (fila < 0)
         return;
-    ODG.setCell(2, fila, LimpiarNombre(nombre));
+    ODG.setCell(Columna::Nombre, fila, LimpiarNombre(nombre));
     // The dialog shows whole seconds: a time left untouched comes back less than
     // a second away and must not set a running timer back to the second shown.
-    if (std::llabs(int64_t(t) - int64_t(t0)) >= 1000) {
-        ODG.setCell(3, fila, TiempoATexto(t));
-        LapsorDeFila(fila).setTime(t);
-        m_tiemposPrevios[size_t(Slot(fila))] = t;
-    }
+    if (std::llabs(int64_t(t) - int64_t(t0)) >= 1000)
+        PonerTiempoFila(fila, t);
     MarcarModificado();
 }
 
@@ -95,19 +88,19 @@ void frmMain::BorrarLapsor()
                                   QString(), 64, titulo, QString());
         return;
     }
-    const int32_t slot = ODG.ODL.ItemData(row);
+    const int32_t slot = Slot(row);
     const QString pregunta = QStringLiteral("¿Realmente desea borrar el lapsor \"") +
-                             ODG.Cell(2, row) + QStringLiteral("\"?");
+                             ODG.Cell(Columna::Nombre, row) + QStringLiteral("\"?");
     if (Dialogos().MostrarMensaje(pregunta, QString(), 292, titulo, QString()) != 6)
         return;
     // Only the timer the user said yes to goes, and never the last one left.
     const int32_t i = FilaDeSlot(slot);
     if (i < 0 || ODG.ODL.ListCount() == 1)
         return;
+    m_estado.Quitar(i);
     ODG.ODL.RemoveItem(i);
     if (ODG.ODL.ListIndex() < 0)
         ODG.ODL.setListIndex(i < ODG.ODL.ListCount() ? i : ODG.ODL.ListCount() - 1);
-    MarcarModificado();
 }
 
 void frmMain::SumarTiempo()
@@ -125,12 +118,13 @@ void frmMain::SumarRestar(bool restar)
     const int32_t row = ODG.ODL.ListIndex();
     if (row < 0)
         return;
-    const int32_t slot = ODG.ODL.ItemData(row);
-    QString nombre = ODG.Cell(2, row);
+    const int32_t slot = Slot(row);
+    QString nombre = ODG.Cell(Columna::Nombre, row);
     int32_t d = 0;
     bool cancelar = true;
     Dialogos().EditaLapsor(nombre, d, cancelar,
-                           restar ? QStringLiteral("Restar tiempo") : QStringLiteral("Sumar tiempo"),
+                           restar ? QStringLiteral("Restar tiempo")
+                                  : QStringLiteral("Sumar tiempo"),
                            true, true, true);
     if (cancelar)
         return;
@@ -138,14 +132,9 @@ void frmMain::SumarRestar(bool restar)
     if (fila < 0)
         return;
     // Read after the dialog: a running timer has gone on counting meanwhile.
-    cLapsor& lapsor = LapsorDeFila(fila);
-    const int32_t t = lapsor.Time();
-    lapsor.setTime(restar ? SatSub(t, d) : SatAdd(t, d));
-    const int32_t nuevo = lapsor.Time();
-    m_tiemposPrevios[size_t(Slot(fila))] = nuevo;
-    ODG.setCell(2, fila, LimpiarNombre(nombre));
-    ODG.setCell(3, fila, TiempoATexto(nuevo));
-    MarcarModificado();
+    const int32_t t = Tiempos(fila);
+    ODG.setCell(Columna::Nombre, fila, LimpiarNombre(nombre));
+    PonerTiempoFila(fila, restar ? SatSub(t, d) : SatAdd(t, d));
 }
 
 void frmMain::FlotarLapsor()

@@ -160,22 +160,22 @@ void frmMain::PreguntarDiario()
             const int64_t ahora = WallClockMs();
             for (const auto& [slot, entrada] : p.Pares) {
                 const int32_t row = FilaDeSlot(slot);
-                if (row < 0 || !ODG.Cell(1, row).isEmpty())
+                if (row < 0 || !ODG.Cell(Columna::Estado, row).isEmpty())
                     continue;
                 const TiempoRestaurado t = CalcularTiempoRestaurado(p.Registro.Entradas[entrada],
                                                                     p.Registro.Escrito, ahora);
-                LapsorDeFila(row).setTime(t.Tiempo);
-                ODG.setCell(3, row, TiempoATexto(t.Tiempo));
+                // Set on the running timer, as the start takes the time it
+                // starts from for its last look.
+                ODG.setCell(Columna::Tiempo, row, TiempoATexto(t.Tiempo));
                 IniciarParar(row);
-                m_tiemposPrevios[size_t(slot)] = t.TiempoPrevio;
+                m_estado.Restaurar(row, t.Tiempo, t.TiempoPrevio);
                 // «Reiniciar» takes a finished countdown back to where its
                 // run began, before the program went down.
                 m_tiemposDeInicio.insert(slot, p.Registro.Entradas[entrada].TiempoInicio);
                 if (t.RelojAtrasado)
-                    atrasados << ODG.Cell(2, row);
+                    atrasados << ODG.Cell(Columna::Nombre, row);
                 restaurado = true;
             }
-            m_modificado = m_modificado || restaurado;
         }
     }
 
@@ -290,14 +290,14 @@ void frmMain::EscribirDiarioAhora(const VersionArchivo* siguiente)
     for (int k = 0; k < 2; ++k) {
         if (!versiones[k])
             continue;
-        posiciones[k].assign(m_lapsors.size(), -1);
+        posiciones[k].assign(size_t(m_estado.Capacidad()) + 1, -1);
         for (int32_t p = 0; p < versiones[k]->Slots.size(); ++p)
             posiciones[k][size_t(versiones[k]->Slots[p])] = p;
     }
     for (int32_t i = 0, n = ListCount(); i < n; ++i) {
         // The timer first: reading a cell takes the row's text apart.
         const cLapsor& lapsor = LapsorDeFila(i);
-        if (!lapsor.IsCounting() || ODG.Cell(1, i).isEmpty())
+        if (!lapsor.IsCounting() || ODG.Cell(Columna::Estado, i).isEmpty())
             continue;
         const int32_t slot = Slot(i);
         // The run's start as the tick counts it now, so an edit of a running
@@ -314,8 +314,8 @@ void frmMain::EscribirDiarioAhora(const VersionArchivo* siguiente)
                 continue;
             }
             const QString& fila = versiones[k]->Filas[p];
-            e.Versiones.append(
-                {p, NombreComoSeLee(CeldaFila(fila, 2)), CeldaFila(fila, 3).toString()});
+            e.Versiones.append({p, NombreComoSeLee(CeldaFila(fila, Columna::Nombre)),
+                                CeldaFila(fila, Columna::Tiempo).toString()});
             enArchivo = true;
         }
         // A row no version of the file holds could not be found again.

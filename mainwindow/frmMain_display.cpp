@@ -37,16 +37,13 @@ void frmMain::IniciarParar(int32_t row)
         row = ODG.ODL.ListIndex();
     if (row < 0 || row >= ODG.ODL.ListCount())
         return;
-    cLapsor& lapsor = LapsorDeFila(row);
     // Whether a row runs is told by its marker cell, not by the timer object.
-    if (!ODG.Cell(1, row).isEmpty()) {
-        ODG.setCell(1, row, QString());
-        lapsor.Pause();
-        MarcarModificado();
+    if (!ODG.Cell(Columna::Estado, row).isEmpty()) {
+        ODG.setCell(Columna::Estado, row, QString());
+        m_estado.Parar(row);
     } else {
-        ODG.setCell(1, row, QStringLiteral("2"));
-        m_tiemposPrevios[size_t(Slot(row))] = lapsor.Time();
-        lapsor.Start();
+        ODG.setCell(Columna::Estado, row, QStringLiteral("2"));
+        m_estado.Iniciar(row);
         AnotarInicio(row);
         ProgramarGuardado();
     }

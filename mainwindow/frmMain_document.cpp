@@ -78,39 +78,18 @@ QByteArray LeerTodo(const QString& ruta, bool* ok)
 
 } // namespace
 
-int32_t frmMain::Slot(int32_t row) const
-{
-    const int32_t slot = ODG.ODL.ItemData(row);
-    return slot >= 1 && slot < int32_t(m_lapsors.size()) ? slot : 0;
-}
-
-cLapsor& frmMain::LapsorDeFila(int32_t row)
-{
-    return m_lapsors[size_t(Slot(row))];
-}
-
-const cLapsor& frmMain::LapsorDeFila(int32_t row) const
-{
-    return m_lapsors[size_t(Slot(row))];
-}
-
 int32_t frmMain::NuevoLapsor()
 {
-    ++m_numLapsors;
-    if (m_numLapsors > Capacidad()) {
-        const size_t huecos = size_t(Capacidad()) + 10 + 1;
-        m_lapsors.resize(huecos);
-        m_tiemposPrevios.resize(huecos, 0);
-    }
-    m_lapsors[size_t(m_numLapsors)] = cLapsor();
-    m_tiemposPrevios[size_t(m_numLapsors)] = 0;
-    MarcarModificado();
-    return m_numLapsors;
+    return m_estado.NuevoLapsor();
 }
 
 void frmMain::MarcarModificado()
 {
-    m_modificado = true;
+    m_estado.MarcarModificado();
+}
+
+void frmMain::DocumentoCambiado()
+{
     if (m_cambioPendiente)
         return; // a burst of changes is saved once, a second after its first
     m_cambioPendiente = true;
@@ -119,15 +98,6 @@ void frmMain::MarcarModificado()
         return;
     if (!tmrGuardar.isActive() || tmrGuardar.remainingTime() > kRetrasoCambio)
         tmrGuardar.start(kRetrasoCambio);
-}
-
-bool frmMain::HayLapsorCorriendo() const
-{
-    for (int32_t i = 0, n = ODG.ODL.ListCount(); i < n; ++i) {
-        if (LapsorDeFila(i).IsCounting())
-            return true;
-    }
-    return false;
 }
 
 void frmMain::ProgramarGuardado()
@@ -147,7 +117,7 @@ void frmMain::ProgramarGuardado()
     }
     const uint32_t now = GetTickCount();
     int64_t espera = -1;
-    if (m_cambioPendiente && m_modificado)
+    if (m_cambioPendiente && m_estado.Modificado())
         espera = qMax<int64_t>(0, int64_t(kRetrasoCambio) - int32_t(now - m_cambioDesde));
     if (HayLapsorCorriendo()) {
         const int64_t pasado = now < m_ultimoGuardado ? int64_t(kIntervaloAutoguardado) + 1
@@ -161,29 +131,34 @@ void frmMain::ProgramarGuardado()
         tmrGuardar.start(int(espera));
 }
 
-void frmMain::AgregarFila(const QString& nombre, const QString& tiempoTexto)
-{
-    ODG.AddRow(TextoFila(false, nombre, tiempoTexto), -1, 0);
-    const int32_t row = ODG.ODL.NewIndex();
-    ODG.ODL.setItemData(row, NuevoLapsor());
-}
-
 int32_t frmMain::AgregarFilaConTiempo(const QString& nombre, int32_t tiempo)
 {
-    AgregarFila(nombre, TiempoATexto(tiempo));
-    const int32_t row = ODG.ODL.NewIndex();
-    const size_t slot = size_t(Slot(row));
-    m_lapsors[slot].setTime(tiempo);
-    m_tiemposPrevios[slot] = tiempo;
-    return row;
+    const int32_t fila = m_estado.Agregar(tiempo);
+    // The list keeps each row's slot as its item data, so that it counts a
+    // row that moves as a change of which item stands where.
+    ODG.AddRow(TextoFila(false, nombre, TiempoATexto(tiempo)), -1, m_estado.Slot(fila));
+    return fila;
+}
+
+void frmMain::PonerTiempoFila(int32_t row, int32_t tiempo)
+{
+    m_estado.PonerTiempo(row, tiempo);
+    ODG.setCell(Columna::Tiempo, row, TiempoATexto(tiempo));
+}
+
+void frmMain::VaciarDocumento()
+{
+    m_estado.Vaciar();
+    ODG.Clear();
 }
 
 void frmMain::CrearDocumentoVacio()
 {
-    ODG.Clear();
-    AgregarFila(QStringLiteral("Lapsor 1"), QStringLiteral("0:00:00"));
+    VaciarDocumento();
+    const int32_t fila = m_estado.Cargar(0);
+    ODG.AddRow(TextoFila(false, QStringLiteral("Lapsor 1"), QStringLiteral("0:00:00")), -1,
+               m_estado.Slot(fila));
     ODG.ODL.setListIndex(ODG.ODL.NewIndex());
-    m_modificado = false;
     m_cambioPendiente = false;
     ProgramarGuardado();
 }
@@ -206,7 +181,7 @@ void frmMain::Abrir(const QString& Archivo)
     m_rutaDocumento = Archivo;
     m_sello = {};
     m_contenidoConocido.clear();
-    ODG.Clear();
+    VaciarDocumento();
     TomarDocumento();
     AvisarRescates();
 
@@ -254,16 +229,11 @@ void frmMain::Abrir(const QString& Archivo)
         QString fila;
         fila.reserve(2 + nombre.size() + linea.Tiempo.size());
         fila.append(u'\t').append(nombre).append(u'\t').append(linea.Tiempo);
-        ODG.AddRow(fila, -1, 0);
-        const int32_t row = ODG.ODL.NewIndex();
-        const int32_t slot = NuevoLapsor();
-        ODG.ODL.setItemData(row, slot);
-        m_lapsors[size_t(slot)].setTime(TextoATiempo(linea.Tiempo));
+        ODG.AddRow(fila, -1, m_estado.Slot(m_estado.Cargar(TextoATiempo(linea.Tiempo))));
     }
     ODG.ODL.setUpdatable(true);
     ODG.ODL.Paint();
     ODG.ODL.setListIndex(0);
-    m_modificado = false;
     DiarioAlAbrir(doc.Lineas, bytes);
     m_cambioPendiente = false;
     ProgramarGuardado();
@@ -375,7 +345,7 @@ QByteArray frmMain::TextoDelDocumento() const
     EscritorDocumento escritor(n);
     for (int32_t i = 0; i < n; ++i) {
         const QString fila = ODG.ODL.List(i);
-        escritor.Linea(CeldaFila(fila, 3), CeldaFila(fila, 2));
+        escritor.Linea(CeldaFila(fila, Columna::Tiempo), CeldaFila(fila, Columna::Nombre));
     }
     return escritor.Terminar();
 }
@@ -390,7 +360,7 @@ void frmMain::SalirPorSenal()
     if (m_cerrando) {
         // A second signal while the first is still being handled: the user
         // insists. What is unsaved goes to a rescue copy and the program ends.
-        if (m_modificado && !m_rutaDocumento.isEmpty() && !m_noAutoSave)
+        if (m_estado.Modificado() && !m_rutaDocumento.isEmpty() && !m_noAutoSave)
             EscribirRescate(TextoDelDocumento(),
                             QStringLiteral("el programa recibió una segunda señal de salida"));
         QCoreApplication::exit(1);
@@ -425,7 +395,7 @@ bool frmMain::EscribirRescate(const QByteArray& mios, const QString& motivo)
     std::fflush(stderr);
     if (!usado.isEmpty()) {
         // The timers are safe: nothing more to save from this session.
-        m_modificado = false;
+        m_estado.Desmarcar();
         m_cambioPendiente = false;
     }
     return !usado.isEmpty();
@@ -487,7 +457,7 @@ frmMain::PasoGuardado frmMain::ResolverCambioExterno(const QByteArray& mios, QSt
             Abrir(m_rutaDocumento);
         } else {
             m_noAutoSave = true;
-            m_modificado = false;
+            m_estado.Desmarcar();
             m_cambioPendiente = false;
         }
         return PasoGuardado::NoEscribir;
@@ -529,9 +499,9 @@ frmMain::PasoGuardado frmMain::ResolverCambioExterno(const QByteArray& mios, QSt
 bool frmMain::GuardarAhora(bool alCerrar)
 {
     // A running timer's time is a change still to save.
-    if (!m_modificado && alCerrar && HayLapsorCorriendo())
-        m_modificado = true;
-    if (!m_modificado || m_rutaDocumento.isEmpty() || m_noAutoSave)
+    if (!m_estado.Modificado() && alCerrar && HayLapsorCorriendo())
+        m_estado.MarcarEnMarcha();
+    if (!m_estado.Modificado() || m_rutaDocumento.isEmpty() || m_noAutoSave)
         return true;
     // A failure message is modal and the timers keep firing under it. A
     // signal's exit cannot wait for that box to be answered.
@@ -572,7 +542,7 @@ bool frmMain::GuardarAhora(bool alCerrar)
     }
 
     if (ok) {
-        m_modificado = false;
+        m_estado.Desmarcar();
         m_cambioPendiente = false;
         m_ultimoErrorGuardado.clear();
     } else {
@@ -605,24 +575,19 @@ int32_t frmMain::ListCount() const
 
 QString frmMain::List(int32_t Index) const
 {
-    return ODG.Cell(2, Index);
+    return ODG.Cell(Columna::Nombre, Index);
 }
 
 int32_t frmMain::Tiempos(int32_t Index) const
 {
-    if (Index < 0 || Index >= ListCount())
-        return 0;
-    return LapsorDeFila(Index).Time();
+    return m_estado.Tiempo(Index);
 }
 
 void frmMain::setTiempos(int32_t Index, int32_t NewValue)
 {
     if (Index < 0 || Index >= ListCount() || NewValue == Tiempos(Index))
         return;
-    LapsorDeFila(Index).setTime(NewValue);
-    m_tiemposPrevios[size_t(Slot(Index))] = NewValue;
-    ODG.setCell(3, Index, TiempoATexto(NewValue));
-    MarcarModificado();
+    PonerTiempoFila(Index, NewValue);
 }
 
 void frmMain::tmrGuardar_Timer()
@@ -631,10 +596,10 @@ void frmMain::tmrGuardar_Timer()
     const bool corriendo = HayLapsorCorriendo();
     const bool dueCorriendo =
         corriendo && (now < m_ultimoGuardado || now - m_ultimoGuardado > kIntervaloAutoguardado);
-    const bool dueCambio =
-        m_cambioPendiente && m_modificado && int32_t(now - m_cambioDesde) >= kRetrasoCambio;
+    const bool dueCambio = m_cambioPendiente && m_estado.Modificado() &&
+                           int32_t(now - m_cambioDesde) >= kRetrasoCambio;
     if (dueCorriendo)
-        m_modificado = true;
+        m_estado.MarcarEnMarcha();
     if (dueCorriendo || dueCambio) {
         Guardar();
         m_ultimoGuardado = now;

@@ -38,11 +38,9 @@ void frmMain::FinalizarLapsor(int32_t row)
     // meanwhile belongs to no one, and left in place it would show in every
     // later sum («0:00:00» less two minutes giving «-0:01:59»).
     const int32_t slot = Slot(row);
-    LapsorDeFila(row).setTime(0);
-    m_tiemposPrevios[size_t(slot)] = 0;
-    ODG.setCell(3, row, TiempoATexto(0));
+    PonerTiempoFila(row, 0);
 
-    const QString nombre = ODG.Cell(2, row);
+    const QString nombre = ODG.Cell(Columna::Nombre, row);
     // A further finish while the notice waits joins it, one name per timer.
     if (!Dialogos().NotificacionAbierta())
         m_finalizados.clear();
@@ -75,7 +73,7 @@ void frmMain::AnotarInicio(int32_t row)
 
 bool frmMain::PuedeReiniciar(int32_t row) const
 {
-    if (row < 0 || row >= ODG.ODL.ListCount() || !ODG.Cell(1, row).isEmpty())
+    if (row < 0 || row >= ODG.ODL.ListCount() || !ODG.Cell(Columna::Estado, row).isEmpty())
         return false;
     // A finish stops a countdown at exactly zero; any other time means the
     // user has set the timer since, and the old start is no longer what they
@@ -90,9 +88,7 @@ void frmMain::ReiniciarLapsor()
     if (!PuedeReiniciar(row))
         return;
     const int32_t tiempo = m_tiemposDeInicio.value(Slot(row));
-    LapsorDeFila(row).setTime(tiempo);
-    m_tiemposPrevios[size_t(Slot(row))] = tiempo;
-    ODG.setCell(3, row, TiempoATexto(tiempo));
+    PonerTiempoFila(row, tiempo);
     IniciarParar(row);
     MarcarModificado();
 }

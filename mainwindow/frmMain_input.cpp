@@ -250,7 +250,7 @@ void frmMain::picList_MouseDown(int Button, int Shift, double x, double y)
 
 void frmMain::ODG_CellClic(int32_t Col, int32_t Row)
 {
-    if (Col == 1 && m_filaArrastre == -1)
+    if (Col == Columna::Estado && m_filaArrastre == -1)
         IniciarParar(Row);
 }
 

@@ -20,11 +20,11 @@ int CompararClaves(const QVariant& a, const QVariant& b)
 QVariant frmMain::OrdenarObtieneValor(int32_t Index, int16_t Metodo) const
 {
     switch (Metodo) {
-    case 1:
-        return ODG.Cell(1, Index).isEmpty() ? 1 : 0;
-    case 2:
-        return ODG.Cell(2, Index);
-    case 3:
+    case Columna::Estado:
+        return ODG.Cell(Columna::Estado, Index).isEmpty() ? 1 : 0;
+    case Columna::Nombre:
+        return ODG.Cell(Columna::Nombre, Index);
+    case Columna::Tiempo:
         return Tiempos(Index);
     default:
         return {};
@@ -34,12 +34,12 @@ QVariant frmMain::OrdenarObtieneValor(int32_t Index, int16_t Metodo) const
 bool frmMain::Ordenar(int16_t column, bool descending)
 {
     // The time column sorts largest first on the first double-click.
-    if (column == 3)
+    if (column == Columna::Tiempo)
         descending = !descending;
     cOwnerDrawnList& list = ODG.ODL;
     if (list.ListIndex() < 0 || list.ListCount() == 0)
         return false;
-    const int32_t slot = list.ItemData(list.ListIndex());
+    const int32_t slot = Slot(list.ListIndex());
 
     list.setUpdatable(false);
     bool moved = false;
@@ -69,7 +69,7 @@ void frmMain::picFlexBar_DblClick()
     if (m_botonCabecera != 1)
         return;
     const int32_t column = ODG.FB.Where(m_xCabecera);
-    if (column < 1 || column > 3)
+    if (column < Columna::Estado || column > Columna::Tiempo)
         return;
     if (!Ordenar(int16_t(column), false))
         Ordenar(int16_t(column), true);

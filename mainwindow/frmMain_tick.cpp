@@ -66,12 +66,10 @@ void frmMain::tmrLapsors_Timer()
         Despertar& d = m_plan[i];
         if (Antes(ahora, d.Vence))
             break;
-        const int32_t t = m_lapsors[size_t(d.Slot)].TimeAt(ahora);
+        const int32_t t = m_estado.Lapsor(d.Slot).TimeAt(ahora);
         ODG.UpdateLastCell(d.Fila, TextoDeTiempo(t).Vista());
-        int32_t& previo = m_tiemposPrevios[size_t(d.Slot)];
-        if (t >= 0 && previo < 0)
+        if (m_estado.Anotar(d.Slot, t))
             m_finales.emplace_back(d.Fila, d.Slot);
-        previo = t;
         if (const int32_t espera = HastaElCambio(t); espera < 0) {
             d.Slot = 0; // nothing more to show: taken out at the sort
             desordenado = true;
@@ -97,8 +95,8 @@ void frmMain::tmrLapsors_Timer()
     std::sort(finales.begin(), finales.end());
     for (const auto& [fila, slot] : finales) {
         // A finish may run code that moves or removes rows.
-        const int32_t f = ODG.ODL.ItemData(fila) == slot ? fila : FilaDeSlot(slot);
-        if (f >= 0 && m_lapsors[size_t(slot)].IsCounting())
+        const int32_t f = Slot(fila) == slot ? fila : FilaDeSlot(slot);
+        if (f >= 0 && m_estado.Lapsor(slot).IsCounting())
             FinalizarLapsor(f);
     }
 }
@@ -112,7 +110,7 @@ void frmMain::RehacerPlan(uint32_t ahora)
     const cOwnerDrawnList& list = ODG.ODL;
     for (int32_t fila = 0, n = list.ListCount(); fila < n; ++fila) {
         const int32_t slot = Slot(fila);
-        if (slot != 0 && m_lapsors[size_t(slot)].IsCounting())
+        if (slot != 0 && m_estado.Lapsor(slot).IsCounting())
             m_plan.push_back({ahora, slot, fila});
     }
     m_generacionPlan = list.Generation();
@@ -145,7 +143,7 @@ void frmMain::ArmarDespertar(uint32_t ahora)
         if (int32_t(d.Vence - primero) > kAgrupar)
             break;
         m_proximoDespertar = d.Vence;
-        if (m_lapsors[size_t(d.Slot)].TimeAt(d.Vence) == 0)
+        if (m_estado.Lapsor(d.Slot).TimeAt(d.Vence) == 0)
             break; // a finish: due to the millisecond
     }
     // The time the wake itself took is not waited again. Qt's timers stop

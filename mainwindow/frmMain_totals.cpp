@@ -16,7 +16,7 @@ void frmMain::CalcularTotal()
     int32_t totalRow = -1;
     const int32_t n = ODG.ODL.ListCount();
     for (int32_t i = 0; i < n; ++i) {
-        if (ODG.Cell(2, i) != total)
+        if (ODG.Cell(Columna::Nombre, i) != total)
             suma += LapsorDeFila(i).Time();
         else
             totalRow = i;
@@ -24,9 +24,7 @@ void frmMain::CalcularTotal()
     const int32_t sum = Saturate32(suma);
 
     if (totalRow >= 0) {
-        ODG.setCell(3, totalRow, TiempoATexto(sum));
-        LapsorDeFila(totalRow).setTime(sum);
-        m_tiemposPrevios[size_t(Slot(totalRow))] = sum;
+        PonerTiempoFila(totalRow, sum);
     } else {
         totalRow = AgregarFilaConTiempo(total, sum);
         // A new total lands above the run of timers at zero at the bottom.

@@ -94,9 +94,6 @@ void frmMain::Form_Load()
     CrearMenus();
 
     m_ultimoGuardado = GetTickCount();
-    m_numLapsors = 0;
-    m_lapsors.assign(11, cLapsor());
-    m_tiemposPrevios.assign(11, 0);
     m_filaArrastre = -1;
     m_noAutoSave = HasSwitch(QStringLiteral("noautosave"));
     m_colaComandos.Clear();
@@ -125,6 +122,7 @@ void frmMain::Form_Load()
     frmEditaLapsor::setListaLapsors(this);
     qApp->installEventFilter(this);
 
+    connect(&m_estado, &EstadoDocumento::Cambio, this, &frmMain::DocumentoCambiado);
     connect(&tmrLapsors, &QTimer::timeout, this, &frmMain::tmrLapsors_Timer);
     connect(&tmrGuardar, &QTimer::timeout, this, &frmMain::tmrGuardar_Timer);
     connect(&tmrComando, &QTimer::timeout, this, &frmMain::tmrComando_Timer);
@@ -138,8 +136,7 @@ void frmMain::Form_Load()
     // notice the next wake would still come, at most a second late. Asked for
     // once the window is on its way, so the start-up does not wait on the bus.
     QTimer::singleShot(0, this, [this] {
-        connect(new ResumeNotice(this), &ResumeNotice::Resumed, this,
-                &frmMain::PlanificarDeNuevo);
+        connect(new ResumeNotice(this), &ResumeNotice::Resumed, this, &frmMain::PlanificarDeNuevo);
     });
     tmrGuardar.setSingleShot(true);
     tmrComando.setInterval(1);
@@ -380,6 +377,7 @@ void frmMain::PonerBotonMinimizar()
 
 void frmMain::IntercambiarFilas(int32_t p)
 {
+    m_estado.Intercambiar(p);
     cOwnerDrawnList& list = ODG.ODL;
     const QString texto = list.List(p);
     const int32_t dato = list.ItemData(p);
@@ -389,16 +387,13 @@ void frmMain::IntercambiarFilas(int32_t p)
     list.setItemData(p + 1, dato);
 
     const int32_t sel = list.ListIndex();
-    if (sel == p) {
+    if (sel == p)
         list.setListIndex(p + 1);
-    } else if (sel == p + 1) {
+    else if (sel == p + 1)
         list.setListIndex(p);
-    } else {
-        MarcarModificado();
+    else
         return;
-    }
     list.MakeVisible(-1);
-    MarcarModificado();
 }
 
 void frmMain::Minimizar()

@@ -124,11 +124,11 @@ void TestAcciones::nuevo()
     QVERIFY(v.Corriendo().isEmpty());
     const int32_t slot = v->Grid().ODL.ItemData(3);
     QCOMPARE(slot, 4);
-    QCOMPARE(v->NumLapsors(), 4);
-    QCOMPARE(v->Lapsor(slot).Time(), tiempo);
-    QCOMPARE(v->TiempoPrevio(slot), tiempo);
-    QVERIFY(!v->Lapsor(slot).IsCounting());
-    QVERIFY(v->Modificado());
+    QCOMPARE(v->Documento().NumLapsors(), 4);
+    QCOMPARE(v->Documento().Lapsor(slot).Time(), tiempo);
+    QCOMPARE(v->Documento().TiempoPrevio(slot), tiempo);
+    QVERIFY(!v->Documento().Lapsor(slot).IsCounting());
+    QVERIFY(v->Documento().Modificado());
     QVERIFY(v.dialogos.Mensajes.isEmpty());
 }
 
@@ -207,7 +207,7 @@ void TestAcciones::editar()
     v->setTiempos(1, t0);
     v.Seleccionar(1);
     v->Guardar();
-    QVERIFY(!v->Modificado());
+    QVERIFY(!v->Documento().Modificado());
     v.dialogos.AlEditar = Aceptar(nombre, escrito);
     v->Form_KeyDown(VK_RETURN, 0);
 
@@ -217,8 +217,8 @@ void TestAcciones::editar()
     QCOMPARE(v.Filas(), (QStringList{QStringLiteral("0:00:00 z"),
                                      texto + u' ' + QString(nombre).replace(u'\t', u' ')}));
     QCOMPARE(v->Tiempos(1), tiempo);
-    QCOMPARE(v->TiempoPrevio(2), tiempo);
-    QVERIFY2(v->Modificado(), "an accepted edit always marks the document");
+    QCOMPARE(v->Documento().TiempoPrevio(2), tiempo);
+    QVERIFY2(v->Documento().Modificado(), "an accepted edit always marks the document");
     QCOMPARE(v.Seleccion(), 1);
 }
 
@@ -232,18 +232,18 @@ void TestAcciones::editarCorriendoSinTocarConservaLaCuenta()
     v->Form_KeyDown(VK_RETURN, 0);
     QCOMPARE(v.dialogos.Ediciones[0].Tiempo, 5700);
     QCOMPARE(v->Tiempos(0), 5700);
-    QVERIFY(v->Lapsor(1).IsCounting());
+    QVERIFY(v->Documento().Lapsor(1).IsCounting());
     QCOMPARE(v.Corriendo(), QList<int>{0});
-    QVERIFY(v->Modificado());
+    QVERIFY(v->Documento().Modificado());
     v.reloj.advance(300);
     QCOMPARE(v->Tiempos(0), 6000);
 
     // Cancelled: nothing at all changes.
     v->Guardar();
-    QVERIFY(!v->Modificado());
+    QVERIFY(!v->Documento().Modificado());
     v.dialogos.AlEditar = nullptr;
     v->Form_KeyDown(VK_RETURN, 0);
-    QVERIFY(!v->Modificado());
+    QVERIFY(!v->Documento().Modificado());
     QCOMPARE(v->Tiempos(0), 6000);
 }
 
@@ -284,9 +284,9 @@ void TestAcciones::borrar()
     QVERIFY(m.ButtonCaptions.isEmpty());
     QCOMPARE(v.Nombres(), nombres);
     QCOMPARE(v.Seleccion(), seleccion);
-    QCOMPARE(v->Modificado(), respuesta == 6);
+    QCOMPARE(v->Documento().Modificado(), respuesta == 6);
     // The slot of a deleted timer is not handed out again.
-    QCOMPARE(v->NumLapsors(), 3);
+    QCOMPARE(v->Documento().NumLapsors(), 3);
     QVERIFY(v.dialogos.Ediciones.isEmpty());
 }
 
@@ -303,7 +303,7 @@ void TestAcciones::borrarElUnicoSoloAvisa()
     QCOMPARE(m.Caption, QStringLiteral("Eliminar lapsor"));
     QCOMPARE(v.Filas(), QStringList{QStringLiteral("0:05:00 Pasta")});
     QCOMPARE(v.Seleccion(), 0);
-    QVERIFY(!v->Modificado());
+    QVERIFY(!v->Documento().Modificado());
 }
 
 void TestAcciones::sumarRestar_data()
@@ -350,16 +350,16 @@ void TestAcciones::sumarRestar()
                                     : QStringLiteral("Restar tiempo"),
                     true, true, true);
     QCOMPARE(v->Tiempos(1), resultado);
-    QCOMPARE(v->TiempoPrevio(2), resultado);
+    QCOMPARE(v->Documento().TiempoPrevio(2), resultado);
     QCOMPARE(v.Filas(), (QStringList{QStringLiteral("0:00:00 a"), texto + QStringLiteral(" b")}));
-    QVERIFY(v->Modificado());
+    QVERIFY(v->Documento().Modificado());
 
     // Cancelled: nothing changes.
     v->Guardar();
     v.dialogos.AlEditar = nullptr;
     v->Form_KeyDown(tecla, 0);
     QCOMPARE(v->Tiempos(1), resultado);
-    QVERIFY(!v->Modificado());
+    QVERIFY(!v->Documento().Modificado());
 }
 
 void TestAcciones::sumarAUnaCuentaAtrasQueCorre()
@@ -373,7 +373,7 @@ void TestAcciones::sumarAUnaCuentaAtrasQueCorre()
     v->Form_KeyDown(VK_ADD, 0);
     QCOMPARE(v->Tiempos(0), 10000);
     QCOMPARE(v.Filas(), QStringList{QStringLiteral("0:00:10 Té")});
-    QVERIFY(v->Lapsor(1).IsCounting());
+    QVERIFY(v->Documento().Lapsor(1).IsCounting());
     for (int i = 0; i < 20; ++i) {
         v.reloj.advance(100);
         v->tmrLapsors_Timer();
@@ -396,7 +396,7 @@ void TestAcciones::sumarLeeElTiempoAlCerrarseElDialogo()
     };
     v->Form_KeyDown(VK_ADD, 0);
     QCOMPARE(v->Tiempos(0), 75000);
-    QCOMPARE(v->TiempoPrevio(1), 75000);
+    QCOMPARE(v->Documento().TiempoPrevio(1), 75000);
 }
 
 void TestAcciones::flotar_data()
@@ -443,7 +443,7 @@ void TestAcciones::flotar()
     QCOMPARE(v.Nombres(), nombres);
     QCOMPARE(v.Seleccion(), seleccion);
     QCOMPARE(v->Grid().ODL.ItemData(seleccion), slot);
-    QCOMPARE(v->Modificado(), seleccion != fila);
+    QCOMPARE(v->Documento().Modificado(), seleccion != fila);
     QVERIFY(v.dialogos.Ediciones.isEmpty());
     QVERIFY(v.dialogos.Mensajes.isEmpty());
 }
@@ -466,7 +466,7 @@ void TestAcciones::acercaDe()
     QCOMPARE(m.Caption, QStringLiteral("Acerca de Lapsor"));
     QVERIFY(m.ButtonCaptions.isEmpty());
     QCOMPARE(v.Filas(), kTres);
-    QVERIFY(!v->Modificado());
+    QVERIFY(!v->Documento().Modificado());
 }
 
 void TestAcciones::menuContextoDesdeElTeclado_data()
@@ -533,7 +533,7 @@ void TestAcciones::minimizar()
     v->Comando(QStringLiteral("Minimizar"), QString());
     QVERIFY(v->isMinimized());
     QVERIFY(v.dialogos.Mensajes.isEmpty());
-    QVERIFY(!v->Modificado());
+    QVERIFY(!v->Documento().Modificado());
 }
 
 void TestAcciones::sinSeleccionNadaSeHace()
@@ -547,7 +547,7 @@ void TestAcciones::sinSeleccionNadaSeHace()
         v->Form_KeyDown(tecla, 0);
     v->Comando(QStringLiteral("flotar"), QString());
     QCOMPARE(v.Efectos(), QStringList());
-    QVERIFY(!v->Modificado());
+    QVERIFY(!v->Documento().Modificado());
 }
 
 void TestAcciones::filaDesaparecidaBajoElDialogo_data()

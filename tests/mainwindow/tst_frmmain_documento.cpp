@@ -130,15 +130,15 @@ void TestDocumento::sinDocumentoUnLapsorYNadaSeEscribe()
     frmMain& w = **v;
     QCOMPARE(Filas(w), QStringList{QStringLiteral("0:00:00|Lapsor 1")});
     QCOMPARE(w.Grid().ODL.ListIndex(), 0);
-    QVERIFY(!w.Modificado());
+    QVERIFY(!w.Documento().Modificado());
     QVERIFY(w.RutaDocumento().isEmpty());
 
     w.setTiempos(0, 5000);
-    QVERIFY(w.Modificado());
+    QVERIFY(w.Documento().Modificado());
     v->reloj.advance(20000);
     w.tmrGuardar_Timer();
     // With nowhere to save, the change stays pending and nothing is reported.
-    QVERIFY(w.Modificado());
+    QVERIFY(w.Documento().Modificado());
     QVERIFY(v->dialogos.Mensajes.isEmpty());
 }
 
@@ -155,7 +155,7 @@ void TestDocumento::documentoInexistenteSeCreaTrasUnCambio()
     v.reloj.advance(16000);
     v->tmrGuardar_Timer();
     QCOMPARE(v.Leer(), QByteArray("1\r\n0:00:05 Lapsor 1\r\n"));
-    QVERIFY(!v->Modificado());
+    QVERIFY(!v->Documento().Modificado());
 }
 
 void TestDocumento::abreLineasTalCual_data()
@@ -187,11 +187,11 @@ void TestDocumento::abreLineasTalCual()
     v.Escribir(archivo);
     v.Abrir();
     QCOMPARE(Filas(*v), filas);
-    QVERIFY(!v->Modificado());
+    QVERIFY(!v->Documento().Modificado());
     QCOMPARE(v->Grid().ODL.ListIndex(), filas.isEmpty() ? -1 : 0);
     for (int32_t i = 0; i < v->ListCount(); ++i) {
-        QVERIFY(!v->Lapsor(v->Grid().ODL.ItemData(i)).IsCounting());
-        QCOMPARE(v->TiempoPrevio(v->Grid().ODL.ItemData(i)), 0);
+        QVERIFY(!v->Documento().Lapsor(v->Grid().ODL.ItemData(i)).IsCounting());
+        QCOMPARE(v->Documento().TiempoPrevio(v->Grid().ODL.ItemData(i)), 0);
     }
 }
 
@@ -212,7 +212,7 @@ void TestDocumento::idaYVueltaByteAByte()
     v->Form_KeyDown(VK_SPACE, 0);
     v.reloj.advance(15001);
     v->tmrGuardar_Timer();
-    QVERIFY(!v->Modificado());
+    QVERIFY(!v->Documento().Modificado());
     QCOMPARE(v.Leer(), original);
 }
 
@@ -272,7 +272,7 @@ void TestDocumento::calendarioDelAutoguardado()
     }
     v->tmrGuardar_Timer();
     QCOMPARE(v.Leer() != antes, escrito);
-    QCOMPARE(v->Modificado(), !escrito && !corriendo);
+    QCOMPARE(v->Documento().Modificado(), !escrito && !corriendo);
     // Running timers keep the next autosave armed; a saved change leaves none.
     QCOMPARE(v->GuardadoProgramado(), corriendo || !escrito);
 }
@@ -303,7 +303,7 @@ void TestDocumento::relojQueDaLaVuelta()
     v->setTiempos(0, 7000);
     v.reloj.set(100); // the counter wrapped: due at once
     v->tmrGuardar_Timer();
-    QVERIFY(!v->Modificado());
+    QVERIFY(!v->Documento().Modificado());
     QCOMPARE(v.Leer(), QByteArray("1\r\n0:00:07 a\r\n"));
 }
 
@@ -321,7 +321,7 @@ void TestDocumento::lapsorCorriendoSeGuardaEnSegundosEnterosYVuelveParado()
 
     v.Abrir();
     QCOMPARE(v->Tiempos(0), -1000);
-    QVERIFY(!v->Lapsor(v->Grid().ODL.ItemData(0)).IsCounting());
+    QVERIFY(!v->Documento().Lapsor(v->Grid().ODL.ItemData(0)).IsCounting());
     QVERIFY(v->Grid().Cell(1, 0).isEmpty());
 }
 
@@ -399,7 +399,7 @@ void TestDocumento::fallosDeGuardadoSeAvisanUnaVez()
     QVERIFY2(m.Msg.contains(QDir::toNativeSeparators(v.ruta)), qPrintable(m.Msg));
     QVERIFY2(!m.Extended.isEmpty(), "the system's reason is given");
     QCOMPARE(m.Buttons & 0xF0, 16);
-    QVERIFY(v->Modificado());
+    QVERIFY(v->Documento().Modificado());
 
     // The same failure is not reported again at every autosave.
     for (int i = 0; i < 3; ++i) {
@@ -407,14 +407,14 @@ void TestDocumento::fallosDeGuardadoSeAvisanUnaVez()
         v->tmrGuardar_Timer();
     }
     QCOMPARE(v.dialogos.Mensajes.size(), 1);
-    QVERIFY(v->Modificado());
+    QVERIFY(v->Documento().Modificado());
 
     // Once the cause is gone the next autosave writes.
     QFile::remove(padre);
     QVERIFY(QDir().mkpath(padre));
     v.reloj.advance(16000);
     v->tmrGuardar_Timer();
-    QVERIFY(!v->Modificado());
+    QVERIFY(!v->Documento().Modificado());
     QCOMPARE(v.Leer(), QByteArray("1\r\n0:00:03 Lapsor 1\r\n"));
     QCOMPARE(v.dialogos.Mensajes.size(), 1);
 }
@@ -580,7 +580,7 @@ void TestDocumento::cambioExterno()
     QCOMPARE(LeerRuta(v.ruta), documento);
     QCOMPARE(LeerRuta(v.ruta + QStringLiteral(".bak")), respaldo);
     QCOMPARE(v->List(0), nombre0);
-    QVERIFY(!v->Modificado());
+    QVERIFY(!v->Documento().Modificado());
 
     // Asked once: the next save goes on without a word.
     if (v->NoAutoSave())
@@ -716,7 +716,7 @@ void TestDocumento::finDeSesionNoPregunta()
     v->GuardarFinDeSesion();
     QVERIFY(v.dialogos.Mensajes.isEmpty());
     QCOMPARE(Rescates().size(), 1);
-    QVERIFY(!v->Modificado());
+    QVERIFY(!v->Documento().Modificado());
     // The session may go on: the window still works and asks again later.
     v->setTiempos(0, 4000);
     v->Guardar();

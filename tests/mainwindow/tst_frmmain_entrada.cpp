@@ -166,7 +166,7 @@ void TestEntrada::navegacion()
     QCOMPARE(v.Seleccion(), hasta);
     QVERIFY(list.TopIndex() <= hasta && hasta < list.TopIndex() + 7);
     QCOMPARE(v.Filas(), Filas(filas));
-    QVERIFY(!v->Modificado());
+    QVERIFY(!v->Documento().Modificado());
     QVERIFY(v.dialogos.Ediciones.isEmpty() && v.dialogos.Mensajes.isEmpty());
 }
 
@@ -292,7 +292,7 @@ void TestEntrada::moverYOrdenarConElTeclado()
     QCOMPARE(v.Seleccion(), seleccionFinal);
     if (mods == Qt::ControlModifier)
         QCOMPARE(v->Grid().ODL.ItemData(v.Seleccion()), slot); // the same timer
-    QCOMPARE(v->Modificado(), modificado);
+    QCOMPARE(v->Documento().Modificado(), modificado);
 }
 
 // What the window system sends for + and -: the key it names, the text it
@@ -510,7 +510,7 @@ void TestEntrada::arrastrarUnaFila()
     PictureBox* lista = v->SuperficieLista();
     QTest::mousePress(lista, Qt::LeftButton, {}, EnCelda(v, 2, 0));
     QCOMPARE(v->FilaArrastre(), 0);
-    QVERIFY(!v->Modificado());
+    QVERIFY(!v->Documento().Modificado());
     const QStringList r = Filas(5);
     QTest::mouseMove(lista, EnCelda(v, 2, 1));
     QCOMPARE(v.Filas(), (QStringList{r[1], r[0], r[2], r[3], r[4]}));
@@ -520,7 +520,7 @@ void TestEntrada::arrastrarUnaFila()
     QCOMPARE(v.Filas(), abajo);
     QCOMPARE(v.Seleccion(), 3);
     QCOMPARE(v->FilaArrastre(), 3);
-    QVERIFY(v->Modificado());
+    QVERIFY(v->Documento().Modificado());
     // Slots travel with their rows.
     QCOMPARE(v->Grid().ODL.ItemData(3), 1);
 
@@ -548,7 +548,7 @@ void TestEntrada::arrastrarConElBotonDerechoNoMueve()
     QCOMPARE(v->FilaArrastre(), -1);
     QTest::mouseMove(lista, EnCelda(v, 2, 3));
     QCOMPARE(v.Filas(), Filas(5));
-    QVERIFY(!v->Modificado());
+    QVERIFY(!v->Documento().Modificado());
     QTest::mouseRelease(lista, Qt::RightButton, {}, EnCelda(v, 2, 3));
 }
 
@@ -645,7 +645,7 @@ void TestEntrada::barraDeDesplazamiento()
     barra->setSliderDown(false);
     QCOMPARE(list.TopIndex(), 1);
     QCOMPARE(v.Seleccion(), 0);
-    QVERIFY(!v->Modificado());
+    QVERIFY(!v->Documento().Modificado());
 }
 
 void TestEntrada::ruedaDelRaton()

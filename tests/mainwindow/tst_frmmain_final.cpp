@@ -112,9 +112,9 @@ void TestFinal::paraEnCeroExacto()
     // The tick comes 250 ms after zero was passed.
     v.reloj.advance(1250);
     v->tmrLapsors_Timer();
-    QVERIFY(!v->Lapsor(1).IsCounting());
+    QVERIFY(!v->Documento().Lapsor(1).IsCounting());
     QCOMPARE(v->Tiempos(0), 0);
-    QCOMPARE(v->TiempoPrevio(1), 0);
+    QCOMPARE(v->Documento().TiempoPrevio(1), 0);
     QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("0:00:00"));
 
     // Two minutes less is exactly two minutes of countdown.
@@ -249,11 +249,11 @@ void TestFinal::reiniciar()
     v.Drenar();
     QCOMPARE(v->Tiempos(0), tiempo);
     QCOMPARE(v.Corriendo(), reinicia ? QList<int>{0} : QList<int>{});
-    QVERIFY2(v->Lapsor(v->Grid().ODL.ItemData(1)).Time() == -3000, "the other timer is left");
+    QVERIFY2(v->Documento().Lapsor(v->Grid().ODL.ItemData(1)).Time() == -3000, "the other timer is left");
     if (!reinicia)
         return;
     QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("-0:00:05"));
-    QVERIFY(v->Modificado());
+    QVERIFY(v->Documento().Modificado());
     // And it rings again at zero, and can be restarted again from the same start.
     Correr(*v, v.reloj, 6000);
     QCOMPARE(v.sonido.files.size(), 1);

@@ -132,18 +132,18 @@ void TestOrden::ordenar()
     const int32_t slot = v->Grid().ODL.ItemData(0);
     // Running timers are what they were started at: the clock stands still.
     v->Guardar();
-    QVERIFY(!v->Modificado());
+    QVERIFY(!v->Documento().Modificado());
 
     for (int i = 0; i < veces; ++i)
         DobleClicCabecera(v, columna);
     QCOMPARE(v.Filas(), filas);
     QCOMPARE(v->Grid().ODL.ItemData(v.Seleccion()), slot);
-    QCOMPARE(v->Modificado(), filas != lineas);
+    QCOMPARE(v->Documento().Modificado(), filas != lineas);
     // Markers and slots travel with their rows.
     for (int i = 0; i < v->ListCount(); ++i) {
         QCOMPARE(v->Grid().Cell(3, i), TiempoATexto(v->Tiempos(i)));
         QCOMPARE(!v->Grid().Cell(1, i).isEmpty(),
-                 v->Lapsor(v->Grid().ODL.ItemData(i)).IsCounting());
+                 v->Documento().Lapsor(v->Grid().ODL.ItemData(i)).IsCounting());
     }
     QCOMPARE(v.Corriendo().size(), corriendo.size());
 }
@@ -215,7 +215,7 @@ void TestOrden::dobleClicQueNoOrdena()
     QSignalSpy filas(&v->Grid().ODL, &cOwnerDrawnList::PaintRow);
     DobleClicCabecera(v, columna, boton);
     QCOMPARE(v.Filas(), lineas);
-    QVERIFY(!v->Modificado());
+    QVERIFY(!v->Documento().Modificado());
     QCOMPARE(filas.size(), 0);
     // The same place with the left button sorts (the filler never does).
     DobleClicCabecera(v, columna);

@@ -88,17 +88,17 @@ void TestTick::cuentaAtrasTerminaEnCero()
     v->Form_KeyDown(VK_SPACE, 0);
     Correr(v, 4900);
     QVERIFY(v.dialogos.Notificaciones.isEmpty());
-    QVERIFY(v->Lapsor(1).IsCounting());
+    QVERIFY(v->Documento().Lapsor(1).IsCounting());
     QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("-0:00:01"));
 
     v.reloj.advance(100);
     v->tmrLapsors_Timer();
-    QVERIFY(!v->Lapsor(1).IsCounting());
+    QVERIFY(!v->Documento().Lapsor(1).IsCounting());
     QVERIFY(v->Grid().Cell(1, 0).isEmpty());
     QCOMPARE(v->Tiempos(0), 0);
     QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("0:00:00"));
     QCOMPARE(v->TextoBoton(), QStringLiteral("Inicio"));
-    QVERIFY(v->Modificado());
+    QVERIFY(v->Documento().Modificado());
     QCOMPARE(v.dialogos.Notificaciones.size(), 1);
     const FakeDialogos::Notificacion& n = v.dialogos.Notificaciones.first();
     QCOMPARE(n.Msg, QStringLiteral("El lapsor Té ha finalizado."));
@@ -144,9 +144,9 @@ void TestTick::dosTerminanEnElMismoTick()
     QCOMPARE(v.dialogos.Notificaciones[1].Msg,
              QStringLiteral("Los lapsores uno y dos han finalizado."));
     QCOMPARE(v.sonido.files.size(), 2);
-    QVERIFY(!v->Lapsor(v->Grid().ODL.ItemData(0)).IsCounting());
-    QVERIFY(v->Lapsor(v->Grid().ODL.ItemData(1)).IsCounting());
-    QVERIFY(!v->Lapsor(v->Grid().ODL.ItemData(2)).IsCounting());
+    QVERIFY(!v->Documento().Lapsor(v->Grid().ODL.ItemData(0)).IsCounting());
+    QVERIFY(v->Documento().Lapsor(v->Grid().ODL.ItemData(1)).IsCounting());
+    QVERIFY(!v->Documento().Lapsor(v->Grid().ODL.ItemData(2)).IsCounting());
 }
 
 void TestTick::minimizadaSeAvisaSinDuena()
@@ -196,7 +196,7 @@ void TestTick::sumarAUnaCuentaAtrasQueCorreNoSuena()
     };
     v->Comando(QStringLiteral("sumar"), {});
     QCOMPARE(v->Tiempos(0), 10000);
-    QVERIFY(v->Lapsor(1).IsCounting());
+    QVERIFY(v->Documento().Lapsor(1).IsCounting());
     Correr(v, 2000);
     QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("0:00:12"));
     QVERIFY(v.dialogos.Notificaciones.isEmpty());
@@ -375,7 +375,7 @@ void TestTick::proximoDespertarDeUnLapsor()
     v->tmrLapsors_Timer();
     QCOMPARE(v->Grid().Cell(3, 0), celda);
     QCOMPARE(v->TextoTiempo(), celda);
-    if (v->Lapsor(1).IsCounting())
+    if (v->Documento().Lapsor(1).IsCounting())
         QCOMPARE(EsperaDesde(v, inicio), espera + 1000);
 }
 
@@ -446,7 +446,7 @@ void TestTick::cuentaAtrasDespiertaEnSuCero()
     QCOMPARE(v.dialogos.Notificaciones.size(), 1);
     QCOMPARE(v.sonido.files.size(), 1);
     QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("0:00:00"));
-    QVERIFY(!v->Lapsor(1).IsCounting());
+    QVERIFY(!v->Documento().Lapsor(1).IsCounting());
     // Stopped by its finish, nothing runs: the wake that follows plans none.
     QVERIFY(Despertar(v));
     QCOMPARE(v->ProximoDespertar(), std::nullopt);

@@ -105,7 +105,7 @@ void TestTotales::totalNuevo()
     for (int i = 0; i < tiempos.size(); ++i)
         v->setTiempos(i, tiempos[i]);
     v->Guardar();
-    QVERIFY(!v->Modificado());
+    QVERIFY(!v->Documento().Modificado());
 
     Totalizar(v);
     QCOMPARE(v.Filas(), filas);
@@ -113,10 +113,10 @@ void TestTotales::totalNuevo()
     QCOMPARE(v->Tiempos(fila), suma);
     const int32_t slot = v->Grid().ODL.ItemData(fila);
     QCOMPARE(slot, int32_t(nombres.size()) + 1);
-    QCOMPARE(v->TiempoPrevio(slot), suma);
-    QVERIFY(!v->Lapsor(slot).IsCounting());
+    QCOMPARE(v->Documento().TiempoPrevio(slot), suma);
+    QVERIFY(!v->Documento().Lapsor(slot).IsCounting());
     QVERIFY(v.Corriendo().isEmpty());
-    QVERIFY(v->Modificado());
+    QVERIFY(v->Documento().Modificado());
     // The other timers are untouched.
     for (int i = 0, k = 0; i < v->ListCount(); ++i) {
         if (i != fila)
@@ -135,7 +135,7 @@ void TestTotales::listaVaciaTotalArriba()
     Totalizar(v);
     QCOMPARE(v.Filas(), QStringList{QStringLiteral("0:00:00 Total")});
     QCOMPARE(v.Seleccion(), 0);
-    QVERIFY(v->Modificado());
+    QVERIFY(v->Documento().Modificado());
 }
 
 void TestTotales::totalExistenteSeActualizaEnSuSitio()
@@ -147,8 +147,8 @@ void TestTotales::totalExistenteSeActualizaEnSuSitio()
     QCOMPARE(v.Filas(), (QStringList{QStringLiteral("0:01:00 A"), QStringLiteral("0:03:00 Total"),
                                      QStringLiteral("0:02:00 B")}));
     QCOMPARE(v.Seleccion(), 1);
-    QCOMPARE(v->TiempoPrevio(2), 180000);
-    QVERIFY(v->Modificado());
+    QCOMPARE(v->Documento().TiempoPrevio(2), 180000);
+    QVERIFY(v->Documento().Modificado());
 
     // A snapshot: it follows a change of A only when asked again.
     v->setTiempos(0, 600000);
@@ -158,7 +158,7 @@ void TestTotales::totalExistenteSeActualizaEnSuSitio()
     QCOMPARE(v.Filas(), (QStringList{QStringLiteral("0:10:00 A"), QStringLiteral("0:12:00 Total"),
                                      QStringLiteral("0:02:00 B")}));
     QCOMPARE(v.Seleccion(), 1);
-    QCOMPARE(v->NumLapsors(), 3);
+    QCOMPARE(v->Documento().NumLapsors(), 3);
 }
 
 void TestTotales::dosFilasTotalSoloLaDeAbajo()
@@ -170,7 +170,7 @@ void TestTotales::dosFilasTotalSoloLaDeAbajo()
              (QStringList{QStringLiteral("0:01:00 Total"), QStringLiteral("0:02:00 a"),
                           QStringLiteral("0:05:00 Total"), QStringLiteral("0:03:00 b")}));
     QCOMPARE(v.Seleccion(), 2);
-    QCOMPARE(v->NumLapsors(), 4);
+    QCOMPARE(v->Documento().NumLapsors(), 4);
 }
 
 void TestTotales::totalQueCorreSigueCorriendo()
@@ -180,9 +180,9 @@ void TestTotales::totalQueCorreSigueCorriendo()
     v.reloj.advance(7000);
     Totalizar(v);
     QCOMPARE(v->Tiempos(0), 60000);
-    QVERIFY(v->Lapsor(1).IsCounting());
+    QVERIFY(v->Documento().Lapsor(1).IsCounting());
     QCOMPARE(v.Corriendo(), QList<int>{0});
-    QCOMPARE(v->TiempoPrevio(1), 60000);
+    QCOMPARE(v->Documento().TiempoPrevio(1), 60000);
     v.reloj.advance(2000);
     v->tmrLapsors_Timer();
     QCOMPARE(v->Tiempos(0), 62000);

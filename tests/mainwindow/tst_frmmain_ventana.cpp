@@ -163,7 +163,7 @@ void TestVentana::intercambiarFilasMueveLaSeleccionConLaFila()
     QCOMPARE(v->List(0), QStringLiteral("b"));
     QCOMPARE(v->List(2), QStringLiteral("a"));
     QCOMPARE(list.ListIndex(), 2);
-    QVERIFY(v->Modificado());
+    QVERIFY(v->Documento().Modificado());
     // Item data travels with the row.
     QCOMPARE(v->Tiempos(2), 1000);
     QTest::mouseRelease(v->SuperficieLista(), Qt::LeftButton, {}, QPoint(60, int(2 * h + h / 2)));
@@ -177,7 +177,7 @@ void TestVentana::inicioYParada()
     v->Form_KeyDown(VK_SPACE, 0);
     QCOMPARE(v->Grid().Cell(1, 0), QStringLiteral("2"));
     QCOMPARE(v->TextoBoton(), QStringLiteral("Parada"));
-    QVERIFY2(!v->Modificado(), "starting alone does not mark the document");
+    QVERIFY2(!v->Documento().Modificado(), "starting alone does not mark the document");
     v.reloj.advance(2500);
     v->tmrLapsors_Timer();
     QCOMPARE(v->TextoTiempo(), QStringLiteral("0:00:02"));
@@ -185,7 +185,7 @@ void TestVentana::inicioYParada()
     QTest::mouseClick(v->BotonInicioParada(), Qt::LeftButton);
     QVERIFY(v->Grid().Cell(1, 0).isEmpty());
     QCOMPARE(v->TextoBoton(), QStringLiteral("Inicio"));
-    QVERIFY(v->Modificado());
+    QVERIFY(v->Documento().Modificado());
     QCOMPARE(v->Tiempos(0), 2500);
 }
 
