@@ -64,7 +64,7 @@ public:
     {
         QStringList filas;
         for (int32_t i = 0; i < w->ListCount(); ++i)
-            filas << w->Grid().Cell(3, i) + u' ' + w->Grid().Cell(2, i);
+            filas << w->Grid().Cell(Columna::Tiempo, i) + u' ' + w->Grid().Cell(Columna::Nombre, i);
         return filas;
     }
 
@@ -81,7 +81,7 @@ public:
     {
         QList<int> filas;
         for (int32_t i = 0; i < w->ListCount(); ++i) {
-            if (!w->Grid().Cell(1, i).isEmpty())
+            if (!w->Grid().Cell(Columna::Estado, i).isEmpty())
                 filas << i;
         }
         return filas;

@@ -100,15 +100,15 @@ void TestDiarioKill::horasDespues()
     QTRY_COMPARE(v.dialogos.Notificaciones.size(), 1);
     // The saved times plus the three hours, to the second.
     QCOMPARE(v->Tiempos(0), int32_t(600000 + 16000 + 3 * kHora));
-    QCOMPARE(v->Grid().Cell(3, 0), u"3:10:16"_s);
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), u"3:10:16"_s);
     QCOMPARE(v.Corriendo(), QList<int>{0});
     // The countdown whose zero passed finished once, with its notice and alarm.
     QCOMPARE(v.dialogos.Notificaciones.first().Msg, u"El lapsor horno ha finalizado."_s);
-    QCOMPARE(v->Grid().Cell(3, 2), u"0:00:00"_s);
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 2), u"0:00:00"_s);
     QCOMPARE(v.sonido.files.size(), 1);
     // The stopped ones as saved.
-    QCOMPARE(v->Grid().Cell(3, 1), u"1:00:00"_s);
-    QCOMPARE(v->Grid().Cell(3, 3), u"-5:00:00"_s);
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 1), u"1:00:00"_s);
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 3), u"-5:00:00"_s);
     for (int i = 0; i < 20; ++i) {
         v.reloj.advance(100);
         v->tmrLapsors_Timer();
@@ -165,7 +165,7 @@ void TestDiarioKill::matarEnCualquierMomento()
         QCOMPARE(v->Tiempos(a), int32_t(-50 * kHora + kDespues));
         QCOMPARE(v->Tiempos(c), int32_t(-70 * kHora + kDespues));
         QVERIFY2(v.Corriendo() == (QList<int>{qMin(a, c), qMax(a, c)}), qPrintable(cual));
-        QVERIFY2(v->Grid().Cell(1, b).isEmpty(), qPrintable(cual));
+        QVERIFY2(v->Grid().Cell(Columna::Estado, b).isEmpty(), qPrintable(cual));
     }
     // Kills landed in different saves, not all before the first one.
     qInfo("%lld different documents found after the kills", qlonglong(vistos.size()));

@@ -591,7 +591,7 @@ void TestAcciones::filaDesaparecidaBajoElDialogo()
     QCOMPARE(v.Filas(), filas);
     // Each row keeps its own timer.
     for (int i = 0; i < v->ListCount(); ++i)
-        QCOMPARE(v->Grid().Cell(3, i), TiempoATexto(v->Tiempos(i)));
+        QCOMPARE(v->Grid().Cell(Columna::Tiempo, i), TiempoATexto(v->Tiempos(i)));
 }
 
 void TestAcciones::borrarSoloElLapsorConfirmado()

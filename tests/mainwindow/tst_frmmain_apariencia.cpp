@@ -98,7 +98,7 @@ void TestApariencia::columnaDeTiempoCabe()
     VentanaPrueba v({tiempo + QStringLiteral(" a"), QStringLiteral("0:00:00 b")});
     frmMain& w = *v;
     QVERIFY(Mostrar(w));
-    QCOMPARE(w.Grid().Cell(3, 0), tiempo);
+    QCOMPARE(w.Grid().Cell(Columna::Tiempo, 0), tiempo);
     v.Seleccionar(1);
     const PictureBox& lista = *w.SuperficieLista();
     const CFlexBar& fb = w.Grid().FB;

@@ -185,7 +185,7 @@ void TestDiarioVentana::noSeEscribeEnCadaTick()
         if (i % 10 == 0)
             v->tmrGuardar_Timer();
     }
-    QCOMPARE(v->Grid().Cell(3, 0), u"0:10:14"_s);
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), u"0:10:14"_s);
     QVERIFY2(!QFileInfo::exists(RutaDiarioDe(v)), "written by a tick");
 
     // The autosave writes it before the document, naming both versions.
@@ -280,7 +280,7 @@ void TestDiarioVentana::reabrirTrasMatar()
         const int32_t caido = int32_t(3 * kHora + 60000);
         QCOMPARE(v->Tiempos(0), 600000 + 16500 + caido);
         QCOMPARE(v->Tiempos(2), -5 * int32_t(kHora) + 16500 + caido);
-        QCOMPARE(v->Grid().Cell(3, 0), u"3:11:16"_s);
+        QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), u"3:11:16"_s);
         QCOMPARE(v->Tiempos(1), int32_t(kHora) + 1000);
         // Counting on from there by the tick, and the journal current again.
         v.reloj.advance(1000);
@@ -315,7 +315,7 @@ void TestDiarioVentana::cuentaAtrasQuePasoDeCeroFinalizaUnaVez()
     // Stopped at zero, where it would have stopped with the program running.
     QCOMPARE(v.Corriendo(), QList<int>{1});
     QCOMPARE(v->Tiempos(0), 0);
-    QCOMPARE(v->Grid().Cell(3, 0), u"0:00:00"_s);
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), u"0:00:00"_s);
     QCOMPARE(v->Tiempos(1), int32_t(16000 + 3 * kHora));
 
     for (int i = 0; i < 30; ++i)

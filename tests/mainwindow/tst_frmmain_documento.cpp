@@ -21,7 +21,7 @@ QStringList Filas(const frmMain& w)
 {
     QStringList filas;
     for (int32_t i = 0; i < w.ListCount(); ++i)
-        filas << w.Grid().Cell(3, i) + u'|' + w.Grid().Cell(2, i);
+        filas << w.Grid().Cell(Columna::Tiempo, i) + u'|' + w.Grid().Cell(Columna::Nombre, i);
     return filas;
 }
 
@@ -231,7 +231,7 @@ void TestDocumento::windows1252SeLeeYSeEscribeEnUtf8()
 void TestDocumento::tiempoEditadoAManoSeMuestraTalCual()
 {
     VentanaPrueba v({QStringLiteral("90 Té")});
-    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("90"));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("90"));
     QCOMPARE(v->Tiempos(0), 90000);
     // The label shows the opened row at once, with no wake armed for it.
     QCOMPARE(v->TextoTiempo(), QStringLiteral("90"));
@@ -322,7 +322,7 @@ void TestDocumento::lapsorCorriendoSeGuardaEnSegundosEnterosYVuelveParado()
     v.Abrir();
     QCOMPARE(v->Tiempos(0), -1000);
     QVERIFY(!v->Documento().Lapsor(v->Grid().ODL.ItemData(0)).IsCounting());
-    QVERIFY(v->Grid().Cell(1, 0).isEmpty());
+    QVERIFY(v->Grid().Cell(Columna::Estado, 0).isEmpty());
 }
 
 void TestDocumento::noAutoSaveNuncaEscribe()
@@ -475,8 +475,8 @@ void TestDocumento::nombreConTabuladorSeGuardaConBlanco()
     };
     v->Comando(QStringLiteral("nuevo"), {});
     QCOMPARE(v->ListCount(), 2);
-    QCOMPARE(v->Grid().Cell(2, 1), QStringLiteral("uno dos  tres"));
-    QCOMPARE(v->Grid().Cell(3, 1), QStringLiteral("0:00:00"));
+    QCOMPARE(v->Grid().Cell(Columna::Nombre, 1), QStringLiteral("uno dos  tres"));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 1), QStringLiteral("0:00:00"));
     v->Guardar();
     QCOMPARE(v.Leer(), QByteArray("2\r\n0:00:00 a\r\n0:00:00 uno dos  tres\r\n"));
 }

@@ -492,14 +492,14 @@ void TestEntrada::pulsarDuranteUnArrastreNoArrancaNiPara()
 {
     VentanaPrueba v(kTres);
     Mostrar(v);
-    QTest::mousePress(v->SuperficieLista(), Qt::LeftButton, {}, EnCelda(v, 2, 0));
+    QTest::mousePress(v->SuperficieLista(), Qt::LeftButton, {}, EnCelda(v, Columna::Nombre, 0));
     QCOMPARE(v->FilaArrastre(), 0);
     v.Marcar();
-    QTest::mousePress(v->SuperficieLista(), Qt::MiddleButton, {}, EnCelda(v, 1, 2));
+    QTest::mousePress(v->SuperficieLista(), Qt::MiddleButton, {}, EnCelda(v, Columna::Estado, 2));
     QVERIFY(v.Corriendo().isEmpty());
     QCOMPARE(v.Efectos(), QStringList{QStringLiteral("seleccion 2")});
-    QTest::mouseRelease(v->SuperficieLista(), Qt::MiddleButton, {}, EnCelda(v, 1, 2));
-    QTest::mouseRelease(v->SuperficieLista(), Qt::LeftButton, {}, EnCelda(v, 1, 2));
+    QTest::mouseRelease(v->SuperficieLista(), Qt::MiddleButton, {}, EnCelda(v, Columna::Estado, 2));
+    QTest::mouseRelease(v->SuperficieLista(), Qt::LeftButton, {}, EnCelda(v, Columna::Estado, 2));
     QCOMPARE(v->FilaArrastre(), -1);
 }
 
@@ -508,14 +508,14 @@ void TestEntrada::arrastrarUnaFila()
     VentanaPrueba v(Filas(5));
     Mostrar(v);
     PictureBox* lista = v->SuperficieLista();
-    QTest::mousePress(lista, Qt::LeftButton, {}, EnCelda(v, 2, 0));
+    QTest::mousePress(lista, Qt::LeftButton, {}, EnCelda(v, Columna::Nombre, 0));
     QCOMPARE(v->FilaArrastre(), 0);
     QVERIFY(!v->Documento().Modificado());
     const QStringList r = Filas(5);
-    QTest::mouseMove(lista, EnCelda(v, 2, 1));
+    QTest::mouseMove(lista, EnCelda(v, Columna::Nombre, 1));
     QCOMPARE(v.Filas(), (QStringList{r[1], r[0], r[2], r[3], r[4]}));
-    QTest::mouseMove(lista, EnCelda(v, 2, 2));
-    QTest::mouseMove(lista, EnCelda(v, 2, 3));
+    QTest::mouseMove(lista, EnCelda(v, Columna::Nombre, 2));
+    QTest::mouseMove(lista, EnCelda(v, Columna::Nombre, 3));
     const QStringList abajo{r[1], r[2], r[3], r[0], r[4]};
     QCOMPARE(v.Filas(), abajo);
     QCOMPARE(v.Seleccion(), 3);
@@ -525,16 +525,16 @@ void TestEntrada::arrastrarUnaFila()
     QCOMPARE(v->Grid().ODL.ItemData(3), 1);
 
     // Below the last row the dragged row stays where it is.
-    QTest::mouseMove(lista, QPoint(EnCelda(v, 2, 0).x(), lista->height() + 10));
+    QTest::mouseMove(lista, QPoint(EnCelda(v, Columna::Nombre, 0).x(), lista->height() + 10));
     QCOMPARE(v.Filas(), abajo);
     // Back up two rows at once.
-    QTest::mouseMove(lista, EnCelda(v, 2, 1));
+    QTest::mouseMove(lista, EnCelda(v, Columna::Nombre, 1));
     QCOMPARE(v.Filas(), (QStringList{r[1], r[0], r[2], r[3], r[4]}));
     QCOMPARE(v.Seleccion(), 1);
 
-    QTest::mouseRelease(lista, Qt::LeftButton, {}, EnCelda(v, 2, 1));
+    QTest::mouseRelease(lista, Qt::LeftButton, {}, EnCelda(v, Columna::Nombre, 1));
     QCOMPARE(v->FilaArrastre(), -1);
-    QTest::mouseMove(lista, EnCelda(v, 2, 4));
+    QTest::mouseMove(lista, EnCelda(v, Columna::Nombre, 4));
     QCOMPARE(v.Filas(), (QStringList{r[1], r[0], r[2], r[3], r[4]}));
     QVERIFY(v.Corriendo().isEmpty());
 }
@@ -544,12 +544,12 @@ void TestEntrada::arrastrarConElBotonDerechoNoMueve()
     VentanaPrueba v(Filas(5));
     Mostrar(v);
     PictureBox* lista = v->SuperficieLista();
-    QTest::mousePress(lista, Qt::RightButton, {}, EnCelda(v, 2, 0));
+    QTest::mousePress(lista, Qt::RightButton, {}, EnCelda(v, Columna::Nombre, 0));
     QCOMPARE(v->FilaArrastre(), -1);
-    QTest::mouseMove(lista, EnCelda(v, 2, 3));
+    QTest::mouseMove(lista, EnCelda(v, Columna::Nombre, 3));
     QCOMPARE(v.Filas(), Filas(5));
     QVERIFY(!v->Documento().Modificado());
-    QTest::mouseRelease(lista, Qt::RightButton, {}, EnCelda(v, 2, 3));
+    QTest::mouseRelease(lista, Qt::RightButton, {}, EnCelda(v, Columna::Nombre, 3));
 }
 
 void TestEntrada::arrastreTerminaAlAbrirseUnDialogo()
@@ -559,17 +559,17 @@ void TestEntrada::arrastreTerminaAlAbrirseUnDialogo()
     VentanaPrueba v(kTres);
     Mostrar(v);
     PictureBox* lista = v->SuperficieLista();
-    QTest::mousePress(lista, Qt::LeftButton, {}, EnCelda(v, 2, 2));
+    QTest::mousePress(lista, Qt::LeftButton, {}, EnCelda(v, Columna::Nombre, 2));
     QCOMPARE(v->FilaArrastre(), 2);
     v.dialogos.Respuestas = {6};
     v->Form_KeyDown(VK_DELETE, 0);
     QCOMPARE(v.Nombres(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     QCOMPARE(v->FilaArrastre(), -1);
-    QTest::mouseMove(lista, EnCelda(v, 2, 0));
+    QTest::mouseMove(lista, EnCelda(v, Columna::Nombre, 0));
     QCOMPARE(v.Filas(), (QStringList{QStringLiteral("0:00:00 a"), QStringLiteral("0:00:05 b")}));
     QCOMPARE(v->Grid().ODL.ItemData(0), 1);
     QCOMPARE(v->Grid().ODL.ItemData(1), 2);
-    QTest::mouseRelease(lista, Qt::LeftButton, {}, EnCelda(v, 2, 0));
+    QTest::mouseRelease(lista, Qt::LeftButton, {}, EnCelda(v, Columna::Nombre, 0));
 }
 
 void TestEntrada::clicDerechoSeleccionaYAbreElMenuAlSoltar()
@@ -577,7 +577,7 @@ void TestEntrada::clicDerechoSeleccionaYAbreElMenuAlSoltar()
     VentanaPrueba v(kTres);
     Mostrar(v);
     PictureBox* lista = v->SuperficieLista();
-    const QPoint punto = EnCelda(v, 2, 2) + QPoint(7, 3);
+    const QPoint punto = EnCelda(v, Columna::Nombre, 2) + QPoint(7, 3);
     QTest::mousePress(lista, Qt::RightButton, {}, punto);
     QCOMPARE(v.Seleccion(), 2);
     QVERIFY(v.dialogos.Menus.isEmpty());
@@ -602,7 +602,7 @@ void TestEntrada::dobleClicEnUnaFilaLaEdita()
 {
     VentanaPrueba v(kTres);
     Mostrar(v);
-    VentanaPrueba::DobleClic(v->SuperficieLista(), Qt::LeftButton, EnCelda(v, 2, 1));
+    VentanaPrueba::DobleClic(v->SuperficieLista(), Qt::LeftButton, EnCelda(v, Columna::Nombre, 1));
     QCOMPARE(v.dialogos.Ediciones.size(), 1);
     QCOMPARE(v.dialogos.Ediciones[0].Nombre, QStringLiteral("b"));
     QCOMPARE(v.dialogos.Ediciones[0].Tiempo, 5000);

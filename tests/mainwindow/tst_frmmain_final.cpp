@@ -115,7 +115,7 @@ void TestFinal::paraEnCeroExacto()
     QVERIFY(!v->Documento().Lapsor(1).IsCounting());
     QCOMPARE(v->Tiempos(0), 0);
     QCOMPARE(v->Documento().TiempoPrevio(1), 0);
-    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("0:00:00"));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("0:00:00"));
 
     // Two minutes less is exactly two minutes of countdown.
     v.dialogos.AlEditar = [](QString&, int32_t& t) {
@@ -124,7 +124,7 @@ void TestFinal::paraEnCeroExacto()
     };
     v->Comando(QStringLiteral("restar"), {});
     QCOMPARE(v->Tiempos(0), -120000);
-    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("-0:02:00"));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("-0:02:00"));
 }
 
 void TestFinal::finalesSeJuntanEnUnAviso_data()
@@ -252,7 +252,7 @@ void TestFinal::reiniciar()
     QVERIFY2(v->Documento().Lapsor(v->Grid().ODL.ItemData(1)).Time() == -3000, "the other timer is left");
     if (!reinicia)
         return;
-    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("-0:00:05"));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("-0:00:05"));
     QVERIFY(v->Documento().Modificado());
     // And it rings again at zero, and can be restarted again from the same start.
     Correr(*v, v.reloj, 6000);
@@ -335,7 +335,7 @@ void TestFinal::finBajoUnDialogo()
     QVERIFY(!n.IsOpen());
     QStringList hay;
     for (int32_t i = 0; i < v.w->ListCount(); ++i)
-        hay << v.w->Grid().Cell(3, i) + u' ' + v.w->Grid().Cell(2, i);
+        hay << v.w->Grid().Cell(Columna::Tiempo, i) + u' ' + v.w->Grid().Cell(Columna::Nombre, i);
     QCOMPARE(hay, filas);
     QCOMPARE(v.sonido.files.size(), 1);
 }

@@ -141,8 +141,8 @@ void TestOrden::ordenar()
     QCOMPARE(v->Documento().Modificado(), filas != lineas);
     // Markers and slots travel with their rows.
     for (int i = 0; i < v->ListCount(); ++i) {
-        QCOMPARE(v->Grid().Cell(3, i), TiempoATexto(v->Tiempos(i)));
-        QCOMPARE(!v->Grid().Cell(1, i).isEmpty(),
+        QCOMPARE(v->Grid().Cell(Columna::Tiempo, i), TiempoATexto(v->Tiempos(i)));
+        QCOMPARE(!v->Grid().Cell(Columna::Estado, i).isEmpty(),
                  v->Documento().Lapsor(v->Grid().ODL.ItemData(i)).IsCounting());
     }
     QCOMPARE(v.Corriendo().size(), corriendo.size());

@@ -89,14 +89,14 @@ void TestTick::cuentaAtrasTerminaEnCero()
     Correr(v, 4900);
     QVERIFY(v.dialogos.Notificaciones.isEmpty());
     QVERIFY(v->Documento().Lapsor(1).IsCounting());
-    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("-0:00:01"));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("-0:00:01"));
 
     v.reloj.advance(100);
     v->tmrLapsors_Timer();
     QVERIFY(!v->Documento().Lapsor(1).IsCounting());
-    QVERIFY(v->Grid().Cell(1, 0).isEmpty());
+    QVERIFY(v->Grid().Cell(Columna::Estado, 0).isEmpty());
     QCOMPARE(v->Tiempos(0), 0);
-    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("0:00:00"));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("0:00:00"));
     QCOMPARE(v->TextoBoton(), QStringLiteral("Inicio"));
     QVERIFY(v->Documento().Modificado());
     QCOMPARE(v.dialogos.Notificaciones.size(), 1);
@@ -123,7 +123,7 @@ void TestTick::lapsorPositivoNuncaSuena()
         v.reloj.advance(3600 * 1000);
         v->tmrLapsors_Timer();
     }
-    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("3:59:59"));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("3:59:59"));
     QVERIFY(v.dialogos.Notificaciones.isEmpty());
     QVERIFY(v.sonido.files.isEmpty());
 }
@@ -198,7 +198,7 @@ void TestTick::sumarAUnaCuentaAtrasQueCorreNoSuena()
     QCOMPARE(v->Tiempos(0), 10000);
     QVERIFY(v->Documento().Lapsor(1).IsCounting());
     Correr(v, 2000);
-    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("0:00:12"));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("0:00:12"));
     QVERIFY(v.dialogos.Notificaciones.isEmpty());
     QVERIFY(v.sonido.files.isEmpty());
 }
@@ -231,7 +231,7 @@ void TestTick::suspensionDelEquipo()
     v->tmrLapsors_Timer();
     QCOMPARE(v.dialogos.Notificaciones.size(), 1);
     QCOMPARE(v->Tiempos(0), 0);
-    QCOMPARE(v->Grid().Cell(3, 1), QStringLiteral("1:00:01"));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 1), QStringLiteral("1:00:01"));
 }
 
 void TestTick::cercaDelLimiteSeSatura()
@@ -241,7 +241,7 @@ void TestTick::cercaDelLimiteSeSatura()
     v.reloj.advance(3600 * 1000);
     v->tmrLapsors_Timer();
     QCOMPARE(v->Tiempos(0), std::numeric_limits<int32_t>::max());
-    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("596:31:23"));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("596:31:23"));
     QVERIFY(v.dialogos.Notificaciones.isEmpty());
 }
 
@@ -251,18 +251,18 @@ void TestTick::soloLasFilasQueCorrenSeReescriben()
     v->Form_KeyDown(VK_DOWN, 0);
     v->Form_KeyDown(VK_SPACE, 0);
     Correr(v, 1000);
-    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("90"));
-    QCOMPARE(v->Grid().Cell(3, 1), QStringLiteral("0:00:01"));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("90"));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 1), QStringLiteral("0:00:01"));
 }
 
 void TestTick::tiempoEscritoAManoSeReescribeAlEmpezar()
 {
     VentanaPrueba v({QStringLiteral("90 a mano")});
     v->tmrLapsors_Timer();
-    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("90"));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("90"));
     v->Form_KeyDown(VK_SPACE, 0);
     v->tmrLapsors_Timer();
-    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("0:01:30"));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("0:01:30"));
 }
 
 void TestTick::celdaSigueAlTiempoEnCadaTick_data()
@@ -285,7 +285,7 @@ void TestTick::celdaSigueAlTiempoEnCadaTick()
         for (const uint32_t paso : pasos) {
             v.reloj.advance(paso);
             v->tmrLapsors_Timer();
-            QCOMPARE(v->Grid().Cell(3, 0), TiempoATexto(v->Tiempos(0)));
+            QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), TiempoATexto(v->Tiempos(0)));
         }
     }
 }
@@ -296,14 +296,14 @@ void TestTick::celdaCambiadaDentroDelMismoSegundoSeReescribe()
     v->Form_KeyDown(VK_SPACE, 0);
     v.reloj.advance(100);
     v->tmrLapsors_Timer();
-    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("0:00:10"));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("0:00:10"));
     // Set back into the second before; the next tick is in the same second
     // as the one before the change, yet the cell must follow the time.
     v->setTiempos(0, 9950);
-    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("0:00:09"));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("0:00:09"));
     v.reloj.advance(100);
     v->tmrLapsors_Timer();
-    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("0:00:10"));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("0:00:10"));
 }
 
 void TestTick::filaSeReescribeSoloAlCambiarDeSegundo()
@@ -318,7 +318,7 @@ void TestTick::filaSeReescribeSoloAlCambiarDeSegundo()
     Correr(v, 900);
     QCOMPARE(filas.count(), 0);
     Correr(v, 100);
-    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("0:00:01"));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("0:00:01"));
     QCOMPARE(filas.count(), 1);
     QCOMPARE(filas.first().at(4).toInt(), 0);
 }
@@ -362,18 +362,18 @@ void TestTick::proximoDespertarDeUnLapsor()
     QCOMPARE(EsperaDesde(v, inicio), int64_t(0));
     v->tmrLapsors_Timer();
     QCOMPARE(EsperaDesde(v, inicio), espera);
-    const QString antes = v->Grid().Cell(3, 0);
+    const QString antes = v->Grid().Cell(Columna::Tiempo, 0);
 
     // Woken early (another timer of the process, a spurious wake-up): nothing
     // changes and the plan stands.
     v.reloj.advance(uint32_t(espera) - 1);
     v->tmrLapsors_Timer();
-    QCOMPARE(v->Grid().Cell(3, 0), antes);
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), antes);
     QCOMPARE(EsperaDesde(v, inicio), espera);
 
     v.reloj.advance(1);
     v->tmrLapsors_Timer();
-    QCOMPARE(v->Grid().Cell(3, 0), celda);
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), celda);
     QCOMPARE(v->TextoTiempo(), celda);
     if (v->Documento().Lapsor(1).IsCounting())
         QCOMPARE(EsperaDesde(v, inicio), espera + 1000);
@@ -435,7 +435,7 @@ void TestTick::cuentaAtrasDespiertaEnSuCero()
     const uint32_t cero = v.reloj.now() + 2000;
     v->tmrLapsors_Timer();
     QVERIFY(Despertar(v));
-    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("-0:00:01"));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("-0:00:01"));
     // The wake is planned for the zero instant itself, not a tick after it.
     QCOMPARE(v->ProximoDespertar(), std::optional<uint32_t>(cero));
     v.reloj.set(cero - 1);
@@ -445,7 +445,7 @@ void TestTick::cuentaAtrasDespiertaEnSuCero()
     QCOMPARE(v.reloj.now(), cero);
     QCOMPARE(v.dialogos.Notificaciones.size(), 1);
     QCOMPARE(v.sonido.files.size(), 1);
-    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("0:00:00"));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("0:00:00"));
     QVERIFY(!v->Documento().Lapsor(1).IsCounting());
     // Stopped by its finish, nothing runs: the wake that follows plans none.
     QVERIFY(Despertar(v));
@@ -518,7 +518,7 @@ void TestTick::tiempoCambiadoAlCorrerCambiaElPlan()
     v->tmrLapsors_Timer();
     QCOMPARE(EsperaDesde(v, v.reloj.now()), int64_t(50));
     QVERIFY(Despertar(v));
-    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("0:00:10"));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("0:00:10"));
 }
 
 void TestTick::tituloMinimizadoSigueAlDespertar()
@@ -559,16 +559,16 @@ void TestTick::suspensionPoneTodoAlDiaYSigue()
     QCOMPARE(v.dialogos.Notificaciones.size(), 1);
     QCOMPARE(v.dialogos.Notificaciones.first().Msg,
              QStringLiteral("El lapsor horno ha finalizado."));
-    QCOMPARE(v->Grid().Cell(3, 1), TiempoATexto(v->Tiempos(1)));
-    QCOMPARE(v->Grid().Cell(3, 2), TiempoATexto(v->Tiempos(2)));
-    QCOMPARE(v->Grid().Cell(3, 2), QStringLiteral("-1:00:00"));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 1), TiempoATexto(v->Tiempos(1)));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 2), TiempoATexto(v->Tiempos(2)));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 2), QStringLiteral("-1:00:00"));
     // The plan goes on from the new time: each row at its own next second.
     for (int i = 0; i < 4; ++i) {
         const uint32_t ahora = v.reloj.now();
         QVERIFY(Despertar(v));
         QVERIFY(v.reloj.now() - ahora <= 1000);
-        QCOMPARE(v->Grid().Cell(3, 1), TiempoATexto(v->Tiempos(1)));
-        QCOMPARE(v->Grid().Cell(3, 2), TiempoATexto(v->Tiempos(2)));
+        QCOMPARE(v->Grid().Cell(Columna::Tiempo, 1), TiempoATexto(v->Tiempos(1)));
+        QCOMPARE(v->Grid().Cell(Columna::Tiempo, 2), TiempoATexto(v->Tiempos(2)));
     }
     QCOMPARE(v.dialogos.Notificaciones.size(), 1);
 
@@ -576,7 +576,7 @@ void TestTick::suspensionPoneTodoAlDiaYSigue()
     // before seems to lie in the future, yet every row is brought up to date.
     v.reloj.advance(30u * 24 * 3600 * 1000);
     v->tmrLapsors_Timer();
-    QCOMPARE(v->Grid().Cell(3, 1), TiempoATexto(v->Tiempos(1)));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 1), TiempoATexto(v->Tiempos(1)));
     QCOMPARE(v.dialogos.Notificaciones.size(), 2);
     QVERIFY(uint32_t(*v->ProximoDespertar() - v.reloj.now()) <= 1000);
 }

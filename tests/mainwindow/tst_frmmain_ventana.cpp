@@ -175,7 +175,7 @@ void TestVentana::inicioYParada()
     VentanaPrueba v({QStringLiteral("0:00:00 a")});
     QCOMPARE(v->TextoBoton(), QStringLiteral("Inicio"));
     v->Form_KeyDown(VK_SPACE, 0);
-    QCOMPARE(v->Grid().Cell(1, 0), QStringLiteral("2"));
+    QCOMPARE(v->Grid().Cell(Columna::Estado, 0), QStringLiteral("2"));
     QCOMPARE(v->TextoBoton(), QStringLiteral("Parada"));
     QVERIFY2(!v->Documento().Modificado(), "starting alone does not mark the document");
     v.reloj.advance(2500);
@@ -183,7 +183,7 @@ void TestVentana::inicioYParada()
     QCOMPARE(v->TextoTiempo(), QStringLiteral("0:00:02"));
 
     QTest::mouseClick(v->BotonInicioParada(), Qt::LeftButton);
-    QVERIFY(v->Grid().Cell(1, 0).isEmpty());
+    QVERIFY(v->Grid().Cell(Columna::Estado, 0).isEmpty());
     QCOMPARE(v->TextoBoton(), QStringLiteral("Inicio"));
     QVERIFY(v->Documento().Modificado());
     QCOMPARE(v->Tiempos(0), 2500);
