@@ -15,12 +15,16 @@
 #include <memory>
 
 // A main window on a document of the given lines, with its dialogs answered by
-// the test, a fake clock and a recording sound.
+// the test (or the real ones), a fake clock and a recording sound.
 class VentanaPrueba {
 public:
+    enum class Dialogos { DeLaPrueba, Reales };
+
     // lineas: the timer lines of the document ("0:05:00 Pasta"); switches are
     // put before the document argument ("-noautosave").
-    explicit VentanaPrueba(const QStringList& lineas = {}, const QString& switches = {})
+    explicit VentanaPrueba(const QStringList& lineas = {}, const QString& switches = {},
+                           Dialogos cuales = Dialogos::DeLaPrueba)
+        : m_dialogosReales(cuales == Dialogos::Reales)
     {
         QVERIFY(dir.isValid());
         ruta = dir.filePath(QStringLiteral("lapsors.txt"));
@@ -187,10 +191,11 @@ private:
     {
         w.reset();
         ParseCmdLine(linea);
-        w = std::make_unique<frmMain>(&dialogos);
+        w = std::make_unique<frmMain>(m_dialogosReales ? nullptr : &dialogos);
         QObject::connect(w.get(), &frmMain::Cerrada, [this] { ++cierres; });
     }
 
+    bool m_dialogosReales = false;
     QStringList m_filas;
     QList<int> m_corriendo;
     int m_seleccion = -1;

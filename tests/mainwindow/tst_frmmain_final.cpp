@@ -50,19 +50,12 @@ bool Inactiva()
 }
 
 // The real main window with the real dialogs, on a document of its own.
-struct VentanaReal {
+struct VentanaReal : VentanaPrueba {
     explicit VentanaReal(const QStringList& lineas)
+        : VentanaPrueba(lineas, QStringLiteral("-noautosave"), Dialogos::Reales)
     {
-        const QString ruta = dir.filePath(QStringLiteral("lapsors.txt"));
-        QFile f(ruta);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(QString::number(lineas.size()).toUtf8() + "\r\n" +
-                    lineas.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
-        f.close();
-        ParseCmdLine(QStringLiteral("-noautosave \"") + ruta + u'"');
         // The user is in Lapsor, in the dialog or menu the test opens.
         SetApplicationActiveSource(&Activa);
-        w = std::make_unique<frmMain>();
         w->show();
     }
     ~VentanaReal()
@@ -70,10 +63,6 @@ struct VentanaReal {
         frmNotify::Instance().Cerrar();
         w.reset();
     }
-    FakeClock reloj{1000000};
-    RecordingSound sonido;
-    QTemporaryDir dir;
-    std::unique_ptr<frmMain> w;
 };
 
 using Paso = std::function<void(frmMain&)>;
@@ -333,10 +322,7 @@ void TestFinal::finBajoUnDialogo()
     v.w->Comando(comando, {});
     QVERIFY(paso);
     QVERIFY(!n.IsOpen());
-    QStringList hay;
-    for (int32_t i = 0; i < v.w->ListCount(); ++i)
-        hay << v.w->Grid().Cell(Columna::Tiempo, i) + u' ' + v.w->Grid().Cell(Columna::Nombre, i);
-    QCOMPARE(hay, filas);
+    QCOMPARE(v.Filas(), filas);
     QCOMPARE(v.sonido.files.size(), 1);
 }
 
