@@ -68,6 +68,18 @@ int32_t EstadoDocumento::NuevoSlot()
     return m_numLapsors;
 }
 
+void EstadoDocumento::Reservar(int32_t filas)
+{
+    if (filas <= 0)
+        return;
+    m_slotDeFila.reserve(m_slotDeFila.size() + size_t(filas));
+    const int64_t huecos = int64_t(m_numLapsors) + filas;
+    if (huecos > Capacidad()) {
+        m_lapsors.resize(size_t(huecos) + 1);
+        m_tiemposPrevios.resize(size_t(huecos) + 1, 0);
+    }
+}
+
 int32_t EstadoDocumento::Cargar(int32_t tiempo)
 {
     const int32_t slot = NuevoSlot();

@@ -46,6 +46,9 @@ public:
     // A row at the end as the file gives it: a stopped timer at the time, not
     // a change. Returns the row.
     int32_t Cargar(int32_t tiempo);
+    // Room for that many more rows and their timers at once, for a large
+    // document about to be read.
+    void Reservar(int32_t filas);
 
     // Changes; each raises the flag and emits Cambio.
     // A new slot with a stopped timer at zero and no row; returns the slot.

@@ -164,8 +164,8 @@ void frmMain::PreguntarDiario()
                     continue;
                 const TiempoRestaurado t = CalcularTiempoRestaurado(p.Registro.Entradas[entrada],
                                                                     p.Registro.Escrito, ahora);
-                // Set on the running timer, as the start takes the time it
-                // starts from for its last look.
+                // The timer is set once it runs: a start takes the time it
+                // starts from as its last look, and the journal's must stand.
                 ODG.setCell(Columna::Tiempo, row, TiempoATexto(t.Tiempo));
                 IniciarParar(row);
                 m_estado.Restaurar(row, t.Tiempo, t.TiempoPrevio);

@@ -108,8 +108,12 @@ void frmMain::RehacerPlan(uint32_t ahora)
     m_plan.clear();
     m_planInicio = 0;
     const cOwnerDrawnList& list = ODG.ODL;
+    // The list's generation is only right while its item data follows the
+    // document's rows.
+    Q_ASSERT(list.ListCount() == m_estado.Filas());
     for (int32_t fila = 0, n = list.ListCount(); fila < n; ++fila) {
         const int32_t slot = Slot(fila);
+        Q_ASSERT(list.ItemData(fila) == slot);
         if (slot != 0 && m_estado.Lapsor(slot).IsCounting())
             m_plan.push_back({ahora, slot, fila});
     }

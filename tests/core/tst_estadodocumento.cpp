@@ -259,9 +259,15 @@ void TestEstadoDocumento::losSlotsNoSeReutilizan()
     // A reopen too: what is kept per slot must not pass to the new rows.
     Leer(d, {1, 2});
     vistos << d.Slot(0) << d.Slot(1);
-    // Past the first room of the table, every timer is kept.
-    for (int32_t i = 0; i < 25; ++i)
+    // Past the first room of the table, grown one slot at a time and made
+    // room for at once, every timer is kept.
+    for (int32_t i = 0; i < 25; ++i) {
+        if (i == 12) {
+            d.Reservar(100);
+            QVERIFY(d.Capacidad() >= d.NumLapsors() + 100);
+        }
         vistos << d.Slot(d.Agregar(i * 1000));
+    }
     QCOMPARE(QSet<int32_t>(vistos.begin(), vistos.end()).size(), vistos.size());
     QVERIFY(!vistos.contains(0));
     QVERIFY(d.Capacidad() >= d.NumLapsors());

@@ -122,7 +122,7 @@ void TestAcciones::nuevo()
     QCOMPARE(v.Filas(), kTres + QStringList{fila});
     QCOMPARE(v.Seleccion(), 3);
     QVERIFY(v.Corriendo().isEmpty());
-    const int32_t slot = v->Grid().ODL.ItemData(3);
+    const int32_t slot = v->Documento().Slot(3);
     QCOMPARE(slot, 4);
     QCOMPARE(v->Documento().NumLapsors(), 4);
     QCOMPARE(v->Documento().Lapsor(slot).Time(), tiempo);
@@ -147,7 +147,7 @@ void TestAcciones::nuevoTrasBorrarProponeElMismoNumero()
     // Slots are never reused: the next timer gets a fresh one.
     v.dialogos.AlEditar = Aceptar(QStringLiteral("Lapsor 3"), 0);
     v->Form_KeyDown(VK_INSERT, 0);
-    QCOMPARE(v->Grid().ODL.ItemData(2), 4);
+    QCOMPARE(v->Documento().Slot(2), 4);
 }
 
 void TestAcciones::nuevaCuentaAtrasTerminaEnCero()
@@ -435,14 +435,14 @@ void TestAcciones::flotar()
     QFETCH(int, seleccion);
     VentanaPrueba v(lineas);
     v.Seleccionar(fila);
-    const int32_t slot = v->Grid().ODL.ItemData(fila);
+    const int32_t slot = v->Documento().Slot(fila);
     const QStringList antes = v.Nombres();
     VentanaPrueba::Item(v->MenuContexto(), QStringLiteral("&Flotar"))->trigger();
     QCOMPARE(v.Nombres(), antes); // queued, not yet carried out
     v.Drenar();
     QCOMPARE(v.Nombres(), nombres);
     QCOMPARE(v.Seleccion(), seleccion);
-    QCOMPARE(v->Grid().ODL.ItemData(seleccion), slot);
+    QCOMPARE(v->Documento().Slot(seleccion), slot);
     QCOMPARE(v->Documento().Modificado(), seleccion != fila);
     QVERIFY(v.dialogos.Ediciones.isEmpty());
     QVERIFY(v.dialogos.Mensajes.isEmpty());

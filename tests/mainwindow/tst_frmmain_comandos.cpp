@@ -92,14 +92,15 @@ void TestComandos::menus_data()
 {
     QTest::addColumn<bool>("organizar");
     QTest::addColumn<QStringList>("items"); // caption|visible, "-" for a separator
-    QTest::newRow("organiser") << true << QStringList{QStringLiteral("&Nuevo lapsor\tInsert|1"),
-                                                      QStringLiteral("&Editar lapsor\tIntro|1"),
-                                                      QStringLiteral("&Eliminar lapsor\tSupr|1"),
-                                                      QStringLiteral("Re&iniciar|1"),
-                                                      QStringLiteral("-|1"),
-                                                      QStringLiteral("Calcular &total|1"),
-                                                      QStringLiteral("-|0"),
-                                                      QStringLiteral("&Minimizar ventana\tEsc|0")};
+    QTest::newRow("organiser") << true
+                               << QStringList{QStringLiteral("&Nuevo lapsor\tInsert|1"),
+                                              QStringLiteral("&Editar lapsor\tIntro|1"),
+                                              QStringLiteral("&Eliminar lapsor\tSupr|1"),
+                                              QStringLiteral("Re&iniciar|1"),
+                                              QStringLiteral("-|1"),
+                                              QStringLiteral("Calcular &total|1"),
+                                              QStringLiteral("-|0"),
+                                              QStringLiteral("&Minimizar ventana\tEsc|0")};
     QTest::newRow("context") << false
                              << QStringList{QStringLiteral("&Sumar tiempo...\t+|1"),
                                             QStringLiteral("&Restar tiempo...\t\u2212|1"),

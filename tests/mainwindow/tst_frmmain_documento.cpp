@@ -190,8 +190,8 @@ void TestDocumento::abreLineasTalCual()
     QVERIFY(!v->Documento().Modificado());
     QCOMPARE(v->Grid().ODL.ListIndex(), filas.isEmpty() ? -1 : 0);
     for (int32_t i = 0; i < v->ListCount(); ++i) {
-        QVERIFY(!v->Documento().Lapsor(v->Grid().ODL.ItemData(i)).IsCounting());
-        QCOMPARE(v->Documento().TiempoPrevio(v->Grid().ODL.ItemData(i)), 0);
+        QVERIFY(!v->Documento().LapsorDeFila(i).IsCounting());
+        QCOMPARE(v->Documento().TiempoPrevio(v->Documento().Slot(i)), 0);
     }
 }
 
@@ -321,7 +321,7 @@ void TestDocumento::lapsorCorriendoSeGuardaEnSegundosEnterosYVuelveParado()
 
     v.Abrir();
     QCOMPARE(v->Tiempos(0), -1000);
-    QVERIFY(!v->Documento().Lapsor(v->Grid().ODL.ItemData(0)).IsCounting());
+    QVERIFY(!v->Documento().LapsorDeFila(0).IsCounting());
     QVERIFY(v->Grid().Cell(Columna::Estado, 0).isEmpty());
 }
 

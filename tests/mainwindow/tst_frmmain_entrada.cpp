@@ -284,14 +284,14 @@ void TestEntrada::moverYOrdenarConElTeclado()
     Mostrar(v);
     v->SuperficieMarco()->setFocus(Qt::TabFocusReason);
     v.Seleccionar(seleccion);
-    const int32_t slot = v->Grid().ODL.ItemData(seleccion);
+    const int32_t slot = v->Documento().Slot(seleccion);
     v->Guardar();
     for (int tecla : teclas)
         QTest::keyClick(v->SuperficieMarco(), Qt::Key(tecla), mods);
     QCOMPARE(v.Nombres(), nombres);
     QCOMPARE(v.Seleccion(), seleccionFinal);
     if (mods == Qt::ControlModifier)
-        QCOMPARE(v->Grid().ODL.ItemData(v.Seleccion()), slot); // the same timer
+        QCOMPARE(v->Documento().Slot(v.Seleccion()), slot); // the same timer
     QCOMPARE(v->Documento().Modificado(), modificado);
 }
 
@@ -522,7 +522,7 @@ void TestEntrada::arrastrarUnaFila()
     QCOMPARE(v->FilaArrastre(), 3);
     QVERIFY(v->Documento().Modificado());
     // Slots travel with their rows.
-    QCOMPARE(v->Grid().ODL.ItemData(3), 1);
+    QCOMPARE(v->Documento().Slot(3), 1);
 
     // Below the last row the dragged row stays where it is.
     QTest::mouseMove(lista, QPoint(EnCelda(v, Columna::Nombre, 0).x(), lista->height() + 10));
@@ -567,8 +567,8 @@ void TestEntrada::arrastreTerminaAlAbrirseUnDialogo()
     QCOMPARE(v->FilaArrastre(), -1);
     QTest::mouseMove(lista, EnCelda(v, Columna::Nombre, 0));
     QCOMPARE(v.Filas(), (QStringList{QStringLiteral("0:00:00 a"), QStringLiteral("0:00:05 b")}));
-    QCOMPARE(v->Grid().ODL.ItemData(0), 1);
-    QCOMPARE(v->Grid().ODL.ItemData(1), 2);
+    QCOMPARE(v->Documento().Slot(0), 1);
+    QCOMPARE(v->Documento().Slot(1), 2);
     QTest::mouseRelease(lista, Qt::LeftButton, {}, EnCelda(v, Columna::Nombre, 0));
 }
 

@@ -238,7 +238,7 @@ void TestFinal::reiniciar()
     v.Drenar();
     QCOMPARE(v->Tiempos(0), tiempo);
     QCOMPARE(v.Corriendo(), reinicia ? QList<int>{0} : QList<int>{});
-    QVERIFY2(v->Documento().Lapsor(v->Grid().ODL.ItemData(1)).Time() == -3000, "the other timer is left");
+    QVERIFY2(v->Documento().LapsorDeFila(1).Time() == -3000, "the other timer is left");
     if (!reinicia)
         return;
     QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("-0:00:05"));

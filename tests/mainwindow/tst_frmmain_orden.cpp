@@ -129,7 +129,7 @@ void TestOrden::ordenar()
         v->Form_KeyDown(VK_SPACE, 0);
     }
     v.Seleccionar(0);
-    const int32_t slot = v->Grid().ODL.ItemData(0);
+    const int32_t slot = v->Documento().Slot(0);
     // Running timers are what they were started at: the clock stands still.
     v->Guardar();
     QVERIFY(!v->Documento().Modificado());
@@ -137,13 +137,13 @@ void TestOrden::ordenar()
     for (int i = 0; i < veces; ++i)
         DobleClicCabecera(v, columna);
     QCOMPARE(v.Filas(), filas);
-    QCOMPARE(v->Grid().ODL.ItemData(v.Seleccion()), slot);
+    QCOMPARE(v->Documento().Slot(v.Seleccion()), slot);
     QCOMPARE(v->Documento().Modificado(), filas != lineas);
     // Markers and slots travel with their rows.
     for (int i = 0; i < v->ListCount(); ++i) {
         QCOMPARE(v->Grid().Cell(Columna::Tiempo, i), TiempoATexto(v->Tiempos(i)));
         QCOMPARE(!v->Grid().Cell(Columna::Estado, i).isEmpty(),
-                 v->Documento().Lapsor(v->Grid().ODL.ItemData(i)).IsCounting());
+                 v->Documento().LapsorDeFila(i).IsCounting());
     }
     QCOMPARE(v.Corriendo().size(), corriendo.size());
 }

@@ -144,9 +144,9 @@ void TestTick::dosTerminanEnElMismoTick()
     QCOMPARE(v.dialogos.Notificaciones[1].Msg,
              QStringLiteral("Los lapsores uno y dos han finalizado."));
     QCOMPARE(v.sonido.files.size(), 2);
-    QVERIFY(!v->Documento().Lapsor(v->Grid().ODL.ItemData(0)).IsCounting());
-    QVERIFY(v->Documento().Lapsor(v->Grid().ODL.ItemData(1)).IsCounting());
-    QVERIFY(!v->Documento().Lapsor(v->Grid().ODL.ItemData(2)).IsCounting());
+    QVERIFY(!v->Documento().LapsorDeFila(0).IsCounting());
+    QVERIFY(v->Documento().LapsorDeFila(1).IsCounting());
+    QVERIFY(!v->Documento().LapsorDeFila(2).IsCounting());
 }
 
 void TestTick::minimizadaSeAvisaSinDuena()

@@ -111,7 +111,7 @@ void TestTotales::totalNuevo()
     QCOMPARE(v.Filas(), filas);
     QCOMPARE(v.Seleccion(), fila);
     QCOMPARE(v->Tiempos(fila), suma);
-    const int32_t slot = v->Grid().ODL.ItemData(fila);
+    const int32_t slot = v->Documento().Slot(fila);
     QCOMPARE(slot, int32_t(nombres.size()) + 1);
     QCOMPARE(v->Documento().TiempoPrevio(slot), suma);
     QVERIFY(!v->Documento().Lapsor(slot).IsCounting());
