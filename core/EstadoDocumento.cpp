@@ -39,14 +39,17 @@ bool EstadoDocumento::HayCorriendo() const
                        [this](int32_t slot) { return m_lapsors[size_t(slot)].IsCounting(); });
 }
 
+// Read for every running row at every wake: checked in debug builds only.
 const cLapsor& EstadoDocumento::Lapsor(int32_t slot) const
 {
-    return m_lapsors.at(size_t(slot));
+    Q_ASSERT(slot >= 0 && size_t(slot) < m_lapsors.size());
+    return m_lapsors[size_t(slot)];
 }
 
 int32_t EstadoDocumento::TiempoPrevio(int32_t slot) const
 {
-    return m_tiemposPrevios.at(size_t(slot));
+    Q_ASSERT(slot >= 0 && size_t(slot) < m_tiemposPrevios.size());
+    return m_tiemposPrevios[size_t(slot)];
 }
 
 void EstadoDocumento::Vaciar()
@@ -153,7 +156,8 @@ void EstadoDocumento::Iniciar(int32_t fila)
 
 bool EstadoDocumento::Anotar(int32_t slot, int32_t tiempo)
 {
-    int32_t& previo = m_tiemposPrevios.at(size_t(slot));
+    Q_ASSERT(slot > 0 && size_t(slot) < m_tiemposPrevios.size());
+    int32_t& previo = m_tiemposPrevios[size_t(slot)];
     const bool final = tiempo >= 0 && previo < 0;
     previo = tiempo;
     return final;
