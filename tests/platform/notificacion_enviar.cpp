@@ -2,7 +2,7 @@
 // Sends one desktop notification and prints, in milliseconds, how long the
 // call took. The test runs it where there is no session bus to reach, which a
 // process can only find out once, at its first use of the bus.
-#include "NotificacionEscritorio.h"
+#include "DesktopNotification.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,7 +14,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QElapsedTimer reloj;
     reloj.start();
-    MostrarNotificacionEscritorio(QStringLiteral("El lapsor Té ha finalizado."));
+    ShowDesktopNotification(QStringLiteral("El lapsor Té ha finalizado."));
     std::printf("%lld\n", static_cast<long long>(reloj.elapsed()));
     return 0;
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BusPrivado.h"
-#include "NotificacionEscritorio.h"
+#include "DesktopNotification.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -157,7 +157,7 @@ void TestNotificacion::notificaUnaVez()
 
     QElapsedTimer reloj;
     reloj.start();
-    MostrarNotificacionEscritorio(mensaje);
+    ShowDesktopNotification(mensaje);
     QVERIFY(reloj.elapsed() < kAlInstanteMs);
     QTRY_COMPARE(Registro().size(), 1);
     Sincronizar();
@@ -179,7 +179,7 @@ void TestNotificacion::notificaUnaVez()
     QCOMPARE(pistas.value(u"suppress-sound"_s).toObject(), Pista("b", true));
     QCOMPARE(pistas.value(u"desktop-entry"_s).toObject(),
              Pista("s", QStringLiteral(LAPSOR_APP_ID)));
-    QCOMPARE(IdEscritorio(), QStringLiteral(LAPSOR_APP_ID));
+    QCOMPARE(DesktopEntryId(), QStringLiteral(LAPSOR_APP_ID));
 }
 
 void TestNotificacion::cadaAvisoEsUnaNotificacion()
@@ -187,8 +187,8 @@ void TestNotificacion::cadaAvisoEsUnaNotificacion()
     IniciarServicio({u"body"_s});
     if (QTest::currentTestFailed())
         return;
-    MostrarNotificacionEscritorio(u"El lapsor A ha finalizado."_s);
-    MostrarNotificacionEscritorio(u"El lapsor B ha finalizado."_s);
+    ShowDesktopNotification(u"El lapsor A ha finalizado."_s);
+    ShowDesktopNotification(u"El lapsor B ha finalizado."_s);
     QTRY_COMPARE(Registro().size(), 2);
     Sincronizar();
     const QList<QJsonObject> llamadas = Registro();
@@ -206,7 +206,7 @@ void TestNotificacion::noEsperaAUnServicioQueNoResponde()
         return;
     QElapsedTimer reloj;
     reloj.start();
-    MostrarNotificacionEscritorio(u"El lapsor Té ha finalizado."_s);
+    ShowDesktopNotification(u"El lapsor Té ha finalizado."_s);
     QVERIFY(reloj.elapsed() < kAlInstanteMs);
     Sincronizar();
     QCOMPARE(Registro().size(), 0);
@@ -216,7 +216,7 @@ void TestNotificacion::sinServicioNadaLlegaDespues()
 {
     QElapsedTimer reloj;
     reloj.start();
-    MostrarNotificacionEscritorio(u"El lapsor Té ha finalizado."_s);
+    ShowDesktopNotification(u"El lapsor Té ha finalizado."_s);
     QVERIFY(reloj.elapsed() < kAlInstanteMs);
     // The bus has routed the call before it answers this one; the program's
     // question found nobody, and a service that comes later hears nothing.
