@@ -12,9 +12,9 @@
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    QElapsedTimer reloj;
-    reloj.start();
+    QElapsedTimer clock;
+    clock.start();
     ShowDesktopNotification(QStringLiteral("El lapsor Té ha finalizado."));
-    std::printf("%lld\n", static_cast<long long>(reloj.elapsed()));
+    std::printf("%lld\n", static_cast<long long>(clock.elapsed()));
     return 0;
 }
