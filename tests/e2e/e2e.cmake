@@ -53,3 +53,7 @@ add_test(NAME e2e_despertar
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/despertar.sh $<TARGET_FILE:lapsor>)
 set_tests_properties(e2e_despertar PROPERTIES LABELS e2e TIMEOUT 90
                      ENVIRONMENT "${_lapsor_e2e_env}")
+add_test(NAME e2e_dos_programas
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/dos_programas.sh $<TARGET_FILE:lapsor>)
+set_tests_properties(e2e_dos_programas PROPERTIES LABELS e2e TIMEOUT 90
+                     ENVIRONMENT "${_lapsor_e2e_env}")
