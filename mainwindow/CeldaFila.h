@@ -11,6 +11,8 @@ inline constexpr int32_t Estado = 1; // the running marker, shown as a picture
 inline constexpr int32_t Nombre = 2;
 inline constexpr int32_t Tiempo = 3;
 inline constexpr int32_t Cuantas = 3;
+// The time column is never narrower than this text, the design's width.
+inline constexpr QStringView MuestraTiempo = u"  000:00:00  ";
 } // namespace Columna
 
 // A cell of a row text (cells separated by TAB, counted from 1) without

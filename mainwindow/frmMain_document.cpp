@@ -155,7 +155,7 @@ void frmMain::CrearDocumentoVacio()
 {
     VaciarDocumento();
     const int32_t fila = m_estado.Cargar(0);
-    ODG.AddRow(TextoFila(false, QStringLiteral("Lapsor 1"), QStringLiteral("0:00:00")), -1,
+    ODG.AddRow(TextoFila(false, QStringLiteral("Lapsor 1"), TiempoATexto(0)), -1,
                m_estado.Slot(fila));
     ODG.ODL.setListIndex(ODG.ODL.NewIndex());
     m_cambioPendiente = false;

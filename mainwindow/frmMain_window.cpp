@@ -107,7 +107,7 @@ void frmMain::Form_Load()
     // caption, as they are drawn.
     const QStringList tiempos = TiemposMasAnchos(QFontMetricsF(picList->font()));
     ODG.AddColum(QStringLiteral("Tiempo"), 1,
-                 std::max(picList->TextWidth(QStringLiteral("  000:00:00  ")),
+                 std::max(picList->TextWidth(Columna::MuestraTiempo.toString()),
                           ODG.TextColumnWidth(QStringLiteral("Tiempo"), tiempos)),
                  1, false);
     ODG.AddLastColum();
