@@ -80,7 +80,7 @@ void TestEstadoDocumento::modificadoSoloPorCambios_data()
         << Paso([](EstadoDocumento& d) { d.Intercambiar(0); }) << true << 1;
     QTest::newRow("a time set") << Paso([](EstadoDocumento& d) { d.PonerTiempo(2, 1000); }) << true
                                 << 1;
-    QTest::newRow("a time set to what it was")
+    QTest::newRow("a time set to what it was: callers compare first")
         << Paso([](EstadoDocumento& d) { d.PonerTiempo(0, 60000); }) << true << 1;
     QTest::newRow("a start is saved with the running times")
         << Paso([](EstadoDocumento& d) { d.Iniciar(0); }) << false << 0;
