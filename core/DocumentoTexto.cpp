@@ -264,36 +264,59 @@ int LeerDocumento(const QByteArray& bytes, qsizetype* presentesOut,
     // the line end, any other CR a stray character that becomes a blank); one
     // without ends them with CR alone, as old Mac editors wrote.
     const bool conLf = text.contains(u'\n');
+    const char16_t finDeLinea = conLf ? u'\n' : u'\r';
     QChar* const datos = text.data();
-    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+    const qsizetype total = text.size();
+    // One pass over the text blanks what would shift a row's cells and counts
+    // the line ends; the lines are then taken one by one, never as a list (a
+    // million lines would be a million views more to allocate and fill).
+    // Nearly every character is above CR, which keeps the pass to one compare.
+    qsizetype finales = 0;
+    for (qsizetype i = 0; i < total; ++i) {
         const char16_t c = datos[i].unicode();
-        if (c == u'\t')
+        if (c > u'\r')
+            continue;
+        if (c == finDeLinea)
+            ++finales;
+        else if (c == u'\t')
             datos[i] = u' ';
-        else if (c == u'\r' && conLf && (i + 1 >= n || datos[i + 1] != u'\n'))
+        else if (c == u'\r' && (i + 1 >= total || datos[i + 1] != u'\n'))
             datos[i] = u' ';
     }
-    const QChar fin = conLf ? QChar(u'\n') : QChar(u'\r');
-    QList<QStringView> lineas = QStringView(text).split(fin);
-    if (conLf) {
-        for (QStringView& l : lineas) {
-            if (l.endsWith(u'\r'))
-                l.chop(1);
-        }
-    }
+    const QStringView todo(text);
+    const auto sinFinal = [conLf](QStringView l) {
+        return conLf && l.endsWith(u'\r') ? l.chopped(1) : l;
+    };
     // A final line end leaves an empty piece that is no line of the document.
-    while (!lineas.isEmpty() && lineas.last().isEmpty())
-        lineas.removeLast();
-    if (lineas.isEmpty())
-        return 0;
+    qsizetype piezas = finales + 1;
+    qsizetype finUltima = total;
+    for (;;) {
+        const qsizetype inicio = todo.first(finUltima).lastIndexOf(QChar(finDeLinea)) + 1;
+        if (!sinFinal(todo.sliced(inicio, finUltima - inicio)).isEmpty())
+            break;
+        if (--piezas == 0)
+            return 0;
+        finUltima = inicio - 1;
+    }
 
     const auto marcar = [&lineaErronea](qsizetype indice) {
         if (lineaErronea == 0)
             lineaErronea = int(qMin<qsizetype>(indice + 1, INT_MAX));
     };
 
-    const qsizetype presentes = lineas.size() - 1;
+    qsizetype desde = 0;
+    qsizetype pieza = 0;
+    const auto siguiente = [&]() -> QStringView {
+        const qsizetype hasta =
+            ++pieza == piezas ? finUltima : todo.indexOf(QChar(finDeLinea), desde);
+        const QStringView l = todo.sliced(desde, hasta - desde);
+        desde = hasta + 1;
+        return sinFinal(l);
+    };
+
+    const qsizetype presentes = piezas - 1;
     qsizetype anunciadas = -1;
-    const QStringView cabecera = RecortarBlancos(lineas.first());
+    const QStringView cabecera = RecortarBlancos(siguiente());
     if (EsNumeroPlano(cabecera)) {
         bool ok = false;
         const qlonglong n = cabecera.toLongLong(&ok);
@@ -310,7 +333,7 @@ int LeerDocumento(const QByteArray& bytes, qsizetype* presentesOut,
         *presentesOut = presentes;
     static constexpr QStringView kCero = u"0:00:00";
     for (qsizetype i = 1; i <= presentes; ++i) {
-        const QStringView linea = lineas.at(i);
+        const QStringView linea = siguiente();
         const QStringView recortada = RecortarBlancos(linea);
         if (recortada.isEmpty()) {
             if (i <= anunciadas)

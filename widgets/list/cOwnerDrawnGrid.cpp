@@ -96,6 +96,11 @@ void cOwnerDrawnGrid::AddRow(const QString& Item, int32_t Pos, int32_t ItemData)
     ODL.AddItem(Item, Pos, ItemData);
 }
 
+void cOwnerDrawnGrid::AddRow(QString&& Item, int32_t Pos, int32_t ItemData)
+{
+    ODL.AddItem(std::move(Item), Pos, ItemData);
+}
+
 QString cOwnerDrawnGrid::Cell(int32_t Col, int32_t Row) const
 {
     if (Row < 0 || Row > ODL.ListCount() - 1)

@@ -37,6 +37,7 @@ public:
                   bool Autosize);
     void AddLastColum();
     void AddRow(const QString& Item, int32_t Pos = -1, int32_t ItemData = 0);
+    void AddRow(QString&& Item, int32_t Pos = -1, int32_t ItemData = 0);
     QString Cell(int32_t Col, int32_t Row) const;
     void setCell(int32_t Col, int32_t Row, const QString& NewValue);
     // Writes the last cell of a row, as the owner's own refresh does: no

@@ -50,6 +50,25 @@ bool cOwnerDrawnList::CanPaint() const
 
 void cOwnerDrawnList::AddItem(const QString& Item, int32_t Pos, int32_t ItemData)
 {
+    Insert(QString(Item), Pos, ItemData);
+}
+
+void cOwnerDrawnList::AddItem(QString&& Item, int32_t Pos, int32_t ItemData)
+{
+    Insert(std::move(Item), Pos, ItemData);
+}
+
+void cOwnerDrawnList::Reserve(int32_t Count)
+{
+    if (Count <= m_capacity)
+        return;
+    m_capacity = Count;
+    m_itemData.resize(size_t(m_capacity) + 1);
+    m_texts.resize(size_t(m_capacity) + 1);
+}
+
+void cOwnerDrawnList::Insert(QString&& Item, int32_t Pos, int32_t ItemData)
+{
     if (Pos == -1)
         Pos = m_count;
     if (Pos < 0 || Pos > m_count)
@@ -63,7 +82,7 @@ void cOwnerDrawnList::AddItem(const QString& Item, int32_t Pos, int32_t ItemData
         m_texts[size_t(i)] = std::move(m_texts[size_t(i) - 1]);
         m_itemData[size_t(i)] = m_itemData[size_t(i) - 1];
     }
-    m_texts[size_t(Pos)] = Item;
+    m_texts[size_t(Pos)] = std::move(Item);
     m_itemData[size_t(Pos)] = ItemData;
     m_newIndex = Pos;
     ++m_count;
@@ -90,6 +109,10 @@ void cOwnerDrawnList::setUpdatable(bool on)
 
 void cOwnerDrawnList::Clear()
 {
+    // The texts go with the items: a cleared list of a million rows would
+    // otherwise keep them all until rows are added over them.
+    for (int32_t i = 0; i < m_count; ++i)
+        m_texts[size_t(i)] = QString();
     m_count = 0;
     m_listIndex = -1;
     m_newIndex = -1;

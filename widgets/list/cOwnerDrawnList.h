@@ -24,6 +24,10 @@ public:
     void setUpdatable(bool on);
 
     void AddItem(const QString& Item, int32_t Pos = -1, int32_t ItemData = 0);
+    void AddItem(QString&& Item, int32_t Pos = -1, int32_t ItemData = 0);
+    // Room for Count items in all, so an owner adding many at once (a document
+    // being loaded) grows the list once instead of every few rows.
+    void Reserve(int32_t Count);
     void Clear();
     QString CutText(PictureBox* Output, const QString& Text, double MaxWidth, bool AddDots) const;
     void FixHeight();
@@ -81,6 +85,7 @@ signals:
 
 private:
     bool ValidIndex(int32_t Index) const;
+    void Insert(QString&& Item, int32_t Pos, int32_t ItemData);
     bool CanPaint() const;
     double InnerWidth() const;
     double InnerHeight() const;
