@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -123,6 +124,14 @@ void frmMain::MarcarModificado()
 
 bool frmMain::HayLapsorCorriendo() const
 {
+    // The wake's plan holds the running rows: while it is current, one of
+    // them answers at once. Only when none is found are all rows looked at
+    // (a running timer held at the top of the range has left the plan).
+    if (!m_planSucio && ODG.ODL.Generation() == m_generacionPlan &&
+        std::any_of(m_plan.begin(), m_plan.end(), [this](const Despertar& d) {
+            return d.Slot != 0 && m_lapsors[size_t(d.Slot)].IsCounting();
+        }))
+        return true;
     for (int32_t i = 0, n = ODG.ODL.ListCount(); i < n; ++i) {
         if (LapsorDeFila(i).IsCounting())
             return true;

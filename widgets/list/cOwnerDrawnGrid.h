@@ -97,6 +97,10 @@ private:
     double SnapToPixels(double v) const;
     // The room a text cell of width w leaves for its text.
     double TextRoom(double w) const;
+    // How many characters of a text cell of width w are measured at most.
+    static qsizetype PaintReach(double w);
+    // A cell of a row, no copy; empty when the row has no such cell.
+    QStringView CellView(int32_t Col, int32_t Row) const;
 
     PictureBox* m_picFrame = nullptr;
     PictureBox* m_picFlexBar = nullptr;

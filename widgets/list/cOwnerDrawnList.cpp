@@ -368,7 +368,7 @@ void cOwnerDrawnList::ReplaceText(int32_t Index, qsizetype Start, qsizetype Leng
     PaintItem(Index);
     if (Announce)
         emit ItemChanged(Index);
-    else
+    else if (m_refreshWatched)
         emit ItemRefreshed(Index);
 }
 

@@ -69,6 +69,11 @@ public:
     // cleared, item data changed), so an owner that keeps row numbers knows
     // when they are stale.
     uint64_t Generation() const { return m_generation; }
+    // Whether ItemRefreshed is raised. Off until an observer asks for it: a
+    // wake rewrites thousands of rows, and a signal per row that nobody
+    // follows costs as much as the rewrite.
+    bool RefreshWatched() const { return m_refreshWatched; }
+    void setRefreshWatched(bool on) { m_refreshWatched = on; }
 
 signals:
     void Click();
@@ -80,7 +85,8 @@ signals:
     void ItemChanged(int32_t Index);
     void CountChanged();
     // An item's text was rewritten by its owner's own refresh (an unannounced
-    // ReplaceText), for observers that follow every text.
+    // ReplaceText), for observers that follow every text; raised only while
+    // RefreshWatched.
     void ItemRefreshed(int32_t Index);
 
 private:
@@ -94,6 +100,7 @@ private:
 
     bool m_updatable = true;
     bool m_scrollBarStale = false;
+    bool m_refreshWatched = false;
     uint64_t m_generation = 0;
     PictureBox* m_output = nullptr;
     int32_t m_count = 0;
