@@ -347,9 +347,14 @@ cGridAccessibility::cGridAccessibility(cOwnerDrawnGrid& grid, QWidget* frame, in
     // are followed only while a reader listens.
     grid.ODL.setRefreshWatched(AccessibilityListening());
     WatchAccessibilityListening(this, [this](bool listening) {
-        if (m_gridAlive)
-            m_grid.ODL.setRefreshWatched(listening);
-        if (!listening)
+        if (!m_gridAlive)
+            return;
+        m_grid.ODL.setRefreshWatched(listening);
+        // What the rows read as now, so the first change a new listener
+        // meets is told, not just taken as the starting point.
+        if (listening && !m_tracking)
+            Track();
+        else if (!listening)
             m_tracking = false;
     });
     Bindings().insert(m_key, this);

@@ -263,13 +263,15 @@ void cOwnerDrawnList::Paint()
 void cOwnerDrawnList::PaintItem(int32_t Index)
 {
     // Rows above the view or past the end are refused before any geometry is
-    // asked for: a wake writes thousands of rows out of view.
+    // asked for, and the geometry is asked for once: a wake writes thousands
+    // of rows out of view.
     if (Index < m_topIndex || Index >= m_count || !CanPaint())
         return;
-    int32_t rows = RowsPerColumn();
-    if (rows * m_itemHeight != InnerHeight())
+    const double inner = InnerHeight();
+    int32_t rows = Rounded(inner) / std::max(1, Rounded(m_itemHeight));
+    if (rows * m_itemHeight != inner)
         ++rows; // the last row, cut by the bottom edge, is in view too
-    if (rows <= 0 || Index < m_topIndex || Index < 0 || Index >= m_count)
+    if (rows <= 0)
         return;
     const int32_t k = Index - m_topIndex;
     const int32_t c = k / rows;

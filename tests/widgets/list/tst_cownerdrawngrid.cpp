@@ -2,6 +2,7 @@
 #include "ListGrid.h"
 #include "SurfaceLook.h"
 
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -67,6 +68,8 @@ private slots:
     void longTextDrawnAsItsCutPrefix_data();
     void longTextDrawnAsItsCutPrefix();
     void lastCellWrittenQuietly();
+    void tooltipOfCutCell_data();
+    void tooltipOfCutCell();
     void shortRowsAndCellBorders();
     void ownerDrawnColumns();
 
@@ -529,6 +532,39 @@ void TestOwnerDrawnGrid::longTextDrawnAsItsCutPrefix()
     const int w = int((Col(1) + Col(2) + Col(3)) * dpr);
     QVERIFY(!InkColumns(*m_g->list, int(Col(1)), int(Col(1) + Col(2)), 0, h, kBase).empty());
     QCOMPARE(img.copy(0, 2 * h, w, h), img.copy(0, 0, w, h));
+}
+
+void TestOwnerDrawnGrid::tooltipOfCutCell_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("a name that fits: none") << QStringLiteral("Pasta") << false;
+    QTest::newRow("a cut name: the whole name")
+        << QStringLiteral("Un nombre tan largo que no cabe de ningún modo en la columna") << true;
+    QTest::newRow("a name past any screen: as much as a screen shows, then dots")
+        << QString(1000000, u'M') << true;
+}
+
+void TestOwnerDrawnGrid::tooltipOfCutCell()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, cut);
+    m_g->grid.AddRow(u'\t' + name + QStringLiteral("\t0:00:01"));
+    const QString tip = m_g->grid.CutCellText(Col(1) + Col(2) / 2, RowTop(0) + 2);
+    if (!cut) {
+        QCOMPARE(tip, QString());
+        return;
+    }
+    const double screen = m_g->list->screen()->virtualGeometry().width();
+    if (m_g->list->TextWidth(name) <= screen) {
+        QCOMPARE(tip, name);
+        return;
+    }
+    // Cut, but never short of what the widest screen could show.
+    QVERIFY(tip.size() < name.size());
+    QVERIFY(tip.endsWith(QStringLiteral("...")));
+    QVERIFY(name.startsWith(tip.chopped(3)));
+    QVERIFY(m_g->list->TextWidth(tip.chopped(3)) > screen);
 }
 
 void TestOwnerDrawnGrid::lastCellWrittenQuietly()
