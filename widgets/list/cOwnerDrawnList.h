@@ -97,12 +97,17 @@ private:
     double InnerHeight() const;
     // Whole rows in one column: rounded inner height over rounded row height.
     int32_t RowsPerColumn() const;
+    // Rows of one column in view, the one cut by the bottom edge included;
+    // kept until the surface's size or the row height changes.
+    int32_t RowsInView() const;
 
     bool m_updatable = true;
     bool m_scrollBarStale = false;
     bool m_refreshWatched = false;
     uint64_t m_generation = 0;
     PictureBox* m_output = nullptr;
+    QMetaObject::Connection m_outputResized;
+    mutable int32_t m_rowsInView = -1;
     int32_t m_count = 0;
     std::vector<int32_t> m_itemData;
     std::vector<QString> m_texts;

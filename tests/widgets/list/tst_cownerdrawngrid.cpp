@@ -47,6 +47,7 @@ private slots:
     void cellWrite_data();
     void cellWrite();
     void cellWriteRepaintsOnlyItsRow();
+    void rowsInViewFollowTheSurface();
     void headerHeightFollowsFont_data();
     void headerHeightFollowsFont();
     void layoutPutsCellsUnderCaptions();
@@ -178,6 +179,31 @@ void TestOwnerDrawnGrid::cellWriteRepaintsOnlyItsRow()
     m_g->grid.setCell(2, -1, QStringLiteral("nadie"));
     QCOMPARE(rows.count(), 1);
     QCOMPARE(m_g->grid.ODL.ListCount(), 4);
+}
+
+// A row's own repaint knows which rows the surface shows, also after the
+// surface grows or shrinks under it.
+void TestOwnerDrawnGrid::rowsInViewFollowTheSurface()
+{
+    Rows(40);
+    const int32_t shown = m_g->grid.ODL.GetVisibleItems();
+    QVERIFY(shown > 1 && shown < 30);
+    QSignalSpy rows(&m_g->grid.ODL, &cOwnerDrawnList::PaintRow);
+    const auto repintadas = [&](int32_t row) {
+        const bool nueve = m_g->grid.Cell(3, row) == QStringLiteral("9:00:00");
+        rows.clear();
+        m_g->grid.UpdateLastCell(row, nueve ? u"8:00:00" : u"9:00:00");
+        return rows.count();
+    };
+    QCOMPARE(repintadas(shown - 1), 1);
+    QCOMPARE(repintadas(shown + 5), 0);
+    const double alto = m_g->grid.ODL.ItemHeight();
+    m_g->list->resize(m_g->list->width(), m_g->list->height() + int(std::ceil(10 * alto)));
+    QCOMPARE(m_g->grid.ODL.GetVisibleItems(), shown + 10);
+    QCOMPARE(repintadas(shown + 5), 1);
+    m_g->list->resize(m_g->list->width(), m_g->list->height() - int(std::ceil(10 * alto)));
+    QCOMPARE(repintadas(shown + 5), 0);
+    QCOMPARE(repintadas(0), 1);
 }
 
 void TestOwnerDrawnGrid::headerHeightFollowsFont_data()
