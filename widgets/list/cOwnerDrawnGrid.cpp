@@ -417,10 +417,10 @@ void cOwnerDrawnGrid::PaintTextCell(const CellBox& box, QStringView cell)
     const double s4 = out.TextWidth(QStringLiteral("    "));
     // A text far longer than the column could ever show is measured only as
     // far as the column reaches.
-    const qsizetype alcance = PaintReach(box.w);
+    const qsizetype reach = PaintReach(box.w);
     QString t;
-    if (cell.size() > alcance) {
-        t = ODL.CutText(&out, cell.left(alcance).toString(), box.w - s4, true);
+    if (cell.size() > reach) {
+        t = ODL.CutText(&out, cell.left(reach).toString(), box.w - s4, true);
         if (!t.endsWith(QStringLiteral("...")))
             t += QStringLiteral("...");
     } else {
