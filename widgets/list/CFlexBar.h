@@ -49,8 +49,8 @@ public:
     PictureBox* Window() const { return m_window; }
 
 private:
-    void PaintBevel(double L, double T, double R, double B, OleColor c1, OleColor c2, OleColor c3,
-                    OleColor c4);
+    void PaintBevel(double L, double T, double R, double B, OleColor c1, OleColor c2,
+                    OleColor c3, OleColor c4);
 
     std::array<CFlexBarPanel, kMaxPanels + 1> m_panels{};
     int16_t m_count = 0;
