@@ -170,24 +170,18 @@ bool PareceTiempo(QStringView s)
                        [](QChar c) { return c.isDigit() || c == u':' || c == u'.' || c == u'-'; });
 }
 
-void AnadirUtf8(QByteArray& out, QStringView s)
+// Writes s as UTF-8 at o, which has room for three bytes per UTF-16 unit (a
+// pair gives four for two); returns the end of what it wrote. With blancos,
+// a TAB or line break becomes a blank.
+char* EscribirUtf8(char* o, QStringView s, bool blancos)
 {
-    // Three bytes of UTF-8 at most per UTF-16 unit (a pair gives four for two);
-    // the buffer grows by doubling, so a long document is copied a few times
-    // at most.
-    const qsizetype falta = out.size() + 3 * s.size();
-    if (falta > out.capacity())
-        out.reserve(qMax(falta, 2 * out.capacity()));
     const char16_t* p = s.utf16();
     const char16_t* const fin = p + s.size();
-    const qsizetype antes = out.size();
-    // Within the capacity reserved above: neither resize reallocates.
-    out.resize(antes + 3 * s.size());
-    char* o = out.data() + antes;
-    char* const inicio = o;
     while (p < fin) {
         char32_t c = *p++;
         if (c < 0x80) {
+            if (blancos && (c == u'\t' || c == u'\r' || c == u'\n'))
+                c = u' ';
             *o++ = char(c);
             continue;
         }
@@ -214,7 +208,7 @@ void AnadirUtf8(QByteArray& out, QStringView s)
             *o++ = char(0x80 | (c & 0x3F));
         }
     }
-    out.resize(antes + (o - inicio));
+    return o;
 }
 
 } // namespace
@@ -396,17 +390,21 @@ EscritorDocumento::EscritorDocumento(qsizetype lineas, qsizetype bytes)
 
 void EscritorDocumento::Linea(QStringView tiempo, QStringView nombre)
 {
-    AnadirUtf8(m_out, tiempo);
-    m_out += ' ';
-    const qsizetype desde = m_out.size();
-    AnadirUtf8(m_out, nombre);
+    // The whole line in room made once: the buffer grows by doubling, so a
+    // long document is copied a few times at most.
+    const qsizetype antes = m_out.size();
+    const qsizetype tope = antes + 3 * (tiempo.size() + nombre.size()) + 3;
+    if (tope > m_out.capacity())
+        m_out.reserve(qMax(tope, 2 * m_out.capacity()));
+    // Within the capacity reserved above: neither resize reallocates.
+    m_out.resize(tope);
+    char* o = EscribirUtf8(m_out.data() + antes, tiempo, false);
+    *o++ = ' ';
     // A TAB or line break in a name would shift cells or split the record.
-    char* const datos = m_out.data();
-    for (qsizetype i = desde, n = m_out.size(); i < n; ++i) {
-        if (datos[i] == '\t' || datos[i] == '\r' || datos[i] == '\n')
-            datos[i] = ' ';
-    }
-    m_out += "\r\n";
+    o = EscribirUtf8(o, nombre, true);
+    *o++ = '\r';
+    *o++ = '\n';
+    m_out.resize(o - m_out.constData());
 }
 
 QByteArray EscritorDocumento::Terminar()

@@ -399,8 +399,22 @@ QByteArray frmMain::TextoDelDocumento() const
     const int32_t n = ODG.ODL.ListCount();
     EscritorDocumento escritor(n);
     for (int32_t i = 0; i < n; ++i) {
+        // Cells 2 and 3 as CeldaFila reads them, found in one plain pass: a
+        // library search per cell costs more than a row's short cells.
         const QStringView fila = ODG.ODL.ListView(i);
-        escritor.Linea(CeldaFila(fila, 3), CeldaFila(fila, 2));
+        const QChar* const inicio = fila.data();
+        const QChar* const fin = inicio + fila.size();
+        const auto hastaTab = [fin](const QChar* p) {
+            while (p < fin && *p != u'\t')
+                ++p;
+            return p;
+        };
+        const QChar* const a = hastaTab(inicio);
+        const QChar* const nombre = a < fin ? a + 1 : fin;
+        const QChar* const b = hastaTab(nombre);
+        const QChar* const tiempo = b < fin ? b + 1 : fin;
+        const QChar* const c = hastaTab(tiempo);
+        escritor.Linea(QStringView(tiempo, c), QStringView(nombre, b));
     }
     return escritor.Terminar();
 }
