@@ -239,14 +239,15 @@ void TestDocumento::leer()
     QCOMPARE(doc.LineaErronea, erronea);
 }
 
-// A million timers of every kind of name come back as written, through both
-// ways of reading, each line where it was.
+// A hundred thousand timers (the size a large document is measured at) of
+// every kind of name come back as written, through both ways of reading, each
+// line where it was. Small enough to run under valgrind as well.
 void TestDocumento::muchosLapsoresReleidos()
 {
     const QString nombres[] = {u"Pasta"_s, QString(), u"  sangría"_s, u"𝄞 clave"_s,
                                u"Lapsor número"_s};
     QList<LineaLapsor> lineas;
-    constexpr int kCuantos = 1000000;
+    constexpr int kCuantos = 100000;
     lineas.reserve(kCuantos);
     for (int i = 0; i < kCuantos; ++i)
         lineas.append({(i % 3 ? u"-"_s : QString()) + QString::number(i / 60) + u':' +
