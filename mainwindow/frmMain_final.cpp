@@ -68,6 +68,23 @@ void frmMain::NotificarFinal(const QString& mensaje, const QString& mensajeEscri
     Sound().PlayFile(RutaAlarma());
 }
 
+void frmMain::PrepararAvisoFinal()
+{
+    // Building the notice the first time (its native window above all) costs
+    // several milliseconds, paid here a wake ahead rather than between the
+    // zero and the notice. Its owner is guessed from now; a window minimised
+    // meanwhile makes the notice build its window again at the finish.
+    if (Dialogos().NotificacionAbierta())
+        return;
+    const bool enPantalla = isVisible() && !isMinimized();
+    Dialogos().PrepararNotificacion(enPantalla ? this : nullptr, windowIcon());
+}
+
+void frmMain::DialogosVentana::PrepararNotificacion(QWidget* Parent, const QIcon& Icon)
+{
+    m_w.m_dialogos->PrepararNotificacion(Parent, Icon);
+}
+
 void frmMain::AnotarInicio(int32_t row)
 {
     m_tiemposDeInicio.insert(Slot(row), LapsorDeFila(row).Time());

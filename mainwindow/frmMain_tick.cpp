@@ -7,6 +7,8 @@
 #include "TickCount.h"
 #include "Tiempos.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 #include <utility>
 
@@ -95,12 +97,19 @@ void frmMain::tmrLapsors_Timer()
         return;
     std::vector<std::pair<int32_t, int32_t>> finales = std::exchange(m_finales, {});
     std::sort(finales.begin(), finales.end());
-    for (const auto& [fila, slot] : finales) {
-        // A finish may run code that moves or removes rows.
-        const int32_t f = ODG.ODL.ItemData(fila) == slot ? fila : FilaDeSlot(slot);
-        if (f >= 0 && m_lapsors[size_t(slot)].IsCounting())
-            FinalizarLapsor(f);
+    {
+        const QScopedValueRollback<bool> enFinales(m_enFinales, true);
+        for (const auto& [fila, slot] : finales) {
+            // A finish may run code that moves or removes rows.
+            const int32_t f = ODG.ODL.ItemData(fila) == slot ? fila : FilaDeSlot(slot);
+            if (f >= 0 && m_lapsors[size_t(slot)].IsCounting())
+                FinalizarLapsor(f);
+        }
     }
+    // The journal's write (a file synced to the disk, or removed) waits until
+    // the user has been told; a crash in between finds the timers running
+    // and finishes them again.
+    DiarioMarchaCambiada();
 }
 
 void frmMain::RehacerPlan(uint32_t ahora)
@@ -140,13 +149,16 @@ void frmMain::ArmarDespertar(uint32_t ahora)
     const size_t n = m_plan.size();
     const uint32_t primero = m_plan[m_planInicio].Vence;
     m_proximoDespertar = primero;
+    bool final = false;
     for (size_t k = 0, i = m_planInicio; k < n; ++k, i = i + 1 == n ? 0 : i + 1) {
         const Despertar& d = m_plan[i];
         if (int32_t(d.Vence - primero) > kAgrupar)
             break;
         m_proximoDespertar = d.Vence;
-        if (m_lapsors[size_t(d.Slot)].TimeAt(d.Vence) == 0)
-            break; // a finish: due to the millisecond
+        if (m_lapsors[size_t(d.Slot)].TimeAt(d.Vence) == 0) {
+            final = true; // due to the millisecond
+            break;
+        }
     }
     // The time the wake itself took is not waited again. Qt's timers stop
     // while the machine sleeps; the plan is never more than a second ahead,
@@ -155,6 +167,8 @@ void frmMain::ArmarDespertar(uint32_t ahora)
     const uint32_t leido = GetTickCount();
     const int32_t espera = int32_t(m_proximoDespertar - (Antes(leido, ahora) ? ahora : leido));
     tmrLapsors.start(std::max(0, espera));
+    if (final)
+        PrepararAvisoFinal();
 }
 
 void frmMain::PlanificarDeNuevo()
