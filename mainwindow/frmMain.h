@@ -410,4 +410,5 @@ private:
     // of the wake's finishes is written once, after their notices.
     void PrepararAvisoFinal();
     bool m_enFinales = false;
+    bool m_finalArmado = false; // the planned wake finishes a countdown
 };

@@ -10,6 +10,7 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace {
@@ -22,6 +23,14 @@ constexpr int64_t kSegundo = 1000;
 // later than the old 100 ms tick showed it, a lone timer is shown at its
 // instant, and a countdown's zero is never put off.
 constexpr int32_t kAgrupar = 100;
+
+// A timer fires up to two milliseconds after its instant: the counter is read
+// in whole milliseconds, and the event loop waits in whole milliseconds
+// rounded up. The wake of a finish is asked for this much earlier and waits
+// the rest out itself, reading the counter, never longer than kEsperaMaxima
+// (a counter that does not move: a test's fake one).
+constexpr int32_t kAdelantoFinal = 1;
+constexpr std::chrono::microseconds kEsperaMaxima{2500};
 
 // Milliseconds from a time to the next change of its text, 1 to 1000: the text
 // shows whole seconds toward minus infinity, so it changes at every multiple
@@ -45,7 +54,14 @@ bool Antes(uint32_t a, uint32_t b)
 
 void frmMain::tmrLapsors_Timer()
 {
-    const uint32_t ahora = GetTickCount();
+    uint32_t ahora = GetTickCount();
+    if (m_finalArmado && Antes(ahora, m_proximoDespertar) &&
+        int32_t(m_proximoDespertar - ahora) <= kAdelantoFinal) {
+        const auto limite = std::chrono::steady_clock::now() + kEsperaMaxima;
+        while (Antes(ahora, m_proximoDespertar) && std::chrono::steady_clock::now() < limite)
+            ahora = GetTickCount();
+    }
+    m_finalArmado = false;
     // No entry is ever planned more than a second ahead of the wake that
     // planned it; one that seems to be is from before a jump of the counter
     // past half its range (a suspend of weeks), and the plan is made anew.
@@ -142,6 +158,7 @@ void frmMain::OrdenarPlan(uint32_t ahora)
 
 void frmMain::ArmarDespertar(uint32_t ahora)
 {
+    m_finalArmado = false;
     if (m_plan.empty() || m_cerrando) {
         tmrLapsors.stop();
         return;
@@ -166,7 +183,8 @@ void frmMain::ArmarDespertar(uint32_t ahora)
     // notice brings it forward.
     const uint32_t leido = GetTickCount();
     const int32_t espera = int32_t(m_proximoDespertar - (Antes(leido, ahora) ? ahora : leido));
-    tmrLapsors.start(std::max(0, espera));
+    m_finalArmado = final;
+    tmrLapsors.start(std::max(0, final ? espera - kAdelantoFinal : espera));
     if (final)
         PrepararAvisoFinal();
 }
@@ -174,6 +192,7 @@ void frmMain::ArmarDespertar(uint32_t ahora)
 void frmMain::PlanificarDeNuevo()
 {
     m_planSucio = true;
+    m_finalArmado = false;
     if (m_cerrando)
         return;
     m_proximoDespertar = GetTickCount();

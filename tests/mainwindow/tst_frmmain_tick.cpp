@@ -14,6 +14,8 @@
 #include <QTest>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int VK_SPACE = 32;
@@ -44,6 +46,22 @@ int64_t EsperaDesde(VentanaPrueba& v, uint32_t desde)
 {
     const std::optional<uint32_t> cuando = v->ProximoDespertar();
     return cuando ? int64_t(uint32_t(*cuando - desde)) : -1;
+}
+
+// Tick counters for a wake that waits out its last millisecond itself: one
+// that moves a millisecond every hundred reads, and one that never moves.
+FakeClock* g_reloj = nullptr;
+int g_lecturas = 0;
+uint32_t LecturaQueAnda()
+{
+    if (++g_lecturas % 100 == 0)
+        g_reloj->advance(1);
+    return g_reloj->now();
+}
+uint32_t LecturaParada()
+{
+    ++g_lecturas;
+    return g_reloj->now();
 }
 
 // What a widget is asked to paint, from the moment it is made on.
@@ -90,6 +108,8 @@ private slots:
     void filaSeReescribeSoloAlCambiarDeSegundo();
     void despertarRepintaSoloLasCeldasQueCambian();
     void avisoSeConstruyeUnDespertarAntesDelCero();
+    void despertarTempranoEsperaSoloAlCero_data();
+    void despertarTempranoEsperaSoloAlCero();
     void proximoDespertarDeUnLapsor_data();
     void proximoDespertarDeUnLapsor();
     void variosDesfasadosDespiertanPorTurno();
@@ -163,6 +183,49 @@ void TestTick::avisoSeConstruyeUnDespertarAntesDelCero()
     QVERIFY(Despertar(v));
     QCOMPARE(v.dialogos.Notificaciones.size(), 1);
     QCOMPARE(v.dialogos.Preparaciones.size(), 1);
+}
+
+void TestTick::despertarTempranoEsperaSoloAlCero_data()
+{
+    QTest::addColumn<QString>("linea");
+    QTest::addColumn<bool>("contadorAnda");
+    QTest::addColumn<bool>("termina");
+    QTest::newRow("a countdown's zero is waited for") << u"-0:00:01 Té"_s << true << true;
+    QTest::newRow("a second's change is not") << u"0:00:00 Té"_s << true << false;
+    QTest::newRow("a counter that never moves is not") << u"-0:00:01 Té"_s << false << false;
+}
+
+void TestTick::despertarTempranoEsperaSoloAlCero()
+{
+    QFETCH(QString, linea);
+    QFETCH(bool, contadorAnda);
+    QFETCH(bool, termina);
+    VentanaPrueba v({linea});
+    v->show();
+    v->Form_KeyDown(VK_SPACE, 0);
+    QVERIFY(Despertar(v)); // the start's: the next one is a second ahead
+    const std::optional<uint32_t> cuando = v->ProximoDespertar();
+    QVERIFY(cuando);
+
+    // The event loop wakes it a millisecond before the planned instant.
+    v.reloj.set(*cuando - 1);
+    g_reloj = &v.reloj;
+    g_lecturas = 0;
+    SetTickSource(contadorAnda ? &LecturaQueAnda : &LecturaParada);
+    const auto restaurar = qScopeGuard([] { SetTickSource(&LecturaParada); });
+    v->tmrLapsors_Timer();
+    QCOMPARE(v.dialogos.Notificaciones.size(), termina ? 1 : 0);
+    QCOMPARE(v->Lapsor(1).IsCounting(), !termina);
+    if (termina) {
+        QCOMPARE(v->Grid().Cell(3, 0), u"0:00:00"_s);
+        QVERIFY(int32_t(v.reloj.now() - *cuando) >= 0);
+    } else if (contadorAnda) {
+        QVERIFY2(g_lecturas < 100, "no reading beyond the wake's own");
+        QCOMPARE(v.reloj.now(), *cuando - 1);
+    } else {
+        // Given up: the zero is still ahead, planned for its instant.
+        QCOMPARE(v->ProximoDespertar(), cuando);
+    }
 }
 
 void TestTick::lapsorPositivoNuncaSuena()
