@@ -167,6 +167,7 @@ for r in $(seq "$runs"); do
   # change their seconds together, and the program wakes once a second.
   { printf '10\r\n'; for i in $(seq 10); do printf '0:00:00 Lapsor %d\r\n' "$i"; done; } >"$doc"
   start_window "$doc"
+  sleep 5 # the start's own work is over, as for the spans above
   xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win"
   xdotool key --clearmodifiers --delay 5 space Down space Down space Down space Down space
   sleep 1
