@@ -427,6 +427,7 @@ void TestTick::filaSeReescribeSoloAlCambiarDeSegundo()
     v->Form_KeyDown(VK_SPACE, 0);
     v->tmrLapsors_Timer();
     cOwnerDrawnList& list = v->Grid().ODL;
+    list.setRefreshWatched(true);
     QSignalSpy filas(&list, &cOwnerDrawnList::ItemRefreshed);
     Correr(v, 900);
     QCOMPARE(filas.count(), 0);

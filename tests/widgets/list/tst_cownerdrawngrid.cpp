@@ -3,6 +3,7 @@
 #include "SurfaceLook.h"
 
 #include <QPainter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -48,6 +49,7 @@ private slots:
     void cellWrite_data();
     void cellWrite();
     void cellWriteRepaintsOnlyItsRow();
+    void rowsInViewFollowTheSurface();
     void headerHeightFollowsFont_data();
     void headerHeightFollowsFont();
     void layoutPutsCellsUnderCaptions();
@@ -71,6 +73,8 @@ private slots:
     void lastCellWrittenQuietly();
     void lastCellDrawnAloneAsTheRowWouldDrawIt_data();
     void lastCellDrawnAloneAsTheRowWouldDrawIt();
+    void tooltipOfCutCell_data();
+    void tooltipOfCutCell();
     void shortRowsAndCellBorders();
     void ownerDrawnColumns();
 
@@ -179,6 +183,31 @@ void TestOwnerDrawnGrid::cellWriteRepaintsOnlyItsRow()
     m_g->grid.setCell(2, -1, QStringLiteral("nadie"));
     QCOMPARE(rows.count(), 1);
     QCOMPARE(m_g->grid.ODL.ListCount(), 4);
+}
+
+// A row's own repaint knows which rows the surface shows, also after the
+// surface grows or shrinks under it.
+void TestOwnerDrawnGrid::rowsInViewFollowTheSurface()
+{
+    Rows(40);
+    const int32_t shown = m_g->grid.ODL.GetVisibleItems();
+    QVERIFY(shown > 1 && shown < 30);
+    // The row's time cell is drawn again (1) or not (0).
+    const auto repintadas = [&](int32_t row) {
+        const bool nueve = m_g->grid.Cell(3, row) == QStringLiteral("9:00:00");
+        const QImage antes = m_g->list->Image().copy();
+        m_g->grid.UpdateLastCell(row, nueve ? u"8:00:00" : u"9:00:00");
+        return m_g->list->Image() != antes ? 1 : 0;
+    };
+    QCOMPARE(repintadas(shown - 1), 1);
+    QCOMPARE(repintadas(shown + 5), 0);
+    const double alto = m_g->grid.ODL.ItemHeight();
+    m_g->list->resize(m_g->list->width(), m_g->list->height() + int(std::ceil(10 * alto)));
+    QCOMPARE(m_g->grid.ODL.GetVisibleItems(), shown + 10);
+    QCOMPARE(repintadas(shown + 5), 1);
+    m_g->list->resize(m_g->list->width(), m_g->list->height() - int(std::ceil(10 * alto)));
+    QCOMPARE(repintadas(shown + 5), 0);
+    QCOMPARE(repintadas(0), 1);
 }
 
 void TestOwnerDrawnGrid::headerHeightFollowsFont_data()
@@ -535,11 +564,45 @@ void TestOwnerDrawnGrid::longTextDrawnAsItsCutPrefix()
     QCOMPARE(img.copy(0, 2 * h, w, h), img.copy(0, 0, w, h));
 }
 
+void TestOwnerDrawnGrid::tooltipOfCutCell_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("a name that fits: none") << QStringLiteral("Pasta") << false;
+    QTest::newRow("a cut name: the whole name")
+        << QStringLiteral("Un nombre tan largo que no cabe de ningún modo en la columna") << true;
+    QTest::newRow("a name past any screen: as much as a screen shows, then dots")
+        << QString(1000000, u'M') << true;
+}
+
+void TestOwnerDrawnGrid::tooltipOfCutCell()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, cut);
+    m_g->grid.AddRow(u'\t' + name + QStringLiteral("\t0:00:01"));
+    const QString tip = m_g->grid.CutCellText(Col(1) + Col(2) / 2, RowTop(0) + 2);
+    if (!cut) {
+        QCOMPARE(tip, QString());
+        return;
+    }
+    const double screen = m_g->list->screen()->virtualGeometry().width();
+    if (m_g->list->TextWidth(name) <= screen) {
+        QCOMPARE(tip, name);
+        return;
+    }
+    // Cut, but never short of what the widest screen could show.
+    QVERIFY(tip.size() < name.size());
+    QVERIFY(tip.endsWith(QStringLiteral("...")));
+    QVERIFY(name.startsWith(tip.chopped(3)));
+    QVERIFY(m_g->list->TextWidth(tip.chopped(3)) > screen);
+}
+
 void TestOwnerDrawnGrid::lastCellWrittenQuietly()
 {
     Rows(3);
     QSignalSpy rows(&m_g->grid.ODL, &cOwnerDrawnList::PaintRow);
     QSignalSpy changed(&m_g->grid.ODL, &cOwnerDrawnList::ItemChanged);
+    m_g->grid.ODL.setRefreshWatched(true);
     QSignalSpy refreshed(&m_g->grid.ODL, &cOwnerDrawnList::ItemRefreshed);
     m_g->grid.UpdateLastCell(1, u"9:59:59");
     QCOMPARE(m_g->grid.ODL.List(1), QStringLiteral("\tLapsor 1\t9:59:59"));
