@@ -200,18 +200,18 @@ void frmNotify::ColocarBajoPadre()
 
 void frmNotify::ColocarEnEsquina()
 {
-    const QRect area = WorkArea(VentanaPrincipal());
-    const QSize exterior = OuterSize(this, VentanaPrincipal());
+    const QRect area = WorkArea(m_Parent.data());
+    const QSize exterior = OuterSize(this, m_Parent.data());
     MoveFrameTo(this,
                 QPoint(area.right() + 1 - exterior.width(), area.bottom() + 1 - exterior.height()),
-                VentanaPrincipal());
+                m_Parent.data());
 }
 
 void frmNotify::ActualizarAtencion()
 {
     // Until the notice is answered, the main window stands out on the task
     // bar whenever the user is in another program.
-    QWidget* principal = m_Parent ? m_Parent.data() : VentanaPrincipal();
+    QWidget* principal = m_Parent.data();
     const bool quiere = IsOpen() && principal && !IsApplicationActive();
     if (m_atencion && (m_atencion != principal || !quiere)) {
         SetDemandsAttention(m_atencion, false);

@@ -45,6 +45,11 @@ struct Llamada {
 
 using Paso = std::function<void(frmEditaLapsor*)>;
 
+// What the main window passes with every call: itself as the owner and the
+// list of its timers. Set by the fixture.
+QWidget* g_duena = nullptr;
+IListaLapsors* g_lista = nullptr;
+
 // Opens the dialog with the given values, runs the step inside it and closes
 // it if the step did not; returns what the caller got back.
 Llamada Editar(QString Nombre, int32_t Tiempo, const QString& Caption, bool BloquearNombre,
@@ -62,7 +67,7 @@ Llamada Editar(QString Nombre, int32_t Tiempo, const QString& Caption, bool Bloq
     });
     bool Cancelar = false;
     frmEditaLapsor::Instance().Mostrar(Nombre, Tiempo, Cancelar, Caption, BloquearNombre,
-                                       EditarTiempo, SumarRestar);
+                                       EditarTiempo, SumarRestar, g_duena, g_lista);
     return {Nombre, Tiempo, Cancelar};
 }
 
@@ -141,8 +146,8 @@ void TestEditaLapsor::initTestCase()
     m_principal.setWindowTitle(u"Lapsor"_s);
     m_principal.setGeometry(250, 200, 330, 280);
     m_principal.show();
-    EstablecerVentanaPrincipal(&m_principal);
-    frmEditaLapsor::setListaLapsors(&m_lista);
+    g_duena = &m_principal;
+    g_lista = &m_lista;
     SetRespuestaMensaje([this](const QString& msg, int32_t buttons, const QString& caption) {
         m_mensajes << Mensaje{msg, buttons, caption};
         return 1;
@@ -158,8 +163,8 @@ void TestEditaLapsor::init()
 void TestEditaLapsor::cleanupTestCase()
 {
     SetRespuestaMensaje(nullptr);
-    frmEditaLapsor::setListaLapsors(nullptr);
-    EstablecerVentanaPrincipal(nullptr);
+    g_lista = nullptr;
+    g_duena = nullptr;
 }
 
 void TestEditaLapsor::callShapes_data()

@@ -10,7 +10,9 @@ private slots:
     void posicion_data();
     void posicion();
     void aSheetWiderThanItsOwnerOverhangsBothSides();
-    void withoutMainWindowOnlyTheTranslucency();
+    void aSheetOwnedByADialogHangsFromTheMainWindow();
+    void duenaDeHojaIsTheTopOfTheOwnerChain();
+    void withoutOwnerOnlyTheTranslucency();
 };
 
 void TestHojas::posicion_data()
@@ -44,9 +46,8 @@ void TestHojas::aSheetWiderThanItsOwnerOverhangsBothSides()
     QWidget main;
     main.setGeometry(300, 200, 320, 240);
     main.show();
-    EstablecerVentanaPrincipal(&main);
 
-    QWidget sheet(nullptr, Qt::Dialog);
+    QWidget sheet(&main, Qt::Dialog);
     sheet.resize(520, 100);
     ColocarComoHoja(&sheet);
     sheet.show();
@@ -56,12 +57,45 @@ void TestHojas::aSheetWiderThanItsOwnerOverhangsBothSides()
     QCOMPARE(owner.left() - placed.left(), placed.right() - owner.right());
     QCOMPARE(placed.top(), owner.top() + kHojaBajada);
     QVERIFY(qAbs(sheet.windowOpacity() - kHojaAlfa / 255.0) < 1.0 / 255);
-    EstablecerVentanaPrincipal(nullptr);
 }
 
-void TestHojas::withoutMainWindowOnlyTheTranslucency()
+void TestHojas::aSheetOwnedByADialogHangsFromTheMainWindow()
 {
-    QVERIFY(!VentanaPrincipal());
+    QWidget main;
+    main.setGeometry(300, 200, 320, 240);
+    main.show();
+    QWidget dialog(&main, Qt::Dialog);
+    dialog.setGeometry(20, 30, 200, 100); // far from where a sheet of main goes
+    dialog.show();
+
+    QWidget box(&dialog, Qt::Dialog);
+    box.resize(160, 80);
+    ColocarComoHoja(&box);
+    box.show();
+
+    const QRect owner = main.frameGeometry();
+    const QRect placed = box.frameGeometry();
+    QCOMPARE(owner.left() - placed.left(), placed.right() - owner.right());
+    QCOMPARE(placed.top(), owner.top() + kHojaBajada);
+}
+
+void TestHojas::duenaDeHojaIsTheTopOfTheOwnerChain()
+{
+    QWidget main;
+    auto* inside = new QWidget(&main);
+    QWidget dialog(&main, Qt::Dialog);
+    QWidget box(&dialog, Qt::Dialog);
+    QWidget fromInside(inside, Qt::Dialog);
+    QWidget alone(nullptr, Qt::Dialog);
+    QCOMPARE(DuenaDeHoja(&dialog), &main);
+    QCOMPARE(DuenaDeHoja(&box), &main);
+    QCOMPARE(DuenaDeHoja(&fromInside), &main);
+    QCOMPARE(DuenaDeHoja(&alone), nullptr);
+    QCOMPARE(DuenaDeHoja(nullptr), nullptr);
+}
+
+void TestHojas::withoutOwnerOnlyTheTranslucency()
+{
     QWidget sheet(nullptr, Qt::Dialog);
     sheet.move(40, 60);
     ColocarComoHoja(&sheet);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DialogDriver.h"
 #include "Fonts.h"
-#include "RecordingSound.h"
 #include "PictureBox.h"
+#include "RecordingSound.h"
 #include "TranslateColor.h"
 #include "frmMsgBoxPlus.h"
 #include "mHojas.h"
@@ -92,7 +92,8 @@ using Accion = std::function<void(frmMsgBoxPlus*)>;
 // must close the box; returns the box's result.
 int32_t Abrir(int32_t buttons, const Accion& accion, Vista* vista = nullptr,
               const QString& msg = QStringLiteral("Mensaje"), const QString& extended = {},
-              const QString& caption = QStringLiteral("Prueba"), const QString& captions = {})
+              const QString& caption = QStringLiteral("Prueba"), const QString& captions = {},
+              QWidget* duena = nullptr)
 {
     dialogdriver::CuandoAbraDialogo([&](QWidget* w) {
         auto* box = qobject_cast<frmMsgBoxPlus*>(w);
@@ -106,7 +107,7 @@ int32_t Abrir(int32_t buttons, const Accion& accion, Vista* vista = nullptr,
         if (box->isVisible()) // an action that left it open: the test reports it
             box->close();
     });
-    return MostrarMensaje(msg, extended, buttons, caption, captions);
+    return MostrarMensaje(duena, msg, extended, buttons, caption, captions);
 }
 
 const Accion kCerrar = [](frmMsgBoxPlus* box) { box->close(); };
@@ -466,10 +467,9 @@ void TestMsgBoxPlus::hangsFromTheMainWindow()
     QWidget main;
     main.setGeometry(200, 150, 300, 240);
     main.show();
-    EstablecerVentanaPrincipal(&main);
     Vista v;
-    Abrir(64, kCerrar, &v, QStringLiteral("Mensaje"), QString(), QString());
-    EstablecerVentanaPrincipal(nullptr);
+    Abrir(Botones::Aceptar | Icono::Informacion, kCerrar, &v, QStringLiteral("Mensaje"), QString(),
+          QString(), QString(), &main);
 
     QCOMPARE(v.titulo, u"Lapsor"_s);
     const QRect owner = main.frameGeometry();

@@ -62,13 +62,11 @@ void TestNotify::init()
     m_principal->setWindowTitle(u"Lapsor"_s);
     m_principal->setGeometry(240, 180, 330, 280);
     m_principal->show();
-    EstablecerVentanaPrincipal(m_principal.get());
 }
 
 void TestNotify::cleanup()
 {
     frmNotify::Instance().Cerrar();
-    EstablecerVentanaPrincipal(nullptr);
     m_principal.reset();
     SetApplicationActiveSource(nullptr);
 }

@@ -489,7 +489,7 @@ void TestDiarioVentana::sinDiario()
 
     VentanaPrueba v;
     v.ruta = primera.ruta;
-    v.Abrir(otroLapsor ? QString() : u"-noautosave"_s);
+    v.Abrir({.NoAutoSave = !otroLapsor});
     QVERIFY(v->NoAutoSave());
     v->show();
     EsperarArranque(v);

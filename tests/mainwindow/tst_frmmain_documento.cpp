@@ -5,6 +5,7 @@
 #include "cOwnerDrawnGrid.h"
 
 #include "Carpetas.h"
+#include "Globales.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -327,7 +328,7 @@ void TestDocumento::lapsorCorriendoSeGuardaEnSegundosEnterosYVuelveParado()
 
 void TestDocumento::noAutoSaveNuncaEscribe()
 {
-    VentanaPrueba v({QStringLiteral("0:00:00 a")}, QStringLiteral("-noautosave"));
+    VentanaPrueba v({QStringLiteral("0:00:00 a")}, {.NoAutoSave = true});
     const QByteArray antes = v.Leer();
     QVERIFY(v->NoAutoSave());
     v->Form_KeyDown(VK_SPACE, 0);
@@ -814,15 +815,15 @@ void TestDocumento::documentoDeArranque()
 {
     QFETCH(QStringList, argumentos);
     QFETCH(QString, documento);
-    ParseArguments(argumentos);
+    LeerArgumentos(argumentos);
     if (documento == u"<propio>")
         documento = QDir(CarpetaDatos()).filePath(QStringLiteral("lapsors.txt"));
-    QCOMPARE(frmMain::DocumentoDeArranque(), documento);
+    QCOMPARE(frmMain::DocumentoDeArranque(OpcionesDeLineaDeOrdenes()), documento);
 }
 
 void TestDocumento::documentoPropioSeCreaAlPrimerCambio()
 {
-    auto v = VentanaPrueba::SinDocumento(QStringLiteral("-personal"));
+    auto v = VentanaPrueba::SinDocumento({.Personal = true});
     const QString propio = QDir(CarpetaDatos()).filePath(QStringLiteral("lapsors.txt"));
     QCOMPARE((*v)->RutaDocumento(), propio);
     QVERIFY(!QFileInfo::exists(CarpetaDatos()));
