@@ -399,7 +399,7 @@ void TestDocumento::fallosDeGuardadoSeAvisanUnaVez()
     const FakeDialogos::Mensaje m = v.dialogos.Mensajes.first();
     QVERIFY2(m.Msg.contains(QDir::toNativeSeparators(v.ruta)), qPrintable(m.Msg));
     QVERIFY2(!m.Extended.isEmpty(), "the system's reason is given");
-    QCOMPARE(m.Buttons & 0xF0, 16);
+    QCOMPARE(m.Buttons & Icono::Mascara, Icono::Error);
     QVERIFY(v->Modificado());
 
     // The same failure is not reported again at every autosave.
@@ -574,7 +574,7 @@ void TestDocumento::cambioExterno()
     if (respuesta >= 0) {
         const FakeDialogos::Mensaje& m = v.dialogos.Mensajes.first();
         QVERIFY2(m.Msg.contains(QStringLiteral("Otro programa")), qPrintable(m.Msg));
-        QCOMPARE(m.Buttons & 15, 15);
+        QCOMPARE(m.Buttons & Botones::Mascara, Botones::Propios);
         QCOMPARE(m.ButtonCaptions,
                  QStringLiteral("Conservar los míos|Conservar los suyos|-Conservar ambos"));
     }
@@ -696,7 +696,7 @@ void TestDocumento::senalDuranteLaPregunta()
 {
     VentanaPrueba v({QStringLiteral("0:00:00 a")});
     Tocar(v.ruta, Otro::Reemplaza, "1\r\n0:09:00 suyo\r\n", {});
-    v.dialogos.Respuestas = {0}; // what a box closed under it would return
+    v.dialogos.Respuestas = {Respuesta::Cerrado}; // what a box closed under it would return
     v.dialogos.AlMostrarMensaje = [&](const FakeDialogos::Mensaje&) { v->SalirPorSenal(); };
     v->setTiempos(0, 5000);
     v->Guardar();

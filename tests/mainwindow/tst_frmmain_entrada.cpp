@@ -561,7 +561,7 @@ void TestEntrada::arrastreTerminaAlAbrirseUnDialogo()
     PictureBox* lista = v->SuperficieLista();
     QTest::mousePress(lista, Qt::LeftButton, {}, EnCelda(v, 2, 2));
     QCOMPARE(v->FilaArrastre(), 2);
-    v.dialogos.Respuestas = {6};
+    v.dialogos.Respuestas = {Respuesta::Si};
     v->Form_KeyDown(VK_DELETE, 0);
     QCOMPARE(v.Nombres(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     QCOMPARE(v->FilaArrastre(), -1);
