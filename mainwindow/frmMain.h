@@ -213,7 +213,7 @@ private:
     void picFlexBar_MouseDown(int Button, int Shift, double x, double y);
     void picFlexBar_DblClick();
     void ODG_CellClic(int32_t Col, int32_t Row);
-    void ODG_GetImage(int32_t Col, int32_t Row, const QString& Item, QImage* Image);
+    QImage ODG_GetImage(int32_t Col, int32_t Row, const QString& Item) const;
     void lblTiempo_DblClick();
     void cmdInicioParada_Click();
 

@@ -213,7 +213,9 @@ void frmMain::CrearControles()
     connect(picFlexBar, &PictureBox::MouseDown, this, &frmMain::picFlexBar_MouseDown);
     connect(picFlexBar, &PictureBox::DblClick, this, &frmMain::picFlexBar_DblClick);
     connect(&ODG, &cOwnerDrawnGrid::CellClic, this, &frmMain::ODG_CellClic);
-    connect(&ODG, &cOwnerDrawnGrid::GetImage, this, &frmMain::ODG_GetImage);
+    ODG.setGetImage([this](int32_t Col, int32_t Row, const QString& Item) {
+        return ODG_GetImage(Col, Row, Item);
+    });
     connect(cmdInicioParada, &QPushButton::clicked, this, &frmMain::cmdInicioParada_Click);
     picList->installEventFilter(this);
 }

@@ -687,8 +687,7 @@ void TestEntrada::imagenDeLaCelda()
     QFETCH(bool, imagen);
     VentanaPrueba v(kTres);
     QCOMPARE(v.Seleccion(), 0);
-    QImage image;
-    emit v->Grid().GetImage(1, fila, texto, &image);
+    const QImage image = v->Grid().GetImage(1, fila, texto);
     QCOMPARE(!image.isNull(), imagen);
     if (imagen) {
         // The mark takes the colour of the row's text: highlighted when selected.
