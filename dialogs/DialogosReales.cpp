@@ -40,7 +40,7 @@ public:
     void Notificar(const QString& Msg, const QString& Caption, QWidget* Parent,
                    const QIcon& Icon) override
     {
-        frmNotify::Instance().Mostrar(Msg, Caption, Parent, Icon);
+        frmNotify::Instance().Mostrar(Msg, Caption, Parent, Icon, m_duena);
     }
 
     QAction* MostrarMenu(QMenu* Menu, const QPoint& globalPos) override
