@@ -20,8 +20,9 @@ public:
 };
 
 // Start-up in order: common controls, image holder, OS generation, command
-// line read into the start's options (the debug flag among them), main window. The argument text is
-// the command line without the program's name.
+// line read into the start's options (the debug flag among them), main window
+// built from them. The argument text is the command line without the
+// program's name.
 void Main(Arranque& arranque, const QString& argumentText);
 // The same from the argument vector: read element by element where the system
 // passes it split (POSIX), joined into the one command text on Windows.
