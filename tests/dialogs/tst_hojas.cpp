@@ -9,8 +9,8 @@ class TestHojas : public QObject {
 private slots:
     void posicion_data();
     void posicion();
-    void aSheetWiderThanItsOwnerOverhangsBothSides();
-    void aSheetOwnedByADialogHangsFromTheMainWindow();
+    void hangsFromItsOwner_data();
+    void hangsFromItsOwner();
     void duenaDeHojaIsTheTopOfTheOwnerChain();
     void withoutOwnerOnlyTheTranslucency();
 };
@@ -41,14 +41,28 @@ void TestHojas::posicion()
     QCOMPARE(PosicionHoja(owner, width), expected);
 }
 
-void TestHojas::aSheetWiderThanItsOwnerOverhangsBothSides()
+void TestHojas::hangsFromItsOwner_data()
 {
+    QTest::addColumn<bool>("throughADialog");
+    QTest::addColumn<int>("width");
+    QTest::newRow("wider than its owner: overhangs both sides") << false << 520;
+    QTest::newRow("owned by a dialog: hangs from the main window") << true << 160;
+}
+
+void TestHojas::hangsFromItsOwner()
+{
+    QFETCH(bool, throughADialog);
+    QFETCH(int, width);
     QWidget main;
     main.setGeometry(300, 200, 320, 240);
     main.show();
+    QWidget dialog(&main, Qt::Dialog);
+    dialog.setGeometry(20, 30, 200, 100); // far from where a sheet of main goes
+    if (throughADialog)
+        dialog.show();
 
-    QWidget sheet(&main, Qt::Dialog);
-    sheet.resize(520, 100);
+    QWidget sheet(throughADialog ? &dialog : &main, Qt::Dialog);
+    sheet.resize(width, 100);
     ColocarComoHoja(&sheet);
     sheet.show();
 
@@ -57,26 +71,6 @@ void TestHojas::aSheetWiderThanItsOwnerOverhangsBothSides()
     QCOMPARE(owner.left() - placed.left(), placed.right() - owner.right());
     QCOMPARE(placed.top(), owner.top() + kHojaBajada);
     QVERIFY(qAbs(sheet.windowOpacity() - kHojaAlfa / 255.0) < 1.0 / 255);
-}
-
-void TestHojas::aSheetOwnedByADialogHangsFromTheMainWindow()
-{
-    QWidget main;
-    main.setGeometry(300, 200, 320, 240);
-    main.show();
-    QWidget dialog(&main, Qt::Dialog);
-    dialog.setGeometry(20, 30, 200, 100); // far from where a sheet of main goes
-    dialog.show();
-
-    QWidget box(&dialog, Qt::Dialog);
-    box.resize(160, 80);
-    ColocarComoHoja(&box);
-    box.show();
-
-    const QRect owner = main.frameGeometry();
-    const QRect placed = box.frameGeometry();
-    QCOMPARE(owner.left() - placed.left(), placed.right() - owner.right());
-    QCOMPARE(placed.top(), owner.top() + kHojaBajada);
 }
 
 void TestHojas::duenaDeHojaIsTheTopOfTheOwnerChain()
