@@ -133,6 +133,7 @@ private slots:
     void dropDownListsTheTimersAsTheyWereWhenItOpened();
     void dropDownFromTheMouseAndDelChoosesCero();
     void dropDownIsRebuiltAtEveryOpening();
+    void dropDownOffersTheListOfTheCall();
     void delInTheTimeBoxStillDeletes();
     void signButton_data();
     void signButton();
@@ -519,6 +520,30 @@ void TestEditaLapsor::dropDownIsRebuiltAtEveryOpening()
     });
     QCOMPARE(primera.size(), 2 + 3);
     QCOMPARE(segunda, (QStringList{u"&Cero"_s, u"-"_s, u"Solo"_s}));
+}
+
+// Each call brings the timers it offers; nothing stays from an earlier call.
+void TestEditaLapsor::dropDownOffersTheListOfTheCall()
+{
+    ListaFalsa otra;
+    otra.filas = {{u"Otra"_s, 5000}};
+    QList<QStringList> vistos;
+    const QList<IListaLapsors*> listas{&m_lista, &otra, nullptr};
+    for (IListaLapsors* lista : listas) {
+        g_lista = lista;
+        EditarNuevo([&](frmEditaLapsor* d) {
+            dialogdriver::CuandoAbraMenu([&](QMenu* menu) {
+                vistos << Textos(menu);
+                menu->close();
+            });
+            QTest::keyClick(d->txtTiempo(), Qt::Key_Down);
+        });
+    }
+    g_lista = &m_lista;
+    QCOMPARE(vistos.size(), 3);
+    QCOMPARE(vistos[0], (QStringList{u"&Cero"_s, u"-"_s, u"Lapsor 1"_s, u"Pasta"_s, u"Horno"_s}));
+    QCOMPARE(vistos[1], (QStringList{u"&Cero"_s, u"-"_s, u"Otra"_s}));
+    QCOMPARE(vistos[2], (QStringList{u"&Cero"_s, u"-"_s}));
 }
 
 void TestEditaLapsor::delInTheTimeBoxStillDeletes()
