@@ -50,6 +50,8 @@ public:
     virtual void NotificarEscritorio(const QString& Msg) = 0;
     // Whether the finish notification is still waiting for its answer.
     virtual bool NotificacionAbierta() const = 0;
+    // Builds the finish notification ahead, hidden, for a finish that is near.
+    virtual void PrepararNotificacion(QWidget* Parent, const QIcon& Icon) = 0;
 };
 
 // The real dialogs of one window: they hang from duena as sheets, and the edit

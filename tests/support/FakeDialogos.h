@@ -56,6 +56,8 @@ public:
     QList<Mensaje> Mensajes;
     QStringList MensajesSencillos; // the plain OK boxes, by their text
     QList<Notificacion> Notificaciones;
+    // The notices built ahead (their owner and icon; no text yet).
+    QList<Notificacion> Preparaciones;
     QList<Menu> Menus;
     int CierresNotificacion = 0;
     // The notification stays "open" from a call of Notificar until it is
@@ -112,5 +114,9 @@ public:
         Abierta = false;
     }
     bool NotificacionAbierta() const override { return Abierta; }
+    void PrepararNotificacion(QWidget* Parent, const QIcon& Icon) override
+    {
+        Preparaciones.append({QString(), QString(), Parent, !Icon.isNull()});
+    }
     void NotificarEscritorio(const QString& Msg) override { NotificacionesEscritorio.append(Msg); }
 };
