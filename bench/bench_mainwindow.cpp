@@ -11,7 +11,6 @@
 #include "FakeDialogos.h"
 #include "RecordingSound.h"
 #include "frmMain.h"
-#include "mCmdLine.h"
 
 #include <QApplication>
 #include <QFile>
@@ -101,7 +100,6 @@ class Ventana {
 public:
     Ventana(int n, Estado estado) : m_n(n), m_estado(estado)
     {
-        ParseCmdLine(QString());
         w = std::make_unique<frmMain>(&m_dialogos);
         w->show();
         QCoreApplication::processEvents();

@@ -3,13 +3,12 @@
 #include "frmMain.h"
 
 #include "PictureBox.h"
-#include "mCmdLine.h"
 #include "mOSVersion.h"
 
 void frmMain::ConfigurarBarra()
 {
     Barra.Create(picBarra, -1, kNoColor);
-    if (HasSwitch(QStringLiteral("vista")) || OSGeneration() == 4) {
+    if (m_opciones.Vista || OSGeneration() == 4) {
         Barra.InitImages(1);
         Barra.setTextColor(0x5B391E);
         LineBarra->hide();

@@ -52,7 +52,7 @@ bool Inactiva()
 // The real main window with the real dialogs, on a document of its own.
 struct VentanaReal : VentanaPrueba {
     explicit VentanaReal(const QStringList& lineas)
-        : VentanaPrueba(lineas, QStringLiteral("-noautosave"), Dialogos::Reales)
+        : VentanaPrueba(lineas, {.NoAutoSave = true}, Dialogos::Reales)
     {
         // The user is in Lapsor, in the dialog or menu the test opens.
         SetApplicationActiveSource(&Activa);
