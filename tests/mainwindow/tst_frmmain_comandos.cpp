@@ -85,7 +85,7 @@ void TestComandos::palabras()
     v->Comando(palabra, QStringLiteral("ignored parameters"));
     QCOMPARE(v.Efectos(), efectos);
     QVERIFY2(!v->ComandoActivo(), "Comando runs at once, not through the queue");
-    QCOMPARE(v->ColaComandos().ListCount(), 0);
+    QCOMPARE(v->ColaComandos().size(), 0);
 }
 
 void TestComandos::menus_data()
@@ -169,14 +169,14 @@ void TestComandos::itemsDeMenuEncolanSuPalabra()
     QMenu* menu = organizar ? v->MenuOrganizar() : v->MenuContexto();
     VentanaPrueba::Item(menu, caption)->trigger();
     // Queued, with an empty parameter text: the bare word.
-    QCOMPARE(v->ColaComandos().ListCount(), 1);
-    QCOMPARE(v->ColaComandos().List(0), palabra);
+    QCOMPARE(v->ColaComandos().size(), 1);
+    QCOMPARE(v->ColaComandos().at(0), palabra);
     QVERIFY(v->ComandoActivo());
     QCOMPARE(v.Efectos(), QStringList());
 
     v->tmrComando_Timer();
     QVERIFY(v.Efectos().contains(efecto));
-    QCOMPARE(v->ColaComandos().ListCount(), 0);
+    QCOMPARE(v->ColaComandos().size(), 0);
     QVERIFY(v->ComandoActivo());
     v->tmrComando_Timer();
     QVERIFY(!v->ComandoActivo());
@@ -192,20 +192,20 @@ void TestComandos::dosEleccionesEnOrdenUnaPorTick()
     };
     VentanaPrueba::Item(v->MenuOrganizar(), QStringLiteral("&Nuevo lapsor"))->trigger();
     VentanaPrueba::Item(v->MenuOrganizar(), QStringLiteral("Calcular &total"))->trigger();
-    QCOMPARE(v->ColaComandos().ListCount(), 2);
+    QCOMPARE(v->ColaComandos().size(), 2);
     QVERIFY(v.dialogos.Ediciones.isEmpty());
 
     v->tmrComando_Timer();
     QCOMPARE(v.dialogos.Ediciones.size(), 1);
     QCOMPARE(v.Nombres(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
-    QCOMPARE(v->ColaComandos().ListCount(), 1);
-    QCOMPARE(v->ColaComandos().List(0), QStringLiteral("Total"));
+    QCOMPARE(v->ColaComandos().size(), 1);
+    QCOMPARE(v->ColaComandos().at(0), QStringLiteral("Total"));
 
     v->tmrComando_Timer();
     // The total includes the timer made by the command before it.
     QCOMPARE(v.Filas().last(), QStringLiteral("0:03:00 Total"));
     QCOMPARE(v.dialogos.Ediciones.size(), 1);
-    QCOMPARE(v->ColaComandos().ListCount(), 0);
+    QCOMPARE(v->ColaComandos().size(), 0);
     QCOMPARE(v.Drenar(), 1);
 }
 
@@ -237,11 +237,11 @@ void TestComandos::lineaDeLaCola()
     QFETCH(bool, total);
     VentanaPrueba v({QStringLiteral("0:01:00 a")});
     v->ComandoEspera(cmd, pars);
-    QCOMPARE(v->ColaComandos().ListCount(), 1);
-    QCOMPARE(v->ColaComandos().List(0), linea);
+    QCOMPARE(v->ColaComandos().size(), 1);
+    QCOMPARE(v->ColaComandos().at(0), linea);
     v.Drenar();
     QCOMPARE(v->ListCount(), total ? 2 : 1);
-    QCOMPARE(v->ColaComandos().ListCount(), 0);
+    QCOMPARE(v->ColaComandos().size(), 0);
 }
 
 void TestComandos::colaVaciaParaElTemporizador()
@@ -287,7 +287,7 @@ void TestComandos::ningunComandoBajoUnDialogoModal()
     const auto bajoElDialogo = [&] {
         for (int i = 0; i < 5; ++i)
             v->tmrComando_Timer();
-        dentro << QString::number(v->ListCount()) << QString::number(v->ColaComandos().ListCount());
+        dentro << QString::number(v->ListCount()) << QString::number(v->ColaComandos().size());
         QVERIFY(!v->ComandoActivo());
     };
     v.dialogos.AlEditar = [&](QString&, int32_t&) {
@@ -334,7 +334,7 @@ void TestComandos::barraDeComandosActuaEnElActo()
     QCOMPARE(v.dialogos.Ediciones.size(), 1);
     QCOMPARE(v.dialogos.Ediciones[0].Caption, QStringLiteral("Sumar tiempo"));
     QVERIFY(!v->ComandoActivo());
-    QCOMPARE(v->ColaComandos().ListCount(), 0);
+    QCOMPARE(v->ColaComandos().size(), 0);
 }
 
 void TestComandos::alCerrarSeDescartaLaCola()

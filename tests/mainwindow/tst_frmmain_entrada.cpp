@@ -591,7 +591,7 @@ void TestEntrada::clicDerechoSeleccionaYAbreElMenuAlSoltar()
     QCOMPARE(v.dialogos.Menus[0].Posicion, lista->mapToGlobal(punto));
     // The choice runs once the menu has closed, from the queue.
     QVERIFY(v.dialogos.Mensajes.isEmpty());
-    QCOMPARE(v->ColaComandos().List(0), QStringLiteral("Borrar"));
+    QCOMPARE(v->ColaComandos().at(0), QStringLiteral("Borrar"));
     v.Drenar();
     QCOMPARE(v.dialogos.Mensajes.size(), 1);
     QCOMPARE(v.dialogos.Mensajes[0].Msg,
