@@ -7,28 +7,26 @@
 #include <QtCore/qnamespace.h>
 
 // Windows virtual-key codes, the keys as Form_KeyDown is given them.
-enum CodigoTecla : int {
-    VK_RETURN = 13,
-    VK_ESCAPE = 27,
-    VK_SPACE = 32,
-    VK_PRIOR = 33,
-    VK_NEXT = 34,
-    VK_END = 35,
-    VK_HOME = 36,
-    VK_UP = 38,
-    VK_DOWN = 40,
-    VK_INSERT = 45,
-    VK_DELETE = 46,
-    VK_1 = 49,
-    VK_2 = 50,
-    VK_3 = 51,
-    VK_W = 87,
-    VK_APPS = 93,
-    VK_ADD = 107,
-    VK_SUBTRACT = 109,
-    VK_F1 = 112,
-    VK_F10 = 121,
-};
+inline constexpr int VK_RETURN = 13;
+inline constexpr int VK_ESCAPE = 27;
+inline constexpr int VK_SPACE = 32;
+inline constexpr int VK_PRIOR = 33;
+inline constexpr int VK_NEXT = 34;
+inline constexpr int VK_END = 35;
+inline constexpr int VK_HOME = 36;
+inline constexpr int VK_UP = 38;
+inline constexpr int VK_DOWN = 40;
+inline constexpr int VK_INSERT = 45;
+inline constexpr int VK_DELETE = 46;
+inline constexpr int VK_1 = 49;
+inline constexpr int VK_2 = 50;
+inline constexpr int VK_3 = 51;
+inline constexpr int VK_W = 87;
+inline constexpr int VK_APPS = 93;
+inline constexpr int VK_ADD = 107;
+inline constexpr int VK_SUBTRACT = 109;
+inline constexpr int VK_F1 = 112;
+inline constexpr int VK_F10 = 121;
 
 // The shift state as Form_KeyDown is given it, a set of bits.
 inline constexpr int kShift = 1, kCtrl = 2, kAlt = 4;

@@ -13,6 +13,7 @@
 #include "FakeDialogos.h"
 #include "FakeWallClock.h"
 #include "MarcasDeProgreso.h"
+#include "Pulsar.h"
 #include "RecordingSound.h"
 #include "frmMain.h"
 #include "mCmdLine.h"
@@ -42,7 +43,7 @@ int main(int argc, char** argv)
     frmMain w(&dialogos);
     for (int fila : {0, 2}) {
         w.Grid().ODL.setListIndex(fila);
-        w.Form_KeyDown(32, 0); // Space
+        Pulsar(w, Accion::IniciarParar);
     }
     const auto pasar = [&] {
         reloj.advance(16000);

@@ -17,7 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int VK_SPACE = 32;
 constexpr int32_t kSi = 6;
 constexpr int32_t kNo = 7;
 constexpr int64_t kHora = 3600 * 1000;
@@ -69,7 +68,7 @@ std::optional<Diario> DiarioDe(const VentanaPrueba& v)
 void Alternar(VentanaPrueba& v, int fila)
 {
     v.Seleccionar(fila);
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
 }
 
 // Time passes for the window's clocks alike; the tick and the autosave run

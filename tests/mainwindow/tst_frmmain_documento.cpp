@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int VK_SPACE = 32;
-
 QStringList Filas(const frmMain& w)
 {
     QStringList filas;
@@ -209,7 +207,7 @@ void TestDocumento::idaYVueltaByteAByte()
 
     // A running timer marks the document changed at the next autosave; the
     // time cell is only rewritten by the tick, so the bytes must not change.
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     v.reloj.advance(15001);
     v->tmrGuardar_Timer();
     QVERIFY(!v->Modificado());
@@ -258,7 +256,7 @@ void TestDocumento::calendarioDelAutoguardado()
     QVERIFY2(!v->GuardadoProgramado(), "nothing changed, nothing running: no timer armed");
     const QByteArray antes = v.Leer();
     if (corriendo) {
-        v->Form_KeyDown(VK_SPACE, 0);
+        v.Pulsar(Accion::IniciarParar);
         QVERIFY(v->GuardadoProgramado());
         QCOMPARE(v->EsperaGuardado() > 14000, true);
         // The tick rewrites the time cell the save writes.
@@ -310,7 +308,7 @@ void TestDocumento::relojQueDaLaVuelta()
 void TestDocumento::lapsorCorriendoSeGuardaEnSegundosEnterosYVuelveParado()
 {
     VentanaPrueba v({QStringLiteral("-0:00:01 cuenta"), QStringLiteral("0:00:00 b")});
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     v.reloj.advance(600); // -0.4 s
     v->tmrLapsors_Timer();
     v.reloj.advance(15001 - 600);
@@ -330,7 +328,7 @@ void TestDocumento::noAutoSaveNuncaEscribe()
     VentanaPrueba v({QStringLiteral("0:00:00 a")}, QStringLiteral("-noautosave"));
     const QByteArray antes = v.Leer();
     QVERIFY(v->NoAutoSave());
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     v.reloj.advance(60000);
     v->tmrLapsors_Timer();
     v->tmrGuardar_Timer();
