@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Aplicacion.h"
+#include "DesktopNotification.h"
 #include "Globales.h"
-#include "NotificacionEscritorio.h"
 #include "Translations.h"
 #include "frmMain.h"
 #include "mCmdLine.h"
@@ -143,7 +143,7 @@ int main(int argc, char* argv[])
     InstallSpanishQtTranslations(app);
     // Ties the windows to the installed desktop entry: on Wayland it is the
     // window's app id, through which the desktop finds the name and icon.
-    QGuiApplication::setDesktopFileName(IdEscritorio());
+    QGuiApplication::setDesktopFileName(DesktopEntryId());
     // Qt has taken its own options (-platform, -display, …) out of argv.
     argumentos.clear();
     if (!ArgumentosDe(argc, argv, &argumentos))
@@ -155,6 +155,6 @@ int main(int argc, char* argv[])
     // and waited for here, since the program is about to end.
     if (const frmMain* ventana = aplicacion.VentanaPrincipal();
         ventana && !ventana->AvisoDeSalida().isEmpty())
-        MostrarNotificacionEscritorioYEsperar(ventana->AvisoDeSalida());
+        ShowDesktopNotificationAndWait(ventana->AvisoDeSalida());
     return estado;
 }

@@ -4,7 +4,7 @@
 # theme, the AppStream metainfo, the manual page (Spanish, like the program)
 # and the copyright notice.
 
-# The desktop entry's id; platform/NotificacionEscritorio.cpp names the same
+# The desktop entry's id; platform/DesktopNotification.cpp names the same
 # one to the window system and the notification service.
 set(LAPSOR_APP_ID org.lapsor.Lapsor)
 set(LAPSOR_RELEASE_DATE 2026-12-18)

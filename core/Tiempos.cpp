@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Tiempos.h"
 
+#include "Blancos.h"
 #include "Saturate.h"
 
 #include <QStringView>
@@ -40,13 +41,11 @@ Campos Dividir(QStringView text)
 // A number is an optional sign and digits, with blanks allowed around it. Digits
 // beyond what any time can hold are still read, so the value stays far above
 // the 32-bit range instead of wrapping.
-std::optional<int64_t> Numero(QStringView text)
+std::optional<int64_t> Numero(QStringView conBlancos)
 {
-    qsizetype i = 0, end = text.size();
-    while (i < end && text[i] == u' ')
-        ++i;
-    while (end > i && text[end - 1] == u' ')
-        --end;
+    const QStringView text = RecortarBlancos(conBlancos);
+    qsizetype i = 0;
+    const qsizetype end = text.size();
     bool negative = false;
     if (i < end && (text[i] == u'-' || text[i] == u'+')) {
         negative = text[i] == u'-';

@@ -21,11 +21,6 @@ Tables& State()
     return tables;
 }
 
-QString TrimBlanks(QStringView s)
-{
-    return RecortarBlancos(s).toString();
-}
-
 // Reads one item that may be quoted; s keeps what follows it.
 QString TakeItem(QString& s)
 {
@@ -37,7 +32,7 @@ QString TakeItem(QString& s)
             s.clear();
         } else {
             item = s.mid(1, q - 1);
-            s = TrimBlanks(s.mid(q + 1));
+            s = RecortarBlancos(s.mid(q + 1)).toString();
         }
     } else {
         const qsizetype p = s.indexOf(u' ');
@@ -46,7 +41,7 @@ QString TakeItem(QString& s)
             s.clear();
         } else {
             item = s.left(p);
-            s = TrimBlanks(s.mid(p));
+            s = RecortarBlancos(s.mid(p)).toString();
         }
     }
     return item;
@@ -87,14 +82,14 @@ void ParseCmdLine(const QString& text, const QString& switchMarkers)
             t.switchValues[n] = TakeItem(s);
         } else if (sp >= 0) {
             t.switchNames[n] = s.mid(1, sp - 1).toUpper();
-            s = TrimBlanks(s.mid(sp));
+            s = RecortarBlancos(s.mid(sp)).toString();
         } else {
             t.switchNames[n] = s.mid(1).toUpper();
             s.clear();
         }
     }
 
-    s = TrimBlanks(s);
+    s = RecortarBlancos(s).toString();
     while (!s.isEmpty() && t.argumentCount < kMaxArguments)
         t.arguments[++t.argumentCount] = TakeItem(s);
 }

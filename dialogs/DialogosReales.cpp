@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Dialogos.h"
 
-#include "NotificacionEscritorio.h"
+#include "DesktopNotification.h"
 #include "frmEditaLapsor.h"
 #include "frmNotify.h"
 #include "mMsgBoxPlus.h"
@@ -36,7 +36,7 @@ public:
         return Menu ? Menu->exec(globalPos) : nullptr;
     }
 
-    void NotificarEscritorio(const QString& Msg) override { MostrarNotificacionEscritorio(Msg); }
+    void NotificarEscritorio(const QString& Msg) override { ShowDesktopNotification(Msg); }
 
     bool NotificacionAbierta() const override { return frmNotify::Instance().IsOpen(); }
 

@@ -3,6 +3,7 @@
 
 #include "Dialogos.h"
 #include "Diseno.h"
+#include "DocumentoTexto.h"
 #include "Fonts.h"
 #include "Tiempos.h"
 #include "TranslateColor.h"
@@ -25,17 +26,6 @@ constexpr int kLargoTiempo = 9;
 
 QPointer<frmEditaLapsor> g_instancia;
 IListaLapsors* g_lista = nullptr;
-
-// A TAB would shift the cells of the timer's row and a line break would split
-// its line of the document, so they come back as blanks; nothing else of the
-// name is touched.
-QString SinSeparadores(QString nombre)
-{
-    for (QChar& c : nombre)
-        if (c == u'\t' || c == u'\r' || c == u'\n')
-            c = u' ';
-    return nombre;
-}
 
 // A menu item shows the timer's name as it is: "&" is no access key and TAB
 // no shortcut column.
@@ -263,7 +253,7 @@ void frmEditaLapsor::cmdAceptar_Click()
         return;
     }
     if (!m_BloquearNombre)
-        m_Nombre = SinSeparadores(m_txtNombre->text());
+        m_Nombre = LimpiarNombre(m_txtNombre->text());
     m_Tiempo = TextoATiempo(tiempo);
     m_Cancelar = false;
     accept();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Aplicacion.h"
 
-#include "SenalesSalida.h"
+#include "ExitSignals.h"
 #include "frmMain.h"
 #include "frmRes.h"
 
@@ -31,7 +31,7 @@ void Aplicacion::MostrarVentanaPrincipal()
     // does, but asks nothing: nobody may be there to answer, and the program
     // must end. What cannot be saved goes to a rescue copy.
     frmMain* ventana = m_ventana.get();
-    InstalarSenalesSalida([ventana] { ventana->SalirPorSenal(); });
+    InstallExitSignals([ventana] { ventana->SalirPorSenal(); });
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, ventana,
                      [ventana](QSessionManager&) { ventana->GuardarFinDeSesion(); });
     m_ventana->show();

@@ -5,7 +5,6 @@
 #include "Carpetas.h"
 #include "CeldaFila.h"
 #include "DocumentoTexto.h"
-#include "FileFunction.h"
 #include "Globales.h"
 #include "Parametros.h"
 #include "PictureBox.h"
@@ -285,7 +284,7 @@ void frmMain::TomarDocumento()
 
 void frmMain::ConservarOriginalDanado(const QByteArray& original, int linea)
 {
-    const QString nombre = FileNamePart(Nativa(m_rutaDocumento), QDir::separator());
+    const QString nombre = QFileInfo(m_rutaDocumento).fileName();
     QString extendido = QStringLiteral("La línea %1 no se ha podido leer bien; se han abierto los "
                                        "lapsores que se han podido leer.")
                             .arg(linea);
@@ -639,18 +638,19 @@ void frmMain::tmrGuardar_Timer()
 QString frmMain::RutaAlarma()
 {
     const QString junto = ::RutaAlarma(QCoreApplication::applicationDirPath());
-    if (FileExists(junto))
+    if (QFileInfo(junto).isFile())
         return junto;
 #ifdef LAPSOR_DATA_DIR_RELATIVA
     // Installed: the program in bin/, its data in share/lapsor/.
-    const QString instalada = ::RutaAlarma(QDir::cleanPath(JoinPath(
-        QCoreApplication::applicationDirPath(), QStringLiteral(LAPSOR_DATA_DIR_RELATIVA))));
-    if (FileExists(instalada))
+    const QString instalada =
+        ::RutaAlarma(QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                                         .filePath(QStringLiteral(LAPSOR_DATA_DIR_RELATIVA))));
+    if (QFileInfo(instalada).isFile())
         return instalada;
 #endif
 #ifdef LAPSOR_DATA_DIR
     const QString configurada = ::RutaAlarma(QStringLiteral(LAPSOR_DATA_DIR));
-    if (FileExists(configurada))
+    if (QFileInfo(configurada).isFile())
         return configurada;
 #endif
     return junto;

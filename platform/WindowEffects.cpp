@@ -65,11 +65,11 @@ bool DemandAttentionX11(QWidget* window, bool on)
 }
 #endif
 
-bool (*g_activa)() = nullptr;
+bool (*g_activeSource)() = nullptr;
 
 // The frame a window has on screen; none (null margins) until it has been
 // shown, when Qt's frame rectangle is not yet a real one.
-QMargins Marco(const QWidget* window)
+QMargins OwnFrame(const QWidget* window)
 {
     const QRect exterior = window->frameGeometry();
     const QRect interior = window->geometry();
@@ -125,14 +125,14 @@ bool DemandsAttention(const QWidget* window)
 
 bool IsApplicationActive()
 {
-    if (g_activa)
-        return g_activa();
+    if (g_activeSource)
+        return g_activeSource();
     return QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
 
 void SetApplicationActiveSource(bool (*source)())
 {
-    g_activa = source;
+    g_activeSource = source;
 }
 
 void SetTopmost(QWidget* window)
@@ -160,9 +160,9 @@ QMargins FrameMargins(const QWidget* window, const QWidget* frameLike)
 {
     if (!window || (window->windowFlags() & Qt::FramelessWindowHint))
         return {};
-    if (const QMargins propio = Marco(window); !propio.isNull() || !frameLike)
-        return propio;
-    return Marco(frameLike);
+    if (const QMargins own = OwnFrame(window); !own.isNull() || !frameLike)
+        return own;
+    return OwnFrame(frameLike);
 }
 
 void MoveFrameTo(QWidget* window, const QPoint& frameTopLeft, const QWidget* frameLike)
@@ -175,8 +175,8 @@ void MoveFrameTo(QWidget* window, const QPoint& frameTopLeft, const QWidget* fra
 
 void WhenPlaced(QWidget* window, QObject* context, std::function<void()> then)
 {
-    const bool conMarcos = QGuiApplication::platformName() == u"xcb";
-    if (!window || !conMarcos) {
+    const bool framed = QGuiApplication::platformName() == u"xcb";
+    if (!window || !framed) {
         QTimer::singleShot(0, context, std::move(then));
         return;
     }
@@ -185,12 +185,12 @@ void WhenPlaced(QWidget* window, QObject* context, std::function<void()> then)
     // widget: looked at every few milliseconds, for a moment at start-up.
     auto* espera = new QTimer(context);
     espera->setInterval(10);
-    const QPointer<QWidget> ventana = window;
-    auto vueltas = std::make_shared<int>(0);
+    const QPointer<QWidget> guarded = window;
+    auto attempts = std::make_shared<int>(0);
     QObject::connect(espera, &QTimer::timeout, espera, [=] {
-        const bool colocada = ventana && ventana->windowHandle() &&
-                              ventana->windowHandle()->isExposed() && !Marco(ventana).isNull();
-        if (!colocada && ++*vueltas < 200)
+        const bool placed = guarded && guarded->windowHandle() &&
+                            guarded->windowHandle()->isExposed() && !OwnFrame(guarded).isNull();
+        if (!placed && ++*attempts < 200)
             return;
         espera->stop();
         espera->deleteLater();

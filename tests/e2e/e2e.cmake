@@ -13,14 +13,14 @@ add_test(NAME e2e_senales
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/senales.sh $<TARGET_FILE:lapsor>)
 add_test(NAME e2e_notificacion_minimizada
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/notificacion_minimizada.sh $<TARGET_FILE:lapsor>
-                 $<TARGET_FILE:lapsor_notificaciones_falsas> ${CMAKE_BINARY_DIR}/tests/notificacion_bus.conf)
+                 $<TARGET_FILE:lapsor_fake_notifications> ${CMAKE_BINARY_DIR}/tests/private_bus.conf)
 set_tests_properties(e2e_cuenta_atras e2e_senales e2e_notificacion_minimizada PROPERTIES
                      LABELS e2e TIMEOUT 90 ENVIRONMENT "${_lapsor_e2e_env}")
 # A countdown finishing wherever the user is; the notice read through AT-SPI.
 foreach(escenario edicion borrar organizar contexto dos otro minimizada reiniciar hojas)
   add_test(NAME e2e_final_${escenario}
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/finales.sh $<TARGET_FILE:lapsor> ${escenario}
-                   $<TARGET_FILE:lapsor_notificaciones_falsas>)
+                   $<TARGET_FILE:lapsor_fake_notifications>)
   set_tests_properties(e2e_final_${escenario} PROPERTIES
                        LABELS e2e TIMEOUT 90 ENVIRONMENT "${_lapsor_e2e_env}")
 endforeach()
@@ -38,7 +38,7 @@ set_tests_properties(e2e_documentos PROPERTIES LABELS e2e TIMEOUT 240
                      ENVIRONMENT "${_lapsor_e2e_env}")
 add_test(NAME e2e_rescate_notificacion
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/rescate_notificacion.sh $<TARGET_FILE:lapsor>
-                 $<TARGET_FILE:lapsor_notificaciones_falsas> ${CMAKE_BINARY_DIR}/tests/notificacion_bus.conf)
+                 $<TARGET_FILE:lapsor_fake_notifications> ${CMAKE_BINARY_DIR}/tests/private_bus.conf)
 set_tests_properties(e2e_rescate_notificacion PROPERTIES LABELS e2e TIMEOUT 90
                      ENVIRONMENT "${_lapsor_e2e_env}")
 
@@ -52,4 +52,8 @@ set_tests_properties(e2e_diario PROPERTIES LABELS e2e TIMEOUT 90 ENVIRONMENT "${
 add_test(NAME e2e_despertar
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/despertar.sh $<TARGET_FILE:lapsor>)
 set_tests_properties(e2e_despertar PROPERTIES LABELS e2e TIMEOUT 90
+                     ENVIRONMENT "${_lapsor_e2e_env}")
+add_test(NAME e2e_dos_programas
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/dos_programas.sh $<TARGET_FILE:lapsor>)
+set_tests_properties(e2e_dos_programas PROPERTIES LABELS e2e TIMEOUT 90
                      ENVIRONMENT "${_lapsor_e2e_env}")

@@ -5,6 +5,6 @@
 lapsor_add_test(NAME tst_resumenotice SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_resumenotice.cpp
                 LIBS lapsor_platform Qt6::DBus)
 target_compile_definitions(tst_resumenotice PRIVATE
-  LAPSOR_BUS_PRUEBAS="${CMAKE_BINARY_DIR}/tests/notificacion_bus.conf")
+  LAPSOR_TEST_BUS_CONF="${CMAKE_BINARY_DIR}/tests/private_bus.conf")
 set_tests_properties(tst_resumenotice PROPERTIES TIMEOUT 60)
 target_include_directories(tst_resumenotice PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)

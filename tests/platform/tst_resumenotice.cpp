@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BusPrivado.h"
+#include "PrivateBus.h"
 #include "ResumeNotice.h"
 
 #include <QDBusConnection>
@@ -13,11 +13,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kEsperaProcesoMs = 20000;
+constexpr int kProcessWaitMs = 20000;
 const QString kLogin = u"org.freedesktop.login1"_s;
-const QString kRuta = u"/org/freedesktop/login1"_s;
-const QString kInterfaz = u"org.freedesktop.login1.Manager"_s;
-const QString kMarca = u"org.lapsor.Prueba"_s;
+const QString kLoginPath = u"/org/freedesktop/login1"_s;
+const QString kLoginManager = u"org.freedesktop.login1.Manager"_s;
+const QString kMarkerInterface = u"org.lapsor.Test"_s;
 
 } // namespace
 
@@ -33,29 +33,29 @@ private slots:
     void otherSendersAreIgnored();
 
 public slots:
-    void Marca() { ++m_marcas; }
+    void Marker() { ++m_markers; }
 
 private:
     // Sends the signals, then a marker after them; waits for the marker, so
     // everything sent before it has been delivered.
-    void Enviar(QDBusConnection& desde, const QList<bool>& senales);
+    void Send(QDBusConnection& from, const QList<bool>& sleeps);
 
     QProcess m_bus;
-    QString m_direccion;
-    int m_marcas = 0;
+    QString m_address;
+    int m_markers = 0;
 };
 
 void TestResumeNotice::initTestCase()
 {
-    const BusPrivado bus = ArrancarBusPrivado(m_bus, QStringLiteral(LAPSOR_BUS_PRUEBAS),
-                                              kEsperaProcesoMs, &m_direccion);
-    if (bus == BusPrivado::SinDaemon)
+    const PrivateBus bus =
+        StartPrivateBus(m_bus, QStringLiteral(LAPSOR_TEST_BUS_CONF), kProcessWaitMs, &m_address);
+    if (bus == PrivateBus::NoDaemon)
         QSKIP("dbus-daemon is not installed: no private bus to test on");
-    QVERIFY2(bus == BusPrivado::Listo, "the private bus gave no address");
-    qputenv("DBUS_SYSTEM_BUS_ADDRESS", m_direccion.toUtf8());
+    QVERIFY2(bus == PrivateBus::Ready, "the private bus gave no address");
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", m_address.toUtf8());
     QVERIFY(QDBusConnection::systemBus().isConnected());
-    QVERIFY(QDBusConnection::systemBus().connect(QString(), u"/marca"_s, kMarca, u"Marca"_s, this,
-                                                 SLOT(Marca())));
+    QVERIFY(QDBusConnection::systemBus().connect(QString(), u"/marker"_s, kMarkerInterface,
+                                                 u"Marker"_s, this, SLOT(Marker())));
 }
 
 void TestResumeNotice::cleanupTestCase()
@@ -64,22 +64,23 @@ void TestResumeNotice::cleanupTestCase()
     m_bus.waitForFinished();
 }
 
-void TestResumeNotice::Enviar(QDBusConnection& desde, const QList<bool>& senales)
+void TestResumeNotice::Send(QDBusConnection& from, const QList<bool>& sleeps)
 {
-    for (const bool durmiendo : senales) {
-        QDBusMessage m = QDBusMessage::createSignal(kRuta, kInterfaz, u"PrepareForSleep"_s);
-        m << durmiendo;
-        QVERIFY(desde.send(m));
+    for (const bool sleeping : sleeps) {
+        QDBusMessage m =
+            QDBusMessage::createSignal(kLoginPath, kLoginManager, u"PrepareForSleep"_s);
+        m << sleeping;
+        QVERIFY(from.send(m));
     }
-    const int antes = m_marcas;
-    QVERIFY(desde.send(QDBusMessage::createSignal(u"/marca"_s, kMarca, u"Marca"_s)));
-    QTRY_COMPARE_WITH_TIMEOUT(m_marcas, antes + 1, kEsperaProcesoMs);
+    const int before = m_markers;
+    QVERIFY(from.send(QDBusMessage::createSignal(u"/marker"_s, kMarkerInterface, u"Marker"_s)));
+    QTRY_COMPARE_WITH_TIMEOUT(m_markers, before + 1, kProcessWaitMs);
 }
 
 void TestResumeNotice::onlyTheWakingSignalCounts_data()
 {
-    QTest::addColumn<QList<bool>>("senales");
-    QTest::addColumn<int>("despertares");
+    QTest::addColumn<QList<bool>>("sleeps");
+    QTest::addColumn<int>("wakes");
     QTest::newRow("going to sleep") << QList<bool>{true} << 0;
     QTest::newRow("a suspend and its resume") << QList<bool>{true, false} << 1;
     QTest::newRow("two suspends") << QList<bool>{true, false, true, false} << 2;
@@ -87,17 +88,17 @@ void TestResumeNotice::onlyTheWakingSignalCounts_data()
 
 void TestResumeNotice::onlyTheWakingSignalCounts()
 {
-    QFETCH(QList<bool>, senales);
-    QFETCH(int, despertares);
-    QDBusConnection login = QDBusConnection::connectToBus(m_direccion, u"login"_s);
+    QFETCH(QList<bool>, sleeps);
+    QFETCH(int, wakes);
+    QDBusConnection login = QDBusConnection::connectToBus(m_address, u"login"_s);
     QVERIFY(login.isConnected());
     QVERIFY(login.registerService(kLogin));
     {
-        ResumeNotice aviso;
-        QVERIFY(aviso.Listening());
-        QSignalSpy spy(&aviso, &ResumeNotice::Resumed);
-        Enviar(login, senales);
-        QCOMPARE(spy.count(), despertares);
+        ResumeNotice notice;
+        QVERIFY(notice.Listening());
+        QSignalSpy spy(&notice, &ResumeNotice::Resumed);
+        Send(login, sleeps);
+        QCOMPARE(spy.count(), wakes);
     }
     QVERIFY(login.unregisterService(kLogin));
     QDBusConnection::disconnectFromBus(u"login"_s);
@@ -106,17 +107,17 @@ void TestResumeNotice::onlyTheWakingSignalCounts()
 void TestResumeNotice::otherSendersAreIgnored()
 {
     // Anyone may send a signal of that name; only the login manager is believed.
-    QDBusConnection login = QDBusConnection::connectToBus(m_direccion, u"login"_s);
+    QDBusConnection login = QDBusConnection::connectToBus(m_address, u"login"_s);
     QVERIFY(login.registerService(kLogin));
-    QDBusConnection otro = QDBusConnection::connectToBus(m_direccion, u"otro"_s);
-    QVERIFY(otro.isConnected());
-    ResumeNotice aviso;
-    QSignalSpy spy(&aviso, &ResumeNotice::Resumed);
-    Enviar(otro, {false});
+    QDBusConnection other = QDBusConnection::connectToBus(m_address, u"other"_s);
+    QVERIFY(other.isConnected());
+    ResumeNotice notice;
+    QSignalSpy spy(&notice, &ResumeNotice::Resumed);
+    Send(other, {false});
     QCOMPARE(spy.count(), 0);
-    Enviar(login, {false});
+    Send(login, {false});
     QCOMPARE(spy.count(), 1);
-    QDBusConnection::disconnectFromBus(u"otro"_s);
+    QDBusConnection::disconnectFromBus(u"other"_s);
     QVERIFY(login.unregisterService(kLogin));
     QDBusConnection::disconnectFromBus(u"login"_s);
 }

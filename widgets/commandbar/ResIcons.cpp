@@ -71,25 +71,25 @@ void PaintFolder(QPainter& p)
 
 // Centres of one-pixel strokes sit on pixel centres (x.5), so at 1x the ring
 // and the plus are whole pixels rather than two half-tone ones.
-constexpr QPointF kCentroReloj{7.5, 7.5};
-constexpr QPointF kCentroMas{12.5, 12.5};
+constexpr QPointF kClockCentre{7.5, 7.5};
+constexpr QPointF kPlusCentre{12.5, 12.5};
 
 void PaintClockWithPlus(QPainter& p)
 {
     p.setPen(QPen(QColor(0x3C, 0x5A, 0x82), 1));
     p.setBrush(Vertical(1, 14, QColor(0xFF, 0xFF, 0xFF), QColor(0xDD, 0xE6, 0xF1)));
-    p.drawEllipse(kCentroReloj, 6, 6);
+    p.drawEllipse(kClockCentre, 6, 6);
     p.setPen(QPen(QColor(0x22, 0x33, 0x4A), 1, Qt::SolidLine, Qt::FlatCap));
-    p.drawLine(kCentroReloj, QPointF(7.5, 3));
-    p.drawLine(kCentroReloj, QPointF(10.3, 9));
+    p.drawLine(kClockCentre, QPointF(7.5, 3));
+    p.drawLine(kClockCentre, QPointF(10.3, 9));
     // The plus, on a green badge at the lower right: two bars of whole pixels.
     p.setPen(QPen(QColor(0x2E, 0x7D, 0x32), 1));
     p.setBrush(Vertical(8, 16, QColor(0x7C, 0xD0, 0x6B), QColor(0x3A, 0x9A, 0x3C)));
-    p.drawEllipse(kCentroMas, 3, 3);
+    p.drawEllipse(kPlusCentre, 3, 3);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
-    p.drawRect(QRectF(kCentroMas.x() - 2.5, kCentroMas.y() - 0.5, 5, 1));
-    p.drawRect(QRectF(kCentroMas.x() - 0.5, kCentroMas.y() - 2.5, 1, 5));
+    p.drawRect(QRectF(kPlusCentre.x() - 2.5, kPlusCentre.y() - 0.5, 5, 1));
+    p.drawRect(QRectF(kPlusCentre.x() - 0.5, kPlusCentre.y() - 2.5, 1, 5));
 }
 
 void PaintInfo(QPainter& p)

@@ -4,6 +4,9 @@
 #include <QCollator>
 #include <QLocale>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 constexpr int32_t kStep = 100;
 
@@ -141,13 +144,20 @@ void cLista::setList(int32_t Index, const QString& NewValue)
 
 void cLista::Sort()
 {
-    const int32_t n = m_count;
-    for (int32_t p = 0; p <= n - 2; ++p) {
-        for (int32_t j = n - 2; j >= p; --j) {
-            if (CompareText(m_texts[j + 2], m_texts[j + 1]) < 0) {
-                std::swap(m_texts[j + 1], m_texts[j + 2]);
-                std::swap(m_itemData[j + 1], m_itemData[j + 2]);
-            }
-        }
+    struct Entry {
+        QString text;
+        int32_t data;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(size_t(m_count));
+    for (int32_t i = 1; i <= m_count; ++i)
+        entries.push_back({std::move(m_texts[i]), m_itemData[i]});
+    // Stable: texts equal but for case keep the order they were added in.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return CompareText(a.text, b.text) < 0;
+    });
+    for (int32_t i = 1; i <= m_count; ++i) {
+        m_texts[i] = std::move(entries[size_t(i - 1)].text);
+        m_itemData[i] = entries[size_t(i - 1)].data;
     }
 }

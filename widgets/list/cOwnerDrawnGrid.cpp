@@ -380,10 +380,10 @@ void cOwnerDrawnGrid::PaintTextCell(const CellBox& box, QStringView cell)
     // far as the column reaches: a glyph is at least a pixel wide, so a prefix
     // of twice as many characters as pixels is already cut. Zero-width marks
     // aside, what shows is what the whole text would show.
-    const qsizetype alcance = qsizetype(std::max(0.0, box.w)) * 2 + 16;
+    const qsizetype reach = qsizetype(std::max(0.0, box.w)) * 2 + 16;
     QString t;
-    if (cell.size() > alcance) {
-        t = ODL.CutText(&out, cell.left(alcance).toString(), box.w - s4, true);
+    if (cell.size() > reach) {
+        t = ODL.CutText(&out, cell.left(reach).toString(), box.w - s4, true);
         if (!t.endsWith(QStringLiteral("...")))
             t += QStringLiteral("...");
     } else {

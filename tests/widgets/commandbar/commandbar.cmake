@@ -26,8 +26,8 @@ lapsor_add_test(NAME tst_cvistabar_hidpi SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_c
                 ${CMAKE_CURRENT_LIST_DIR}/BarFixture.h LIBS lapsor_commandbar
                 ENV QT_ENABLE_HIGHDPI_SCALING=1 QT_SCALE_FACTOR=2)
 
-lapsor_add_test(NAME tst_cvistabar_teclado
-                SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_cvistabar_teclado.cpp
+lapsor_add_test(NAME tst_cvistabar_keyboard
+                SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_cvistabar_keyboard.cpp
                 ${CMAKE_CURRENT_LIST_DIR}/BarFixture.h LIBS lapsor_commandbar)
 lapsor_add_test(NAME tst_cbaraccessibility
                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_cbaraccessibility.cpp

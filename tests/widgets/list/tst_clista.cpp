@@ -286,8 +286,8 @@ void TestCLista::sortIsSpanishInAnyLocale()
     QCOMPARE(l.Find(u"elan"_s), -1);
 }
 
-// The bubble sort runs every pass; a comparison that lied about equal texts
-// would show here as a broken order of equals, so check a larger mixed list.
+// A comparison that lied about texts equal but for case would show here as a
+// broken order of equals, so check a larger mixed list.
 void TestCLista::sortComparesEveryPair()
 {
     cLista l;

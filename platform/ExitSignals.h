@@ -6,4 +6,4 @@
 // Turns SIGTERM, SIGINT and SIGHUP into a call on the UI thread, so the
 // program can save and close as it does when its window is closed. The
 // handler itself only writes a byte to a pipe.
-void InstalarSenalesSalida(std::function<void()> alRecibir);
+void InstallExitSignals(std::function<void()> onReceived);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SenalesSalida.h"
+#include "ExitSignals.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -16,7 +16,7 @@ namespace {
 #ifdef Q_OS_UNIX
 int g_pipe[2] = {-1, -1};
 
-void AlSenal(int)
+void OnSignal(int)
 {
     const char byte = 1;
     // Async-signal-safe: nothing but a write; a full pipe means a wake-up is
@@ -27,7 +27,7 @@ void AlSenal(int)
 
 } // namespace
 
-void InstalarSenalesSalida(std::function<void()> alRecibir)
+void InstallExitSignals(std::function<void()> onReceived)
 {
 #ifdef Q_OS_UNIX
     if (g_pipe[0] == -1) {
@@ -38,20 +38,20 @@ void InstalarSenalesSalida(std::function<void()> alRecibir)
     }
     auto* notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, qApp);
     QObject::connect(notifier, &QSocketNotifier::activated, notifier,
-                     [alRecibir = std::move(alRecibir)] {
+                     [onReceived = std::move(onReceived)] {
                          char buffer[16];
                          while (::read(g_pipe[1], buffer, sizeof buffer) > 0) {
                          }
-                         alRecibir();
+                         onReceived();
                      });
 
     struct sigaction sa {};
-    sa.sa_handler = &AlSenal;
+    sa.sa_handler = &OnSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     for (int sig : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(sig, &sa, nullptr);
 #else
-    Q_UNUSED(alRecibir);
+    Q_UNUSED(onReceived);
 #endif
 }

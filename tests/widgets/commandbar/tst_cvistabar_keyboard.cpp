@@ -79,7 +79,7 @@ struct KeyScript : QObject {
 
 } // namespace
 
-class TestVistaBarTeclado : public QObject {
+class TestVistaBarKeyboard : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase()
@@ -93,7 +93,7 @@ private slots:
     void focusElsewhereEndsKeyboardUse();
 };
 
-void TestVistaBarTeclado::keys_data()
+void TestVistaBarKeyboard::keys_data()
 {
     QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<QStringList>("log");
@@ -128,7 +128,7 @@ void TestVistaBarTeclado::keys_data()
         << QStringList{QStringLiteral("Sumar")} << false;
 }
 
-void TestVistaBarTeclado::keys()
+void TestVistaBarKeyboard::keys()
 {
     QFETCH(QList<int>, keys);
     QFETCH(QStringList, log);
@@ -166,7 +166,7 @@ void TestVistaBarTeclado::keys()
 
 // The right-hand about button comes last, though it was added first; a
 // button pushed off a narrow bar is skipped.
-void TestVistaBarTeclado::orderIsTheScreenOrder()
+void TestVistaBarKeyboard::orderIsTheScreenOrder()
 {
     BarWindow w;
     w.AddMainPanels();
@@ -198,7 +198,7 @@ void TestVistaBarTeclado::orderIsTheScreenOrder()
     QCOMPARE(narrow.bar.KeyboardIndex(), kAbout);
 }
 
-void TestVistaBarTeclado::focusElsewhereEndsKeyboardUse()
+void TestVistaBarKeyboard::focusElsewhereEndsKeyboardUse()
 {
     BarWindow w;
     w.AddMainPanels();
@@ -229,5 +229,5 @@ void TestVistaBarTeclado::focusElsewhereEndsKeyboardUse()
     QCOMPARE(w.bar.Panels(kOrganizar)->Status, 0);
 }
 
-QTEST_MAIN(TestVistaBarTeclado)
-#include "tst_cvistabar_teclado.moc"
+QTEST_MAIN(TestVistaBarKeyboard)
+#include "tst_cvistabar_keyboard.moc"

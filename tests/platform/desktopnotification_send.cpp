@@ -2,7 +2,7 @@
 // Sends one desktop notification and prints, in milliseconds, how long the
 // call took. The test runs it where there is no session bus to reach, which a
 // process can only find out once, at its first use of the bus.
-#include "NotificacionEscritorio.h"
+#include "DesktopNotification.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,9 +12,9 @@
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    QElapsedTimer reloj;
-    reloj.start();
-    MostrarNotificacionEscritorio(QStringLiteral("El lapsor Té ha finalizado."));
-    std::printf("%lld\n", static_cast<long long>(reloj.elapsed()));
+    QElapsedTimer clock;
+    clock.start();
+    ShowDesktopNotification(QStringLiteral("El lapsor Té ha finalizado."));
+    std::printf("%lld\n", static_cast<long long>(clock.elapsed()));
     return 0;
 }

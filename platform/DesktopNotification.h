@@ -6,7 +6,7 @@
 // The id under which the program is installed on a freedesktop desktop: the
 // name of its .desktop file without the suffix. The window system and the
 // notification service find the program's name and icon through it.
-QString IdEscritorio();
+QString DesktopEntryId();
 
 // Shows a message through the desktop's notification service
 // (org.freedesktop.Notifications on the session bus), so that a user learns of
@@ -14,8 +14,8 @@ QString IdEscritorio();
 // the service is asked for its capabilities and then given the notification,
 // both without waiting for a reply. Where there is no session bus or no
 // service, nothing happens. Needs a QCoreApplication.
-void MostrarNotificacionEscritorio(const QString& mensaje);
+void ShowDesktopNotification(const QString& message);
 
 // The same, waiting (a bounded time) until the service has it: for a program
 // that ends right after, whose event loop would never send it.
-void MostrarNotificacionEscritorioYEsperar(const QString& mensaje);
+void ShowDesktopNotificationAndWait(const QString& message);
