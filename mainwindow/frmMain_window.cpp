@@ -141,7 +141,8 @@ void frmMain::Form_Load()
     // notice the next wake would still come, at most a second late. Asked for
     // once the window is on its way, so the start-up does not wait on the bus.
     QTimer::singleShot(0, this, [this] {
-        connect(new ResumeNotice(this), &ResumeNotice::Resumed, this, &frmMain::PlanificarDeNuevo);
+        connect(new ResumeNotice(this), &ResumeNotice::Resumed, this,
+                &frmMain::PlanificarDeNuevo);
     });
     tmrGuardar.setSingleShot(true);
     tmrComando.setInterval(kDrenarComandos);
