@@ -35,7 +35,7 @@ bool Libre(const QList<bool>& tomadas, int32_t fila)
     return fila >= 0 && fila < tomadas.size() && !tomadas[fila];
 }
 
-bool Igual(const LineaLapsor& linea, const FilaDiario& fila)
+bool Igual(const LineaVista& linea, const FilaDiario& fila)
 {
     return linea.Nombre == fila.Nombre && linea.Tiempo == fila.Tiempo;
 }
@@ -156,8 +156,20 @@ QString ApartarDiario(const QString& ruta)
 Emparejamiento EmparejarDiario(const Diario& diario, const QList<LineaLapsor>& documento,
                                const QString& sello)
 {
+    return EmparejarDiario(
+        diario, int32_t(qMin<qsizetype>(documento.size(), INT32_MAX)),
+        [&documento](int32_t i) {
+            return LineaVista{documento[i].Tiempo, documento[i].Nombre};
+        },
+        sello);
+}
+
+Emparejamiento EmparejarDiario(const Diario& diario, int32_t lineas,
+                               const std::function<LineaVista(int32_t linea)>& documento,
+                               const QString& sello)
+{
     Emparejamiento r;
-    QList<bool> tomadas(documento.size(), false);
+    QList<bool> tomadas(lineas, false);
     const auto tomar = [&](int entrada, int32_t fila) {
         tomadas[fila] = true;
         r.Pares.append({entrada, fila});
@@ -167,7 +179,7 @@ Emparejamiento EmparejarDiario(const Diario& diario, const QList<LineaLapsor>& d
     if (version >= 0) {
         for (int i = 0; i < diario.Entradas.size(); ++i) {
             const FilaDiario& f = diario.Entradas[i].Versiones[version];
-            if (Libre(tomadas, f.Fila) && Igual(documento[f.Fila], f))
+            if (Libre(tomadas, f.Fila) && Igual(documento(f.Fila), f))
                 tomar(i, f.Fila);
             else
                 r.Sueltas.append(i);
@@ -179,17 +191,22 @@ Emparejamiento EmparejarDiario(const Diario& diario, const QList<LineaLapsor>& d
     // Rows by name and time, in document order, so an edited document of many
     // rows is searched once, not once per entry.
     QHash<QString, QList<int32_t>> porContenido;
-    const auto clave = [](const QString& tiempo, const QString& nombre) -> QString {
-        return tiempo + u'\t' + nombre;
+    const auto clave = [](QStringView tiempo, QStringView nombre) {
+        QString k;
+        k.reserve(tiempo.size() + 1 + nombre.size());
+        return k.append(tiempo).append(u'\t').append(nombre);
     };
-    for (int32_t fila = 0; fila < documento.size(); ++fila)
-        porContenido[clave(documento[fila].Tiempo, documento[fila].Nombre)].append(fila);
+    porContenido.reserve(lineas);
+    for (int32_t fila = 0; fila < lineas; ++fila) {
+        const LineaVista l = documento(fila);
+        porContenido[clave(l.Tiempo, l.Nombre)].append(fila);
+    }
 
     for (int i = 0; i < diario.Entradas.size(); ++i) {
         const QList<FilaDiario>& versiones = diario.Entradas[i].Versiones;
         int32_t hallada = -1;
         for (const FilaDiario& f : versiones) {
-            if (f.Fila >= 0 && Libre(tomadas, f.Fila) && Igual(documento[f.Fila], f)) {
+            if (f.Fila >= 0 && Libre(tomadas, f.Fila) && Igual(documento(f.Fila), f)) {
                 hallada = f.Fila;
                 break;
             }

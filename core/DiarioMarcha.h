@@ -6,7 +6,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 // The running-state journal. The document holds times only, so a timer that
@@ -77,10 +79,21 @@ struct Emparejamiento {
     // found its row: the journal applies as it is.
     bool Coincide = false;
 };
+// One line of the document as read, for the matching: views that stay valid
+// while it runs.
+struct LineaVista {
+    QStringView Tiempo;
+    QStringView Nombre;
+};
 // When the document (lines read from a file of the stamp sello) is a version
 // the journal names, each entry is its row there. Otherwise (edited since,
 // rows changed) only rows with the same name and time text are taken, the one
-// at the same position first; never one row for two entries.
+// at the same position first; never one row for two entries. The lines are
+// asked for one by one, so a window matches against the rows it already holds
+// and a document needs no list of its lines.
+Emparejamiento EmparejarDiario(const Diario& diario, int32_t lineas,
+                               const std::function<LineaVista(int32_t linea)>& linea,
+                               const QString& sello);
 Emparejamiento EmparejarDiario(const Diario& diario, const QList<LineaLapsor>& documento,
                                const QString& sello);
 

@@ -170,24 +170,18 @@ bool PareceTiempo(QStringView s)
                        [](QChar c) { return c.isDigit() || c == u':' || c == u'.' || c == u'-'; });
 }
 
-void AnadirUtf8(QByteArray& out, QStringView s)
+// Writes s as UTF-8 at o, which has room for three bytes per UTF-16 unit (a
+// pair gives four for two); returns the end of what it wrote. With blancos,
+// a TAB or line break becomes a blank.
+char* EscribirUtf8(char* o, QStringView s, bool blancos)
 {
-    // Three bytes of UTF-8 at most per UTF-16 unit (a pair gives four for two);
-    // the buffer grows by doubling, so a long document is copied a few times
-    // at most.
-    const qsizetype falta = out.size() + 3 * s.size();
-    if (falta > out.capacity())
-        out.reserve(qMax(falta, 2 * out.capacity()));
     const char16_t* p = s.utf16();
     const char16_t* const fin = p + s.size();
-    const qsizetype antes = out.size();
-    // Within the capacity reserved above: neither resize reallocates.
-    out.resize(antes + 3 * s.size());
-    char* o = out.data() + antes;
-    char* const inicio = o;
     while (p < fin) {
         char32_t c = *p++;
         if (c < 0x80) {
+            if (blancos && (c == u'\t' || c == u'\r' || c == u'\n'))
+                c = u' ';
             *o++ = char(c);
             continue;
         }
@@ -214,7 +208,7 @@ void AnadirUtf8(QByteArray& out, QStringView s)
             *o++ = char(0x80 | (c & 0x3F));
         }
     }
-    out.resize(antes + (o - inicio));
+    return o;
 }
 
 } // namespace
@@ -264,36 +258,59 @@ int LeerDocumento(const QByteArray& bytes, qsizetype* presentesOut,
     // the line end, any other CR a stray character that becomes a blank); one
     // without ends them with CR alone, as old Mac editors wrote.
     const bool conLf = text.contains(u'\n');
+    const char16_t finDeLinea = conLf ? u'\n' : u'\r';
     QChar* const datos = text.data();
-    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+    const qsizetype total = text.size();
+    // One pass over the text blanks what would shift a row's cells and counts
+    // the line ends; the lines are then taken one by one, never as a list (a
+    // million lines would be a million views more to allocate and fill).
+    // Nearly every character is above CR, which keeps the pass to one compare.
+    qsizetype finales = 0;
+    for (qsizetype i = 0; i < total; ++i) {
         const char16_t c = datos[i].unicode();
-        if (c == u'\t')
+        if (c > u'\r')
+            continue;
+        if (c == finDeLinea)
+            ++finales;
+        else if (c == u'\t')
             datos[i] = u' ';
-        else if (c == u'\r' && conLf && (i + 1 >= n || datos[i + 1] != u'\n'))
+        else if (c == u'\r' && (i + 1 >= total || datos[i + 1] != u'\n'))
             datos[i] = u' ';
     }
-    const QChar fin = conLf ? QChar(u'\n') : QChar(u'\r');
-    QList<QStringView> lineas = QStringView(text).split(fin);
-    if (conLf) {
-        for (QStringView& l : lineas) {
-            if (l.endsWith(u'\r'))
-                l.chop(1);
-        }
-    }
+    const QStringView todo(text);
+    const auto sinFinal = [conLf](QStringView l) {
+        return conLf && l.endsWith(u'\r') ? l.chopped(1) : l;
+    };
     // A final line end leaves an empty piece that is no line of the document.
-    while (!lineas.isEmpty() && lineas.last().isEmpty())
-        lineas.removeLast();
-    if (lineas.isEmpty())
-        return 0;
+    qsizetype piezas = finales + 1;
+    qsizetype finUltima = total;
+    for (;;) {
+        const qsizetype inicio = todo.first(finUltima).lastIndexOf(QChar(finDeLinea)) + 1;
+        if (!sinFinal(todo.sliced(inicio, finUltima - inicio)).isEmpty())
+            break;
+        if (--piezas == 0)
+            return 0;
+        finUltima = inicio - 1;
+    }
 
     const auto marcar = [&lineaErronea](qsizetype indice) {
         if (lineaErronea == 0)
             lineaErronea = int(qMin<qsizetype>(indice + 1, INT_MAX));
     };
 
-    const qsizetype presentes = lineas.size() - 1;
+    qsizetype desde = 0;
+    qsizetype pieza = 0;
+    const auto siguiente = [&]() -> QStringView {
+        const qsizetype hasta =
+            ++pieza == piezas ? finUltima : todo.indexOf(QChar(finDeLinea), desde);
+        const QStringView l = todo.sliced(desde, hasta - desde);
+        desde = hasta + 1;
+        return sinFinal(l);
+    };
+
+    const qsizetype presentes = piezas - 1;
     qsizetype anunciadas = -1;
-    const QStringView cabecera = RecortarBlancos(lineas.first());
+    const QStringView cabecera = RecortarBlancos(siguiente());
     if (EsNumeroPlano(cabecera)) {
         bool ok = false;
         const qlonglong n = cabecera.toLongLong(&ok);
@@ -310,7 +327,7 @@ int LeerDocumento(const QByteArray& bytes, qsizetype* presentesOut,
         *presentesOut = presentes;
     static constexpr QStringView kCero = u"0:00:00";
     for (qsizetype i = 1; i <= presentes; ++i) {
-        const QStringView linea = lineas.at(i);
+        const QStringView linea = siguiente();
         const QStringView recortada = RecortarBlancos(linea);
         if (recortada.isEmpty()) {
             if (i <= anunciadas)
@@ -373,17 +390,21 @@ EscritorDocumento::EscritorDocumento(qsizetype lineas, qsizetype bytes)
 
 void EscritorDocumento::Linea(QStringView tiempo, QStringView nombre)
 {
-    AnadirUtf8(m_out, tiempo);
-    m_out += ' ';
-    const qsizetype desde = m_out.size();
-    AnadirUtf8(m_out, nombre);
+    // The whole line in room made once: the buffer grows by doubling, so a
+    // long document is copied a few times at most.
+    const qsizetype antes = m_out.size();
+    const qsizetype tope = antes + 3 * (tiempo.size() + nombre.size()) + 3;
+    if (tope > m_out.capacity())
+        m_out.reserve(qMax(tope, 2 * m_out.capacity()));
+    // Within the capacity reserved above: neither resize reallocates.
+    m_out.resize(tope);
+    char* o = EscribirUtf8(m_out.data() + antes, tiempo, false);
+    *o++ = ' ';
     // A TAB or line break in a name would shift cells or split the record.
-    char* const datos = m_out.data();
-    for (qsizetype i = desde, n = m_out.size(); i < n; ++i) {
-        if (datos[i] == '\t' || datos[i] == '\r' || datos[i] == '\n')
-            datos[i] = ' ';
-    }
-    m_out += "\r\n";
+    o = EscribirUtf8(o, nombre, true);
+    *o++ = '\r';
+    *o++ = '\n';
+    m_out.resize(o - m_out.constData());
 }
 
 QByteArray EscritorDocumento::Terminar()

@@ -54,7 +54,6 @@ public:
     QByteArray Terminar();
 
 private:
-    void Anadir(QStringView s);
     QByteArray m_out;
 };
 

@@ -121,7 +121,7 @@ QString TiempoATexto(int32_t ms)
     return TextoDeTiempo(ms).Vista().toString();
 }
 
-int32_t TextoATiempo(const QString& text)
+int32_t TextoATiempo(QStringView text)
 {
     const QStringView s = SinSigno(text);
     const int64_t sign = s.size() < text.size() ? -1 : 1;

@@ -21,7 +21,7 @@ private:
 };
 // Reads a time text ("." is taken for ":"); fields that are not numbers count 0.
 // The result saturates at the 32-bit range.
-int32_t TextoATiempo(const QString& text);
+int32_t TextoATiempo(QStringView text);
 // Whether a typed time is acceptable: fields numeric or empty, seconds and
 // minutes 0..59, hours 0..595.
 bool EsTiempoValido(const QString& text);

@@ -6,7 +6,7 @@
 
 // A cell of a row text (cells separated by TAB, counted from 1) without
 // copying it: the display reads cells ten times a second.
-inline QStringView CeldaFila(const QString& fila, int col)
+inline QStringView CeldaFila(QStringView fila, int col)
 {
     QStringView rest(fila);
     for (int k = 1; k < col; ++k) {

@@ -226,6 +226,8 @@ private:
     PasoGuardado ResolverCambioExterno(const QByteArray& mios, QString* error);
     bool EscribirRescate(const QByteArray& mios, const QString& motivo);
     void ConservarOriginalDanado(const QByteArray& original, int linea);
+    // Loading a document: room for all its rows and their timers at once.
+    void ReservarFilas(qsizetype filas);
     void AvisarRescates();
 
     // Keyboard and screen readers: the focus mark, the list and the bar.
@@ -362,7 +364,7 @@ private:
     // The running-state journal (frmMain_diario.cpp): hooks called at open,
     // start/stop, around a save and at a clean close, and the question put
     // once the window is on screen.
-    void DiarioAlAbrir(const QList<LineaLapsor>& lineas, const QByteArray& bytes);
+    void DiarioAlAbrir(qsizetype lineas, const QByteArray& bytes);
     void DiarioMarchaCambiada();
     void DiarioAntesDeGuardar(const QByteArray& bytes);
     void DiarioGuardado(const QByteArray& bytes);

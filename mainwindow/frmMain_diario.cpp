@@ -84,9 +84,9 @@ bool frmMain::DiarioActivo() const
            !m_diarioPendiente && !m_restaurandoDiario && !m_cerrando;
 }
 
-void frmMain::DiarioAlAbrir(const QList<LineaLapsor>& lineas, const QByteArray& bytes)
+void frmMain::DiarioAlAbrir(qsizetype lineas, const QByteArray& bytes)
 {
-    m_diarioArchivo = VersionDeFilas(lineas.size(), bytes);
+    m_diarioArchivo = VersionDeFilas(lineas, bytes);
     m_diarioPendiente.reset();
     m_rutaDiario.clear();
     if (m_noAutoSave || m_rutaDocumento.isEmpty())
@@ -117,7 +117,15 @@ void frmMain::DiarioAlAbrir(const QList<LineaLapsor>& lineas, const QByteArray& 
         }
         p.Legible = true;
         p.Registro = *diario;
-        const Emparejamiento e = EmparejarDiario(*diario, lineas, m_diarioArchivo.SelloCalculado());
+        // The rows just loaded are the document's lines as read: matched
+        // there, no list of the lines is ever built.
+        const QStringList& filas = m_diarioArchivo.Filas;
+        const Emparejamiento e = EmparejarDiario(
+            *diario, int32_t(filas.size()),
+            [&filas](int32_t i) {
+                return LineaVista{CeldaFila(filas[i], 3), CeldaFila(filas[i], 2)};
+            },
+            m_diarioArchivo.SelloCalculado());
         for (const Emparejamiento::Par& par : e.Pares)
             p.Pares.append({Slot(par.Fila), par.Entrada});
         for (int suelta : e.Sueltas)

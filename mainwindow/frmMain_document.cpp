@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -114,6 +115,14 @@ void frmMain::MarcarModificado()
 
 bool frmMain::HayLapsorCorriendo() const
 {
+    // The wake's plan holds the running rows: while it is current, one of
+    // them answers at once. Only when none is found are all rows looked at
+    // (a running timer held at the top of the range has left the plan).
+    if (!m_planSucio && ODG.ODL.Generation() == m_generacionPlan &&
+        std::any_of(m_plan.begin(), m_plan.end(), [this](const Despertar& d) {
+            return d.Slot != 0 && m_lapsors[size_t(d.Slot)].IsCounting();
+        }))
+        return true;
     for (int32_t i = 0, n = ODG.ODL.ListCount(); i < n; ++i) {
         if (LapsorDeFila(i).IsCounting())
             return true;
@@ -217,7 +226,7 @@ void frmMain::Abrir(const QString& Archivo)
     switch (LeerArchivo(Archivo, &bytes, &m_sello, &error)) {
     case ResultadoLectura::NoExiste:
         CrearDocumentoVacio();
-        DiarioAlAbrir({}, {});
+        DiarioAlAbrir(0, {});
         return;
     case ResultadoLectura::Error:
         // An existing file we cannot read must never be overwritten by the
@@ -233,35 +242,52 @@ void frmMain::Abrir(const QString& Archivo)
     m_contenidoConocido = bytes;
     if (bytes.isEmpty()) {
         CrearDocumentoVacio();
-        DiarioAlAbrir({}, {});
+        DiarioAlAbrir(0, {});
         return;
     }
 
-    const DocumentoLeido doc = LeerDocumento(bytes);
     ODG.ODL.setUpdatable(false);
-    for (const LineaLapsor& linea : doc.Lineas) {
-        // The row's text is built in one allocation: a large document is
-        // mostly this loop.
-        const QString nombre = LimpiarNombre(linea.Nombre);
-        QString fila;
-        fila.reserve(2 + nombre.size() + linea.Tiempo.size());
-        fila.append(u'\t').append(nombre).append(u'\t').append(linea.Tiempo);
-        ODG.AddRow(fila, -1, 0);
-        const int32_t row = ODG.ODL.NewIndex();
-        const int32_t slot = NuevoLapsor();
-        ODG.ODL.setItemData(row, slot);
-        m_lapsors[size_t(slot)].setTime(TextoATiempo(linea.Tiempo));
-    }
+    bool reservado = false;
+    qsizetype lineas = 0;
+    const int lineaErronea =
+        LeerDocumento(bytes, &lineas, [&](QStringView tiempo, QStringView nombre) {
+            if (!std::exchange(reservado, true))
+                ReservarFilas(lineas);
+            // The row's text in one allocation, straight from the document's
+            // text: a large document is mostly this loop. The reader has
+            // already made every TAB and line break of a name a blank.
+            QString fila(2 + nombre.size() + tiempo.size(), Qt::Uninitialized);
+            QChar* o = fila.data();
+            *o++ = u'\t';
+            o = std::copy(nombre.begin(), nombre.end(), o);
+            *o++ = u'\t';
+            std::copy(tiempo.begin(), tiempo.end(), o);
+            ODG.AddRow(std::move(fila), -1, 0);
+            const int32_t row = ODG.ODL.NewIndex();
+            const int32_t slot = NuevoLapsor();
+            ODG.ODL.setItemData(row, slot);
+            m_lapsors[size_t(slot)].setTime(TextoATiempo(tiempo));
+        });
     ODG.ODL.setUpdatable(true);
     ODG.ODL.Paint();
     ODG.ODL.setListIndex(0);
     m_modificado = false;
-    DiarioAlAbrir(doc.Lineas, bytes);
+    DiarioAlAbrir(ListCount(), bytes);
     m_cambioPendiente = false;
     ProgramarGuardado();
 
-    if (doc.LineaErronea != 0)
-        ConservarOriginalDanado(bytes, doc.LineaErronea);
+    if (lineaErronea != 0)
+        ConservarOriginalDanado(bytes, lineaErronea);
+}
+
+void frmMain::ReservarFilas(qsizetype filas)
+{
+    const int32_t n = int32_t(qMin<qsizetype>(ListCount() + filas, INT32_MAX - 1));
+    ODG.ODL.Reserve(n);
+    if (const int32_t huecos = m_numLapsors + n; huecos > Capacidad()) {
+        m_lapsors.resize(size_t(huecos) + 1);
+        m_tiemposPrevios.resize(size_t(huecos) + 1, 0);
+    }
 }
 
 void frmMain::TomarDocumento()
@@ -366,8 +392,22 @@ QByteArray frmMain::TextoDelDocumento() const
     const int32_t n = ODG.ODL.ListCount();
     EscritorDocumento escritor(n);
     for (int32_t i = 0; i < n; ++i) {
-        const QString fila = ODG.ODL.List(i);
-        escritor.Linea(CeldaFila(fila, 3), CeldaFila(fila, 2));
+        // Cells 2 and 3 as CeldaFila reads them, found in one plain pass: a
+        // library search per cell costs more than a row's short cells.
+        const QStringView fila = ODG.ODL.ListView(i);
+        const QChar* const inicio = fila.data();
+        const QChar* const fin = inicio + fila.size();
+        const auto hastaTab = [fin](const QChar* p) {
+            while (p < fin && *p != u'\t')
+                ++p;
+            return p;
+        };
+        const QChar* const a = hastaTab(inicio);
+        const QChar* const nombre = a < fin ? a + 1 : fin;
+        const QChar* const b = hastaTab(nombre);
+        const QChar* const tiempo = b < fin ? b + 1 : fin;
+        const QChar* const c = hastaTab(tiempo);
+        escritor.Linea(QStringView(tiempo, c), QStringView(nombre, b));
     }
     return escritor.Terminar();
 }

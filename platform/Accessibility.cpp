@@ -3,6 +3,10 @@
 
 #include <QAccessible>
 #include <QAccessibleEvent>
+#include <QList>
+#include <QPointer>
+
+#include <utility>
 
 namespace {
 
@@ -11,21 +15,53 @@ namespace {
 class Observer final : public QAccessible::ActivationObserver {
 public:
     Observer() { QAccessible::installActivationObserver(this); }
-    void accessibilityActiveChanged(bool active) override { m_active = active; }
+    void accessibilityActiveChanged(bool active) override
+    {
+        m_active = active;
+        Notify();
+    }
+    void Watch(QObject* context, std::function<void(bool)> fn)
+    {
+        m_watchers.append({context, std::move(fn)});
+    }
+    void Notify();
     bool Active() const { return m_active; }
 
 private:
     bool m_active = false;
+    QList<std::pair<QPointer<QObject>, std::function<void(bool)>>> m_watchers;
 };
 
 AccessibilityRecorder s_recorder = nullptr;
+
+Observer& TheObserver()
+{
+    static Observer observer;
+    return observer;
+}
 
 } // namespace
 
 bool AccessibilityListening()
 {
-    static Observer observer;
-    return s_recorder || observer.Active() || QAccessible::isActive();
+    return s_recorder || TheObserver().Active() || QAccessible::isActive();
+}
+
+void WatchAccessibilityListening(QObject* context, std::function<void(bool listening)> fn)
+{
+    TheObserver().Watch(context, std::move(fn));
+}
+
+void Observer::Notify()
+{
+    m_watchers.removeIf([](const auto& w) { return w.first.isNull(); });
+    const bool listening = AccessibilityListening();
+    // A copy: a watcher may add another while it is told.
+    const auto watchers = m_watchers;
+    for (const auto& [context, fn] : watchers) {
+        if (context)
+            fn(listening);
+    }
 }
 
 void TellAccessibility(QAccessibleEvent& event)
@@ -39,6 +75,7 @@ void TellAccessibility(QAccessibleEvent& event)
 void SetAccessibilityRecorder(AccessibilityRecorder recorder)
 {
     s_recorder = recorder;
+    TheObserver().Notify();
 }
 
 QAccessibleInterface* ChildAtPoint(const QAccessibleInterface& parent, int x, int y)

@@ -1,14 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
+
 class QAccessibleEvent;
 class QAccessibleInterface;
+class QObject;
 
 // Whether anything listens to what the program tells screen readers: a
 // reader through the platform's bridge, or a test's recorder. Widgets skip
 // the work of telling while nothing does. The first call starts watching; a
 // widget that tells makes it when built.
 bool AccessibilityListening();
+// Calls fn with AccessibilityListening() each time that may have changed (a
+// reader switching on or off, a recorder set or removed), for as long as
+// context lives: a widget that tells only while someone listens does no work
+// per change in between.
+void WatchAccessibilityListening(QObject* context, std::function<void(bool listening)> fn);
 
 // Tells the screen reader of a change (through Qt, or to the recorder).
 void TellAccessibility(QAccessibleEvent& event);

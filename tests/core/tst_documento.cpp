@@ -90,6 +90,7 @@ private slots:
     void leer_data();
     void leer();
     void tiemposFueraDeRango();
+    void muchosLapsoresReleidos();
     void windows1252_data();
     void windows1252();
     void fixtureWindows1252();
@@ -138,6 +139,11 @@ void TestDocumento::leer_data()
     QTest::newRow("blank lines after the last timer")
         << "2\r\n0:05:00 Pasta\r\n-0:20:00 Horno\r\n\r\n   \r\n"_ba << dos << 0;
     QTest::newRow("empty file") << QByteArray() << QStringList() << 0;
+    QTest::newRow("line ends alone") << "\r\n\r\n\r\n"_ba << QStringList() << 0;
+    QTest::newRow("CR alone, blank lines after the last timer")
+        << "2\r0:05:00 Pasta\r-0:20:00 Horno\r\r \r"_ba << dos << 0;
+    QTest::newRow("a stray CR after the last line end is a blank line")
+        << "2\r\n0:05:00 Pasta\r\n-0:20:00 Horno\r\n\r"_ba << dos << 0;
     QTest::newRow("line 1 zero") << "0\r\n"_ba << QStringList() << 0;
     QTest::newRow("name with blanks inside")
         << "1\r\n0:05:00 Pasta al dente\r\n"_ba << QStringList{u"0:05:00|Pasta al dente"_s} << 0;
@@ -174,7 +180,8 @@ void TestDocumento::leer_data()
         << QByteArray("\xFF\xFE", 2) + Utf16(u"1\n0:00:01 a"_s, false) + QByteArray(1, 'x')
         << QStringList{u"0:00:01|a"_s} << 0;
     QTest::newRow("a mark inside is text, also in a UTF-8 line of a mixed document")
-        << "1\r\n0:00:01 \xEF\xBB\xBF" "a\r\n0:00:02 \xE9\r\n"_ba
+        << "1\r\n0:00:01 \xEF\xBB\xBF"
+           "a\r\n0:00:02 \xE9\r\n"_ba
         << QStringList{u"0:00:01|\uFEFFa"_s, u"0:00:02|é"_s} << 3;
     QTest::newRow("CR alone") << "2\r0:05:00 Pasta\r-0:20:00 Horno\r"_ba << dos << 0;
     QTest::newRow("CR LF and LF mixed") << "2\r\n0:05:00 Pasta\n-0:20:00 Horno\r\n"_ba << dos << 0;
@@ -230,6 +237,40 @@ void TestDocumento::leer()
     const DocumentoLeido doc = LeerDocumento(bytes);
     QCOMPARE(Texto(doc.Lineas), lineas);
     QCOMPARE(doc.LineaErronea, erronea);
+}
+
+// A hundred thousand timers (the size a large document is measured at) of
+// every kind of name come back as written, through both ways of reading, each
+// line where it was. Small enough to run under valgrind as well.
+void TestDocumento::muchosLapsoresReleidos()
+{
+    const QString nombres[] = {u"Pasta"_s, QString(), u"  sangría"_s, u"𝄞 clave"_s,
+                               u"Lapsor número"_s};
+    QList<LineaLapsor> lineas;
+    constexpr int kCuantos = 100000;
+    lineas.reserve(kCuantos);
+    for (int i = 0; i < kCuantos; ++i)
+        lineas.append({(i % 3 ? u"-"_s : QString()) + QString::number(i / 60) + u':' +
+                           QString::number(i % 60).rightJustified(2, u'0') + u":00"_s,
+                       nombres[i % 5] + (i % 5 ? QString::number(i) : QString())});
+    const QByteArray bytes = EscribirDocumento(lineas);
+
+    const DocumentoLeido doc = LeerDocumento(bytes);
+    QCOMPARE(doc.LineaErronea, 0);
+    QCOMPARE(doc.Lineas.size(), lineas.size());
+    QVERIFY(doc.Lineas == lineas);
+
+    qsizetype anunciadas = -1;
+    qsizetype i = 0;
+    bool iguales = true;
+    const int erronea = LeerDocumento(bytes, &anunciadas, [&](QStringView t, QStringView n) {
+        iguales = iguales && i < lineas.size() && t == lineas[i].Tiempo && n == lineas[i].Nombre;
+        ++i;
+    });
+    QCOMPARE(erronea, 0);
+    QCOMPARE(anunciadas, qsizetype(kCuantos));
+    QCOMPARE(i, qsizetype(kCuantos));
+    QVERIFY(iguales);
 }
 
 // A hand-edited time beyond the 32-bit range must not wrap into a countdown.

@@ -89,6 +89,7 @@ private slots:
     void tiempoEditadoAManoSeMuestraTalCual();
     void calendarioDelAutoguardado_data();
     void calendarioDelAutoguardado();
+    void autoguardadoSigueLosLapsoresEnMarcha();
     void rafagaDeCambiosUnGuardado();
     void relojQueDaLaVuelta();
     void lapsorCorriendoSeGuardaEnSegundosEnterosYVuelveParado();
@@ -273,6 +274,39 @@ void TestDocumento::calendarioDelAutoguardado()
     QCOMPARE(v->Modificado(), !escrito && !corriendo);
     // Running timers keep the next autosave armed; a saved change leaves none.
     QCOMPARE(v->GuardadoProgramado(), corriendo || !escrito);
+}
+
+// The autosave of running timers asks whether any runs: the answer follows
+// each start and stop, before and after the wake has planned them.
+void TestDocumento::autoguardadoSigueLosLapsoresEnMarcha()
+{
+    VentanaPrueba v({QStringLiteral("0:00:00 a"), QStringLiteral("0:00:00 b")});
+    const auto guardarLoDebido = [&v] {
+        v.reloj.advance(16000);
+        v->tmrGuardar_Timer();
+    };
+    const auto pulsar = [&v](int fila) {
+        v.Seleccionar(fila);
+        v->Form_KeyDown(VK_SPACE, 0);
+    };
+    pulsar(0);
+    pulsar(1);
+    QCOMPARE(v.Corriendo(), QList<int>({0, 1}));
+    guardarLoDebido();
+    QVERIFY(v->GuardadoProgramado());
+    v->tmrLapsors_Timer(); // the plan now names both
+    pulsar(0);
+    guardarLoDebido();
+    QVERIFY2(v->GuardadoProgramado(), "b still runs");
+    v->tmrLapsors_Timer();
+    pulsar(1);
+    QCOMPARE(v.Corriendo(), QList<int>());
+    guardarLoDebido();
+    QVERIFY2(!v->GuardadoProgramado(), "nothing runs, nothing changed since the save");
+    v->tmrLapsors_Timer();
+    guardarLoDebido();
+    QVERIFY(!v->GuardadoProgramado());
+    QCOMPARE(v.Leer().count("\r\n"), 3);
 }
 
 // Changes in a burst are saved once, a second after the first of them: later

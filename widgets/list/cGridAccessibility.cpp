@@ -343,7 +343,20 @@ cGridAccessibility::cGridAccessibility(cOwnerDrawnGrid& grid, QWidget* frame, in
         return true;
     }();
     Q_UNUSED(installed);
-    AccessibilityListening(); // from now on a reader switching on is noticed
+    // The owner's own refreshes (a running time, thousands of rows a wake)
+    // are followed only while a reader listens.
+    grid.ODL.setRefreshWatched(AccessibilityListening());
+    WatchAccessibilityListening(this, [this](bool listening) {
+        if (!m_gridAlive)
+            return;
+        m_grid.ODL.setRefreshWatched(listening);
+        // What the rows read as now, so the first change a new listener
+        // meets is told, not just taken as the starting point.
+        if (listening && !m_tracking)
+            Track();
+        else if (!listening)
+            m_tracking = false;
+    });
     Bindings().insert(m_key, this);
     // Qt may have described the frame already, before it was a table.
     if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(frame);
@@ -358,6 +371,8 @@ cGridAccessibility::cGridAccessibility(cOwnerDrawnGrid& grid, QWidget* frame, in
 
 cGridAccessibility::~cGridAccessibility()
 {
+    if (m_gridAlive)
+        m_grid.ODL.setRefreshWatched(false);
     Bindings().remove(m_key);
     if (m_frame) {
         if (QAccessibleInterface* table = TableOf(m_frame))

@@ -5,6 +5,7 @@
 #include "VScrollBar.h"
 
 #include <QHelpEvent>
+#include <QScreen>
 #include <QToolTip>
 
 #include <algorithm>
@@ -94,6 +95,11 @@ void cOwnerDrawnGrid::AddLastColum()
 void cOwnerDrawnGrid::AddRow(const QString& Item, int32_t Pos, int32_t ItemData)
 {
     ODL.AddItem(Item, Pos, ItemData);
+}
+
+void cOwnerDrawnGrid::AddRow(QString&& Item, int32_t Pos, int32_t ItemData)
+{
+    ODL.AddItem(std::move(Item), Pos, ItemData);
 }
 
 QString cOwnerDrawnGrid::Cell(int32_t Col, int32_t Row) const
@@ -324,10 +330,43 @@ QString cOwnerDrawnGrid::CutCellText(double x, double y) const
     Where(x, y, row, col);
     if (row < 0 || col < 1 || m_colTypes[size_t(col)] != 1)
         return QString();
-    const QString text = Cell(col, row);
-    if (text.isEmpty() || m_picList->TextWidth(text) <= TextRoom(FB.Panel(col).Width))
+    const QStringView text = CellView(col, row);
+    if (text.isEmpty())
         return QString();
-    return text;
+    // Decided as the cell is drawn: a text beyond the paint's reach is shown
+    // cut without being measured whole.
+    const double width = FB.Panel(col).Width;
+    if (text.size() <= PaintReach(width) &&
+        m_picList->TextWidth(text.toString()) <= TextRoom(width))
+        return QString();
+    // A tooltip is one line on one screen: past what the widest screen can
+    // show, by the same rule, the rest would only cost its layout.
+    const QScreen* screen = m_picList->screen();
+    const qsizetype reach = PaintReach(screen ? screen->virtualGeometry().width() : 8192);
+    if (text.size() > reach)
+        return text.first(reach).toString() + QStringLiteral("...");
+    return text.toString();
+}
+
+qsizetype cOwnerDrawnGrid::PaintReach(double width)
+{
+    // A glyph is at least a pixel wide, so a prefix of twice as many
+    // characters as pixels is already cut. Zero-width marks aside, what shows
+    // is what the whole text would show.
+    return qsizetype(std::max(0.0, width)) * 2 + 16;
+}
+
+QStringView cOwnerDrawnGrid::CellView(int32_t Col, int32_t Row) const
+{
+    QStringView t = ODL.ListView(Row);
+    for (int32_t k = 1; k < Col; ++k) {
+        const qsizetype tab = t.indexOf(kTab);
+        if (tab < 0)
+            return {};
+        t = t.sliced(tab + 1);
+    }
+    const qsizetype tab = t.indexOf(kTab);
+    return tab < 0 ? t : t.first(tab);
 }
 
 double cOwnerDrawnGrid::TextColumnWidth(const QString& caption, const QStringList& texts) const
@@ -377,10 +416,8 @@ void cOwnerDrawnGrid::PaintTextCell(const CellBox& box, QStringView cell)
     const double s2 = out.TextWidth(QStringLiteral("  "));
     const double s4 = out.TextWidth(QStringLiteral("    "));
     // A text far longer than the column could ever show is measured only as
-    // far as the column reaches: a glyph is at least a pixel wide, so a prefix
-    // of twice as many characters as pixels is already cut. Zero-width marks
-    // aside, what shows is what the whole text would show.
-    const qsizetype reach = qsizetype(std::max(0.0, box.w)) * 2 + 16;
+    // far as the column reaches.
+    const qsizetype reach = PaintReach(box.w);
     QString t;
     if (cell.size() > reach) {
         t = ODL.CutText(&out, cell.left(reach).toString(), box.w - s4, true);

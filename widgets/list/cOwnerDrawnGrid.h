@@ -37,6 +37,7 @@ public:
                   bool Autosize);
     void AddLastColum();
     void AddRow(const QString& Item, int32_t Pos = -1, int32_t ItemData = 0);
+    void AddRow(QString&& Item, int32_t Pos = -1, int32_t ItemData = 0);
     QString Cell(int32_t Col, int32_t Row) const;
     void setCell(int32_t Col, int32_t Row, const QString& NewValue);
     // Writes the last cell of a row, as the owner's own refresh does: no
@@ -96,6 +97,10 @@ private:
     double SnapToPixels(double v) const;
     // The room a text cell of width w leaves for its text.
     double TextRoom(double w) const;
+    // How many characters of a text cell of width w are measured at most.
+    static qsizetype PaintReach(double w);
+    // A cell of a row, no copy; empty when the row has no such cell.
+    QStringView CellView(int32_t Col, int32_t Row) const;
 
     PictureBox* m_picFrame = nullptr;
     PictureBox* m_picFlexBar = nullptr;

@@ -50,6 +50,25 @@ bool cOwnerDrawnList::CanPaint() const
 
 void cOwnerDrawnList::AddItem(const QString& Item, int32_t Pos, int32_t ItemData)
 {
+    Insert(QString(Item), Pos, ItemData);
+}
+
+void cOwnerDrawnList::AddItem(QString&& Item, int32_t Pos, int32_t ItemData)
+{
+    Insert(std::move(Item), Pos, ItemData);
+}
+
+void cOwnerDrawnList::Reserve(int32_t Count)
+{
+    if (Count <= m_capacity)
+        return;
+    m_capacity = Count;
+    m_itemData.resize(size_t(m_capacity) + 1);
+    m_texts.resize(size_t(m_capacity) + 1);
+}
+
+void cOwnerDrawnList::Insert(QString&& Item, int32_t Pos, int32_t ItemData)
+{
     if (Pos == -1)
         Pos = m_count;
     if (Pos < 0 || Pos > m_count)
@@ -63,7 +82,7 @@ void cOwnerDrawnList::AddItem(const QString& Item, int32_t Pos, int32_t ItemData
         m_texts[size_t(i)] = std::move(m_texts[size_t(i) - 1]);
         m_itemData[size_t(i)] = m_itemData[size_t(i) - 1];
     }
-    m_texts[size_t(Pos)] = Item;
+    m_texts[size_t(Pos)] = std::move(Item);
     m_itemData[size_t(Pos)] = ItemData;
     m_newIndex = Pos;
     ++m_count;
@@ -90,6 +109,10 @@ void cOwnerDrawnList::setUpdatable(bool on)
 
 void cOwnerDrawnList::Clear()
 {
+    // The texts go with the items: a cleared list of a million rows would
+    // otherwise keep them all until rows are added over them.
+    for (int32_t i = 0; i < m_count; ++i)
+        m_texts[size_t(i)] = QString();
     m_count = 0;
     m_listIndex = -1;
     m_newIndex = -1;
@@ -208,13 +231,23 @@ void cOwnerDrawnList::setOutput(PictureBox* NewValue)
         if (t > m_itemHeight)
             m_itemHeight = std::floor(t + 0.5);
     }
+    if (m_output != NewValue) {
+        QObject::disconnect(m_outputResized);
+        if (NewValue)
+            m_outputResized =
+                connect(NewValue, &PictureBox::Resize, this, [this] { m_rowsInView = -1; });
+    }
     m_output = NewValue;
+    m_rowsInView = -1;
 }
 
 void cOwnerDrawnList::Paint()
 {
     if (!CanPaint())
         return;
+    // Every change of the surface's size is followed by a whole paint: the
+    // rows a single item's paint takes as in view are counted again here.
+    m_rowsInView = -1;
     const double w = InnerWidth() / m_columns;
     int32_t i = m_topIndex;
     int32_t c = 0;
@@ -237,16 +270,27 @@ void cOwnerDrawnList::Paint()
     }
 }
 
+int32_t cOwnerDrawnList::RowsInView() const
+{
+    if (m_rowsInView < 0) {
+        const double inner = InnerHeight();
+        int32_t rows = RowsPerColumn();
+        if (rows * m_itemHeight != inner)
+            ++rows; // the last row, cut by the bottom edge, is in view too
+        m_rowsInView = rows;
+    }
+    return m_rowsInView;
+}
+
 void cOwnerDrawnList::PaintItem(int32_t Index)
 {
     // Rows above the view or past the end are refused before any geometry is
-    // asked for: a wake writes thousands of rows out of view.
+    // asked for, and the geometry is counted once per size of the surface: a
+    // wake writes thousands of rows out of view.
     if (Index < m_topIndex || Index >= m_count || !CanPaint())
         return;
-    int32_t rows = RowsPerColumn();
-    if (rows * m_itemHeight != InnerHeight())
-        ++rows; // the last row, cut by the bottom edge, is in view too
-    if (rows <= 0 || Index < m_topIndex || Index < 0 || Index >= m_count)
+    const int32_t rows = RowsInView();
+    if (rows <= 0)
         return;
     const int32_t k = Index - m_topIndex;
     const int32_t c = k / rows;
@@ -295,6 +339,7 @@ void cOwnerDrawnList::setItemHeight(double NewValue)
     if (NewValue == m_itemHeight)
         return;
     m_itemHeight = NewValue;
+    m_rowsInView = -1;
     Paint();
     emit UpdateScrollBar(GetScrollMax());
 }
@@ -326,26 +371,33 @@ void cOwnerDrawnList::ReplaceText(int32_t Index, qsizetype Start, qsizetype Leng
     QString& item = m_texts[size_t(Index)];
     if (Start < 0 || Length < 0 || Start + Length > item.size())
         return;
-    if (QStringView(item).sliced(Start, Length) == Text)
-        return;
     if (Length == Text.size()) {
         // A running time keeps its length for hours: written over the old
         // characters, the row costs no allocation. Only the characters that
-        // differ are stored (one or two a second); a library copy of a dozen
-        // bytes into each of thousands of rows costs more than the rest of the
-        // row's refresh on processors that mask short vector stores.
+        // differ are stored (one or two a second); a library copy or compare
+        // of a dozen characters in each of thousands of rows costs more than
+        // the rest of the row's refresh on processors that mask short vector
+        // stores.
+        const QChar* old = item.constData() + Start;
+        qsizetype k = 0;
+        while (k < Length && old[k] == Text[k])
+            ++k;
+        if (k == Length)
+            return;
         QChar* out = item.data() + Start;
-        for (qsizetype k = 0; k < Length; ++k) {
+        for (; k < Length; ++k) {
             if (out[k] != Text[k])
                 out[k] = Text[k];
         }
     } else {
+        if (QStringView(item).sliced(Start, Length) == Text)
+            return;
         item.replace(Start, Length, Text.data(), Text.size());
     }
     PaintItem(Index);
     if (Announce)
         emit ItemChanged(Index);
-    else
+    else if (m_refreshWatched)
         emit ItemRefreshed(Index);
 }
 

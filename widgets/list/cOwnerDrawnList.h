@@ -24,6 +24,10 @@ public:
     void setUpdatable(bool on);
 
     void AddItem(const QString& Item, int32_t Pos = -1, int32_t ItemData = 0);
+    void AddItem(QString&& Item, int32_t Pos = -1, int32_t ItemData = 0);
+    // Room for Count items in all, so an owner adding many at once (a document
+    // being loaded) grows the list once instead of every few rows.
+    void Reserve(int32_t Count);
     void Clear();
     QString CutText(PictureBox* Output, const QString& Text, double MaxWidth, bool AddDots) const;
     void FixHeight();
@@ -65,6 +69,11 @@ public:
     // cleared, item data changed), so an owner that keeps row numbers knows
     // when they are stale.
     uint64_t Generation() const { return m_generation; }
+    // Whether ItemRefreshed is raised. Off until an observer asks for it: a
+    // wake rewrites thousands of rows, and a signal per row that nobody
+    // follows costs as much as the rewrite.
+    bool RefreshWatched() const { return m_refreshWatched; }
+    void setRefreshWatched(bool on) { m_refreshWatched = on; }
 
 signals:
     void Click();
@@ -76,21 +85,29 @@ signals:
     void ItemChanged(int32_t Index);
     void CountChanged();
     // An item's text was rewritten by its owner's own refresh (an unannounced
-    // ReplaceText), for observers that follow every text.
+    // ReplaceText), for observers that follow every text; raised only while
+    // RefreshWatched.
     void ItemRefreshed(int32_t Index);
 
 private:
     bool ValidIndex(int32_t Index) const;
+    void Insert(QString&& Item, int32_t Pos, int32_t ItemData);
     bool CanPaint() const;
     double InnerWidth() const;
     double InnerHeight() const;
     // Whole rows in one column: rounded inner height over rounded row height.
     int32_t RowsPerColumn() const;
+    // Rows of one column in view, the one cut by the bottom edge included;
+    // kept until the surface's size or the row height changes.
+    int32_t RowsInView() const;
 
     bool m_updatable = true;
     bool m_scrollBarStale = false;
+    bool m_refreshWatched = false;
     uint64_t m_generation = 0;
     PictureBox* m_output = nullptr;
+    QMetaObject::Connection m_outputResized;
+    mutable int32_t m_rowsInView = -1;
     int32_t m_count = 0;
     std::vector<int32_t> m_itemData;
     std::vector<QString> m_texts;

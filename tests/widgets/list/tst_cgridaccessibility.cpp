@@ -57,6 +57,7 @@ private slots:
     void cellChangesAreTold_data();
     void cellChangesAreTold();
     void rowsAddedOrRemoved();
+    void ownRefreshesFollowedWhileListening();
     void actions();
 };
 
@@ -171,10 +172,9 @@ void TestGridAccessibility::cellChangesAreTold()
     FakeClock clock(50000);
     AccessibleGrid a;
     AccessibleEvents events;
-    a.g.grid.ODL.setList(1, u"\tHorno\t-0:20:01"_s); // once to start tracking
-    events.Take(kTold);
-    a.g.grid.ODL.setList(1, u"\tHorno\t-0:20:00"_s);
-    QCOMPARE(events.Take(kTold), QStringList{u"name r1c3 -0:20:00"_s});
+    // Heard from the first change on.
+    a.g.grid.ODL.setList(1, u"\tHorno\t-0:20:01"_s);
+    QCOMPARE(events.Take(kTold), QStringList{u"name r1c3 -0:20:01"_s});
     for (int i = 0; i < steps.size(); ++i) {
         clock.set(50000 + uint32_t(steps[i]));
         a.g.grid.ODL.setList(0, rows[i]);
@@ -205,6 +205,32 @@ void TestGridAccessibility::rowsAddedOrRemoved()
     a.g.grid.Clear();
     QCOMPARE(a.Tab()->rowCount(), 0);
     QCOMPARE(a.Table()->childCount(), 3); // the headers stay
+}
+
+// The wake rewrites thousands of running times: with nobody listening not
+// even a signal is raised per row, and a reader switching on hears the very
+// next change.
+void TestGridAccessibility::ownRefreshesFollowedWhileListening()
+{
+    FakeClock clock(50000);
+    AccessibleGrid a;
+    QVERIFY(!AccessibilityListening());
+    QSignalSpy refreshed(&a.g.grid.ODL, &cOwnerDrawnList::ItemRefreshed);
+    a.g.grid.UpdateLastCell(0, u"0:05:01");
+    QCOMPARE(a.g.grid.Cell(3, 0), u"0:05:01"_s);
+    QCOMPARE(refreshed.count(), 0);
+    {
+        AccessibleEvents events;
+        a.g.grid.UpdateLastCell(0, u"0:05:02");
+        QCOMPARE(events.Take(kTold), QStringList{u"name r0c3 0:05:02"_s});
+        clock.set(51000);
+        a.g.grid.UpdateLastCell(1, u"-0:19:59");
+        QCOMPARE(events.Take(kTold), QStringList{u"name r1c3 -0:19:59"_s});
+        QCOMPARE(refreshed.count(), 2);
+    }
+    a.g.grid.UpdateLastCell(0, u"0:05:03");
+    QCOMPARE(a.g.grid.Cell(3, 0), u"0:05:03"_s);
+    QCOMPARE(refreshed.count(), 2);
 }
 
 void TestGridAccessibility::actions()

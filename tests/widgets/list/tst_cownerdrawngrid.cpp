@@ -2,6 +2,7 @@
 #include "ListGrid.h"
 #include "SurfaceLook.h"
 
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -46,6 +47,7 @@ private slots:
     void cellWrite_data();
     void cellWrite();
     void cellWriteRepaintsOnlyItsRow();
+    void rowsInViewFollowTheSurface();
     void headerHeightFollowsFont_data();
     void headerHeightFollowsFont();
     void layoutPutsCellsUnderCaptions();
@@ -67,6 +69,8 @@ private slots:
     void longTextDrawnAsItsCutPrefix_data();
     void longTextDrawnAsItsCutPrefix();
     void lastCellWrittenQuietly();
+    void tooltipOfCutCell_data();
+    void tooltipOfCutCell();
     void shortRowsAndCellBorders();
     void ownerDrawnColumns();
 
@@ -175,6 +179,31 @@ void TestOwnerDrawnGrid::cellWriteRepaintsOnlyItsRow()
     m_g->grid.setCell(2, -1, QStringLiteral("nadie"));
     QCOMPARE(rows.count(), 1);
     QCOMPARE(m_g->grid.ODL.ListCount(), 4);
+}
+
+// A row's own repaint knows which rows the surface shows, also after the
+// surface grows or shrinks under it.
+void TestOwnerDrawnGrid::rowsInViewFollowTheSurface()
+{
+    Rows(40);
+    const int32_t shown = m_g->grid.ODL.GetVisibleItems();
+    QVERIFY(shown > 1 && shown < 30);
+    QSignalSpy rows(&m_g->grid.ODL, &cOwnerDrawnList::PaintRow);
+    const auto repintadas = [&](int32_t row) {
+        const bool nueve = m_g->grid.Cell(3, row) == QStringLiteral("9:00:00");
+        rows.clear();
+        m_g->grid.UpdateLastCell(row, nueve ? u"8:00:00" : u"9:00:00");
+        return rows.count();
+    };
+    QCOMPARE(repintadas(shown - 1), 1);
+    QCOMPARE(repintadas(shown + 5), 0);
+    const double alto = m_g->grid.ODL.ItemHeight();
+    m_g->list->resize(m_g->list->width(), m_g->list->height() + int(std::ceil(10 * alto)));
+    QCOMPARE(m_g->grid.ODL.GetVisibleItems(), shown + 10);
+    QCOMPARE(repintadas(shown + 5), 1);
+    m_g->list->resize(m_g->list->width(), m_g->list->height() - int(std::ceil(10 * alto)));
+    QCOMPARE(repintadas(shown + 5), 0);
+    QCOMPARE(repintadas(0), 1);
 }
 
 void TestOwnerDrawnGrid::headerHeightFollowsFont_data()
@@ -529,6 +558,39 @@ void TestOwnerDrawnGrid::longTextDrawnAsItsCutPrefix()
     const int w = int((Col(1) + Col(2) + Col(3)) * dpr);
     QVERIFY(!InkColumns(*m_g->list, int(Col(1)), int(Col(1) + Col(2)), 0, h, kBase).empty());
     QCOMPARE(img.copy(0, 2 * h, w, h), img.copy(0, 0, w, h));
+}
+
+void TestOwnerDrawnGrid::tooltipOfCutCell_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("a name that fits: none") << QStringLiteral("Pasta") << false;
+    QTest::newRow("a cut name: the whole name")
+        << QStringLiteral("Un nombre tan largo que no cabe de ningún modo en la columna") << true;
+    QTest::newRow("a name past any screen: as much as a screen shows, then dots")
+        << QString(1000000, u'M') << true;
+}
+
+void TestOwnerDrawnGrid::tooltipOfCutCell()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, cut);
+    m_g->grid.AddRow(u'\t' + name + QStringLiteral("\t0:00:01"));
+    const QString tip = m_g->grid.CutCellText(Col(1) + Col(2) / 2, RowTop(0) + 2);
+    if (!cut) {
+        QCOMPARE(tip, QString());
+        return;
+    }
+    const double screen = m_g->list->screen()->virtualGeometry().width();
+    if (m_g->list->TextWidth(name) <= screen) {
+        QCOMPARE(tip, name);
+        return;
+    }
+    // Cut, but never short of what the widest screen could show.
+    QVERIFY(tip.size() < name.size());
+    QVERIFY(tip.endsWith(QStringLiteral("...")));
+    QVERIFY(name.startsWith(tip.chopped(3)));
+    QVERIFY(m_g->list->TextWidth(tip.chopped(3)) > screen);
 }
 
 void TestOwnerDrawnGrid::lastCellWrittenQuietly()
