@@ -287,7 +287,7 @@ void TestDocumento::autoguardadoSigueLosLapsoresEnMarcha()
     };
     const auto pulsar = [&v](int fila) {
         v.Seleccionar(fila);
-        v->Form_KeyDown(VK_SPACE, 0);
+        v.Pulsar(Accion::IniciarParar);
     };
     pulsar(0);
     pulsar(1);
