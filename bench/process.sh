@@ -3,10 +3,10 @@
 # What the real program costs as a process, in a virtual X server with a window
 # manager: the time from exec to the main window on screen, the resident memory
 # 5 s after the start, the CPU time and wake-ups of every thread while it waits
-# with every timer stopped and while 1, 5 and 10 timers run, and the finish
-# latency: a -0:00:02 countdown started from the keyboard, the time from the
-# key to the map event of the notice, less the 2 s, unloaded and with every
-# core busy. Medians over several runs, printed as a small table. Run by hand
+# with every timer stopped, while 1, 5 and 10 timers run and while 5 started
+# together run, and the finish latency: a -0:00:02 countdown started from the
+# keyboard, the time from the key to the map event of the notice, less the
+# 2 s, unloaded and with every core busy. Medians over several runs, printed as a small table. Run by hand
 # (not by the test command):
 #
 #   bench/process.sh [--quick] [--runs N] [path/to/lapsor]
@@ -106,6 +106,18 @@ openbox >/dev/null 2>&1 & wm=$!
 for _ in $(seq 100); do wm_ready && break; sleep 0.1; done
 wm_ready || fail "the window manager did not start"
 
+start_window() { # document
+  "$lapsor" "$1" >"$work/out.log" 2>&1 & app=$!
+  win=
+  local t0
+  t0=$(now_ns)
+  while [ -z "$win" ] && [ $(($(now_ns) - t0)) -lt 30000000000 ]; do
+    win=$(xdotool search --all --onlyvisible --pid "$app" --name '^Lapsor$' 2>/dev/null | head -1) || true
+    kill -0 "$app" 2>/dev/null || fail "the program ended at start: $(cat "$work/out.log")"
+  done
+  [ -n "$win" ] || fail "the main window never showed"
+}
+
 doc="$work/lapsors.txt"
 for r in $(seq "$runs"); do
   { printf '10\r\n'; for i in $(seq 10); do printf '0:00:00 Lapsor %d\r\n' "$i"; done; } >"$doc"
@@ -149,6 +161,20 @@ for r in $(seq "$runs"); do
   app=
   running=$(grep -c -v -e '^10' -e '^0:00:00 ' "$doc" || true)
   [ "$running" = 10 ] || echo "process.sh: run $r: only $running of 10 timers ran" >&2
+
+  # Above, the first timer starts alone and the next four a span later: two
+  # groups of instants, two wakes a second. Five started within some 50 ms
+  # change their seconds together, and the program wakes once a second.
+  { printf '10\r\n'; for i in $(seq 10); do printf '0:00:00 Lapsor %d\r\n' "$i"; done; } >"$doc"
+  start_window "$doc"
+  sleep 5 # the start's own work is over, as for the spans above
+  xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win"
+  xdotool key --clearmodifiers --delay 5 space Down space Down space Down space Down space
+  sleep 1
+  measure_span together5
+  kill -TERM "$app"
+  wait "$app" || true
+  app=
 done
 
 # The finish latency: the time from the key that starts a -0:00:02 countdown
@@ -156,18 +182,6 @@ done
 # second listener on the main window at the moment the program gets it, and
 # the map events of the whole screen are watched; both are stamped as they
 # arrive, by the shell's clock (no fork per line).
-start_window() { # document
-  "$lapsor" "$1" >"$work/out.log" 2>&1 & app=$!
-  win=
-  local t0
-  t0=$(now_ns)
-  while [ -z "$win" ] && [ $(($(now_ns) - t0)) -lt 30000000000 ]; do
-    win=$(xdotool search --all --onlyvisible --pid "$app" --name '^Lapsor$' 2>/dev/null | head -1) || true
-    kill -0 "$app" 2>/dev/null || fail "the program ended at start: $(cat "$work/out.log")"
-  done
-  [ -n "$win" ] || fail "the main window never showed"
-}
-
 finish_once() { # output file
   local doc="$work/cuenta.txt" t0 tmap key
   printf '1\r\n-0:00:02 Huevo\r\n' >"$doc"
@@ -232,10 +246,11 @@ echo "program: $lapsor"
 row() { printf '%-48s %9s  (%s)%s\n' "$@"; }
 row "exec to main window shown, ms" "$(median <"$work/start")" "$(range <"$work/start")" ""
 row "resident memory after 5 s, KiB" "$(median <"$work/rss")" "$(range <"$work/rss")" ""
-for phase in idle run1 run5 run10; do
+for phase in idle run1 run5 run10 together5; do
   case $phase in
   idle) what="idle" ;;
   run*) what="${phase#run} timers running" ;;
+  together*) what="${phase#together} started together" ;;
   esac
   v=$(median <"$work/$phase") ns=$(median <"$work/${phase}_ns")
   row "CPU over ${span} s, $what, ms (utime+stime)" "$v" "$(range <"$work/$phase")" " = $(pct "$v") of a core"
@@ -248,10 +263,11 @@ for f in latency latency_busy; do
   row "$label" "$(median <"$work/$f")" "worst $(worst <"$work/$f")" ""
 done
 echo "utime+stime is counted in clock ticks of $((1000 / clk_tck)) ms."
-for phase in idle run1 run5 run10; do
+for phase in idle run1 run5 run10 together5; do
   case $phase in
   idle) what="idle" ;;
   run*) what="${phase#run} timers running" ;;
+  together*) what="${phase#together} timers started together" ;;
   esac
   echo "wake-ups per second and thread, $what (each run):"
   sed 's/^/  /' "$work/${phase}_wake"

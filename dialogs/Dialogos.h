@@ -43,6 +43,8 @@ public:
     virtual void NotificarEscritorio(const QString& Msg) = 0;
     // Whether the finish notification is still waiting for its answer.
     virtual bool NotificacionAbierta() const = 0;
+    // Builds the finish notification ahead, hidden, for a finish that is near.
+    virtual void PrepararNotificacion(QWidget* Parent, const QIcon& Icon) = 0;
 };
 
 // The real dialogs.

@@ -40,6 +40,11 @@ public:
 
     bool NotificacionAbierta() const override { return frmNotify::Instance().IsOpen(); }
 
+    void PrepararNotificacion(QWidget* Parent, const QIcon& Icon) override
+    {
+        frmNotify::Instance().Preparar(Parent, Icon);
+    }
+
     void CerrarNotificacion() override
     {
         if (frmNotify::Instance().IsOpen())

@@ -116,14 +116,35 @@ void frmNotify::Mostrar(const QString& Msg, const QString& Caption, QWidget* Par
     ActualizarAtencion();
 }
 
-void frmNotify::Form_Load()
+void frmNotify::Preparar(QWidget* Parent, const QIcon& Icon)
 {
-    m_ContadorParpadeo = 0;
+    if (IsOpen())
+        return;
+    PonerBanderas(Parent != nullptr);
+    ensurePolished();
+    // Whether it may take the keyboard is decided at the showing: Qt reads
+    // that from the native window's property then, which AtarADuena sets.
+    create();
+    if (!Icon.isNull())
+        (void)Icon.pixmap(m_imgIcon->size(), devicePixelRatioF()); // the icon keeps it
+    // A font is looked up and loaded on its first measure.
+    (void)m_lblMsg->fontMetrics().horizontalAdvance(u'0');
+    (void)m_cmdAceptar->fontMetrics().horizontalAdvance(u'0');
+}
+
+void frmNotify::PonerBanderas(bool conDuena)
+{
     // Flags first: changing one makes a new native window.
-    if (m_Parent)
+    if (conDuena)
         setWindowFlag(Qt::WindowStaysOnTopHint, false);
     else
         SetTopmost(this);
+}
+
+void frmNotify::Form_Load()
+{
+    m_ContadorParpadeo = 0;
+    PonerBanderas(!m_Parent.isNull());
     AtarADuena();
     if (!m_Parent) {
         ColocarEnEsquina();

@@ -29,6 +29,11 @@ public:
     // forward; caption, icon, owner, placement and the flashing stay those of
     // the first call.
     void Mostrar(const QString& Msg, const QString& Caption, QWidget* Parent, const QIcon& Icon);
+    // Builds ahead, hidden, what a first showing would otherwise build at the
+    // finish itself (the native window, its flags for the given owner, the
+    // icon at its size, the fonts): the notice then follows the zero within a
+    // few milliseconds. Does nothing while the window is open.
+    void Preparar(QWidget* Parent, const QIcon& Icon);
 
     bool IsOpen() const;
     void Cerrar();
@@ -54,6 +59,7 @@ protected:
 
 private:
     void Form_Load();
+    void PonerBanderas(bool conDuena);
     void Form_Unload();
     void ColocarBajoPadre();
     void ColocarEnEsquina();

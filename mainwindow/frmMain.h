@@ -259,6 +259,7 @@ private:
         void CerrarNotificacion() override;
         void NotificarEscritorio(const QString& Msg) override;
         bool NotificacionAbierta() const override;
+        void PrepararNotificacion(QWidget* Parent, const QIcon& Icon) override;
 
     private:
         class Abierto;
@@ -399,4 +400,11 @@ private:
     bool m_diarioEscrito = false;
     bool m_restaurandoDiario = false;
     bool m_errorDiarioAvisado = false;
+
+    // The moments between a countdown's zero and its notice on screen
+    // (frmMain_final.cpp): the notice is built a wake ahead, and the journal
+    // of the wake's finishes is written once, after their notices.
+    void PrepararAvisoFinal();
+    bool m_enFinales = false;
+    bool m_finalArmado = false; // the planned wake finishes a countdown
 };

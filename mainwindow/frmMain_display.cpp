@@ -52,7 +52,8 @@ void frmMain::IniciarParar(int32_t row)
     }
     PlanificarDeNuevo();
     ActualizarPantalla();
-    DiarioMarchaCambiada();
+    if (!m_enFinales)
+        DiarioMarchaCambiada();
 }
 
 void frmMain::ODL_ItemChanged(int32_t Index)

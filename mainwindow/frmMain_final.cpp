@@ -37,15 +37,7 @@ QString MensajeVarios(const QStringList& nombres)
 
 void frmMain::FinalizarLapsor(int32_t row)
 {
-    IniciarParar(row);
-    // The tick sees the finish up to a tick late: the time that passed zero
-    // meanwhile belongs to no one, and left in place it would show in every
-    // later sum («0:00:00» less two minutes giving «-0:01:59»).
     const int32_t slot = Slot(row);
-    LapsorDeFila(row).setTime(0);
-    m_tiemposPrevios[size_t(slot)] = 0;
-    ODG.setCell(3, row, TiempoATexto(0));
-
     const QString nombre = ODG.Cell(2, row);
     // A further finish while the notice waits joins it, one name per timer.
     if (!Dialogos().NotificacionAbierta())
@@ -57,7 +49,18 @@ void frmMain::FinalizarLapsor(int32_t row)
     QStringList nombres;
     for (const auto& f : std::as_const(m_finalizados))
         nombres.append(f.second);
+    // The user is told first: the notice runs no loop of its own, so the stop
+    // below is done before anything else can look at the row, and the notice
+    // does not wait for the row and the big time to be drawn again.
     NotificarFinal(MensajeVarios(nombres), MensajeUno(nombre));
+
+    IniciarParar(row);
+    // The tick sees the finish up to a tick late: the time that passed zero
+    // meanwhile belongs to no one, and left in place it would show in every
+    // later sum («0:00:00» less two minutes giving «-0:01:59»).
+    LapsorDeFila(row).setTime(0);
+    m_tiemposPrevios[size_t(slot)] = 0;
+    ODG.setCell(3, row, TiempoATexto(0));
 }
 
 void frmMain::NotificarFinal(const QString& mensaje, const QString& mensajeEscritorio)
@@ -70,6 +73,23 @@ void frmMain::NotificarFinal(const QString& mensaje, const QString& mensajeEscri
     if (!enPantalla || !IsApplicationActive())
         Dialogos().NotificarEscritorio(mensajeEscritorio);
     Sound().PlayFile(RutaAlarma());
+}
+
+void frmMain::PrepararAvisoFinal()
+{
+    // Building the notice the first time (its native window above all) costs
+    // several milliseconds, paid here a wake ahead rather than between the
+    // zero and the notice. Its owner is guessed from now; a window minimised
+    // meanwhile makes the notice build its window again at the finish.
+    if (Dialogos().NotificacionAbierta())
+        return;
+    const bool enPantalla = isVisible() && !isMinimized();
+    Dialogos().PrepararNotificacion(enPantalla ? this : nullptr, windowIcon());
+}
+
+void frmMain::DialogosVentana::PrepararNotificacion(QWidget* Parent, const QIcon& Icon)
+{
+    m_w.m_dialogos->PrepararNotificacion(Parent, Icon);
 }
 
 void frmMain::AnotarInicio(int32_t row)

@@ -8,12 +8,23 @@
 #include "TickCount.h"
 #include "Tiempos.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace {
 
 constexpr int64_t kSegundo = 1000;
+
+// A timer fires up to two milliseconds after its instant: the counter is read
+// in whole milliseconds, and the event loop waits in whole milliseconds
+// rounded up. The wake of a finish is asked for this much earlier and waits
+// the rest out itself, reading the counter, never longer than kEsperaMaxima
+// (a counter that does not move: a test's fake one).
+constexpr int32_t kAdelantoFinal = 1;
+constexpr std::chrono::microseconds kEsperaMaxima{2500};
 
 // Milliseconds from a time to the next change of its text, 1 to 1000: the text
 // shows whole seconds toward minus infinity, so it changes at every multiple
@@ -37,7 +48,14 @@ bool Antes(uint32_t a, uint32_t b)
 
 void frmMain::tmrLapsors_Timer()
 {
-    const uint32_t ahora = GetTickCount();
+    uint32_t ahora = GetTickCount();
+    if (m_finalArmado && Antes(ahora, m_proximoDespertar) &&
+        int32_t(m_proximoDespertar - ahora) <= kAdelantoFinal) {
+        const auto limite = std::chrono::steady_clock::now() + kEsperaMaxima;
+        while (Antes(ahora, m_proximoDespertar) && std::chrono::steady_clock::now() < limite)
+            ahora = GetTickCount();
+    }
+    m_finalArmado = false;
     // No entry is ever planned more than a second ahead of the wake that
     // planned it; one that seems to be is from before a jump of the counter
     // past half its range (a suspend of weeks), and the plan is made anew.
@@ -89,12 +107,19 @@ void frmMain::tmrLapsors_Timer()
         return;
     std::vector<std::pair<int32_t, int32_t>> finales = std::exchange(m_finales, {});
     std::sort(finales.begin(), finales.end());
-    for (const auto& [fila, slot] : finales) {
-        // A finish may run code that moves or removes rows.
-        const int32_t f = ODG.ODL.ItemData(fila) == slot ? fila : FilaDeSlot(slot);
-        if (f >= 0 && m_lapsors[size_t(slot)].IsCounting())
-            FinalizarLapsor(f);
+    {
+        const QScopedValueRollback<bool> enFinales(m_enFinales, true);
+        for (const auto& [fila, slot] : finales) {
+            // A finish may run code that moves or removes rows.
+            const int32_t f = ODG.ODL.ItemData(fila) == slot ? fila : FilaDeSlot(slot);
+            if (f >= 0 && m_lapsors[size_t(slot)].IsCounting())
+                FinalizarLapsor(f);
+        }
     }
+    // The journal's write (a file synced to the disk, or removed) waits until
+    // the user has been told; a crash in between finds the timers running
+    // and finishes them again.
+    DiarioMarchaCambiada();
 }
 
 void frmMain::RehacerPlan(uint32_t ahora)
@@ -127,6 +152,7 @@ void frmMain::OrdenarPlan(uint32_t ahora)
 
 void frmMain::ArmarDespertar(uint32_t ahora)
 {
+    m_finalArmado = false;
     if (m_plan.empty() || m_cerrando) {
         tmrLapsors.stop();
         return;
@@ -134,13 +160,16 @@ void frmMain::ArmarDespertar(uint32_t ahora)
     const size_t n = m_plan.size();
     const uint32_t primero = m_plan[m_planInicio].Vence;
     m_proximoDespertar = primero;
+    bool final = false;
     for (size_t k = 0, i = m_planInicio; k < n; ++k, i = i + 1 == n ? 0 : i + 1) {
         const Despertar& d = m_plan[i];
         if (int32_t(d.Vence - primero) > kAgruparDespertares.count())
             break;
         m_proximoDespertar = d.Vence;
-        if (m_lapsors[size_t(d.Slot)].TimeAt(d.Vence) == 0)
-            break; // a finish: due to the millisecond
+        if (m_lapsors[size_t(d.Slot)].TimeAt(d.Vence) == 0) {
+            final = true; // due to the millisecond
+            break;
+        }
     }
     // The time the wake itself took is not waited again. Qt's timers stop
     // while the machine sleeps; the plan is never more than a second ahead,
@@ -148,12 +177,16 @@ void frmMain::ArmarDespertar(uint32_t ahora)
     // notice brings it forward.
     const uint32_t leido = GetTickCount();
     const int32_t espera = int32_t(m_proximoDespertar - (Antes(leido, ahora) ? ahora : leido));
-    tmrLapsors.start(std::max(0, espera));
+    m_finalArmado = final;
+    tmrLapsors.start(std::max(0, final ? espera - kAdelantoFinal : espera));
+    if (final)
+        PrepararAvisoFinal();
 }
 
 void frmMain::PlanificarDeNuevo()
 {
     m_planSucio = true;
+    m_finalArmado = false;
     if (m_cerrando)
         return;
     m_proximoDespertar = GetTickCount();

@@ -53,6 +53,8 @@ private slots:
     void aSecondCallWhileOpenChangesOnlyTheText();
     void aLongMessageWrapsAndIsCut();
     void whileTheUserIsInAnotherProgram();
+    void builtAheadStaysHiddenThenShowsAsUsual_data();
+    void builtAheadStaysHiddenThenShowsAsUsual();
 };
 
 void TestNotify::init()
@@ -271,6 +273,56 @@ void TestNotify::whileTheUserIsInAnotherProgram()
     QVERIFY(DemandsAttention(m_principal.get()));
     n.Cerrar();
     QVERIFY(!DemandsAttention(m_principal.get()));
+}
+
+void TestNotify::builtAheadStaysHiddenThenShowsAsUsual_data()
+{
+    QTest::addColumn<bool>("builtForOwner");
+    QTest::addColumn<bool>("shownWithOwner");
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<bool>("withoutActivating");
+    QTest::newRow("under the window, Lapsor active") << true << true << true << false;
+    QTest::newRow("under the window, another program active") << true << true << false << true;
+    QTest::newRow("in the corner") << false << false << true << true;
+    QTest::newRow("built for the window, shown in the corner") << true << false << true << true;
+    QTest::newRow("built for the corner, shown under the window") << false << true << true << false;
+}
+
+void TestNotify::builtAheadStaysHiddenThenShowsAsUsual()
+{
+    QFETCH(bool, builtForOwner);
+    QFETCH(bool, shownWithOwner);
+    QFETCH(bool, active);
+    QFETCH(bool, withoutActivating);
+    g_activa = active;
+    SetApplicationActiveSource([] { return g_activa; });
+    frmNotify n;
+    n.Preparar(builtForOwner ? m_principal.get() : nullptr, Icono());
+    QVERIFY(!n.isVisible());
+    QVERIFY(n.windowHandle());
+    QVERIFY(!n.windowHandle()->isVisible());
+    QVERIFY(!n.IsOpen());
+    QCOMPARE(QGuiApplication::modalWindow(), nullptr);
+
+    QWidget* const owner = shownWithOwner ? m_principal.get() : nullptr;
+    n.Mostrar(u"El lapsor Té ha finalizado."_s, QString(), owner, Icono());
+    SinTicsPropios(n);
+    QVERIFY(n.IsOpen());
+    // What Qt reads as it maps the window, whatever it was built for.
+    QCOMPARE(n.windowHandle()->property("_q_showWithoutActivating").toBool(), withoutActivating);
+    QCOMPARE(n.testAttribute(Qt::WA_ShowWithoutActivating), withoutActivating);
+    QCOMPARE(n.windowModality(), withoutActivating ? Qt::NonModal : Qt::WindowModal);
+    QCOMPARE(bool(n.windowFlags() & Qt::WindowStaysOnTopHint), !shownWithOwner);
+    QCOMPARE(n.windowHandle()->transientParent(), owner ? m_principal->windowHandle() : nullptr);
+    QVERIFY(!n.imgIcon()->pixmap().isNull());
+    QCOMPARE(n.lblMsg()->text(), u"El lapsor Té ha finalizado."_s);
+    if (shownWithOwner)
+        QCOMPARE(n.frameGeometry().topLeft(),
+                 PosicionHoja(m_principal->frameGeometry(), n.frameGeometry().width()));
+    else
+        QCOMPARE(n.frameGeometry().bottomRight(), WorkArea(&n).bottomRight());
+    n.Cerrar();
+    QVERIFY(!n.IsOpen());
 }
 
 QTEST_MAIN(TestNotify)

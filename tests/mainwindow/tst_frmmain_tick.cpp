@@ -5,11 +5,16 @@
 
 #include <QScopeGuard>
 
+#include "PictureBox.h"
 #include "Tiempos.h"
 #include "cOwnerDrawnGrid.h"
 
+#include <QPaintEvent>
 #include <QSignalSpy>
+#include <QTest>
 #include <limits>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -40,6 +45,43 @@ int64_t EsperaDesde(VentanaPrueba& v, uint32_t desde)
     return cuando ? int64_t(uint32_t(*cuando - desde)) : -1;
 }
 
+// Tick counters for a wake that waits out its last millisecond itself: one
+// that moves a millisecond every hundred reads, and one that never moves.
+FakeClock* g_reloj = nullptr;
+int g_lecturas = 0;
+uint32_t LecturaQueAnda()
+{
+    if (++g_lecturas % 100 == 0)
+        g_reloj->advance(1);
+    return g_reloj->now();
+}
+uint32_t LecturaParada()
+{
+    ++g_lecturas;
+    return g_reloj->now();
+}
+
+// What a widget is asked to paint, from the moment it is made on.
+class Repintados : public QObject {
+public:
+    explicit Repintados(QWidget* w) : m_w(w) { w->installEventFilter(this); }
+    QRegion Region;
+    int Veces = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == m_w && e->type() == QEvent::Paint) {
+            Region += static_cast<QPaintEvent*>(e)->region();
+            ++Veces;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_w;
+};
+
 } // namespace
 
 class TestTick : public QObject {
@@ -61,6 +103,10 @@ private slots:
     void celdaSigueAlTiempoEnCadaTick();
     void celdaCambiadaDentroDelMismoSegundoSeReescribe();
     void filaSeReescribeSoloAlCambiarDeSegundo();
+    void despertarRepintaSoloLasCeldasQueCambian();
+    void avisoSeConstruyeUnDespertarAntesDelCero();
+    void despertarTempranoEsperaSoloAlCero_data();
+    void despertarTempranoEsperaSoloAlCero();
     void proximoDespertarDeUnLapsor_data();
     void proximoDespertarDeUnLapsor();
     void variosDesfasadosDespiertanPorTurno();
@@ -110,6 +156,73 @@ void TestTick::cuentaAtrasTerminaEnCero()
     Correr(v, 2000);
     QCOMPARE(v.dialogos.Notificaciones.size(), 1);
     QCOMPARE(v.sonido.files.size(), 1);
+}
+
+void TestTick::avisoSeConstruyeUnDespertarAntesDelCero()
+{
+    VentanaPrueba v({QStringLiteral("-0:00:03 Té"), QStringLiteral("0:00:00 otro")});
+    v->show();
+    v.Pulsar(Accion::IniciarParar);
+    // The start's wake, then the ones that show -0:00:02 and -0:00:01: only
+    // the last has the zero next.
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(Despertar(v));
+        QVERIFY(v.dialogos.Preparaciones.isEmpty());
+    }
+    QVERIFY(Despertar(v));
+    QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("-0:00:01"));
+    QCOMPARE(v.dialogos.Preparaciones.size(), 1);
+    QCOMPARE(v.dialogos.Preparaciones.first().Parent.data(), v.w.get());
+    QVERIFY(v.dialogos.Preparaciones.first().ConIcono);
+    QVERIFY(v.dialogos.Notificaciones.isEmpty());
+    QVERIFY(v->Lapsor(1).IsCounting());
+
+    QVERIFY(Despertar(v));
+    QCOMPARE(v.dialogos.Notificaciones.size(), 1);
+    QCOMPARE(v.dialogos.Preparaciones.size(), 1);
+}
+
+void TestTick::despertarTempranoEsperaSoloAlCero_data()
+{
+    QTest::addColumn<QString>("linea");
+    QTest::addColumn<bool>("contadorAnda");
+    QTest::addColumn<bool>("termina");
+    QTest::newRow("a countdown's zero is waited for") << u"-0:00:01 Té"_s << true << true;
+    QTest::newRow("a second's change is not") << u"0:00:00 Té"_s << true << false;
+    QTest::newRow("a counter that never moves is not") << u"-0:00:01 Té"_s << false << false;
+}
+
+void TestTick::despertarTempranoEsperaSoloAlCero()
+{
+    QFETCH(QString, linea);
+    QFETCH(bool, contadorAnda);
+    QFETCH(bool, termina);
+    VentanaPrueba v({linea});
+    v->show();
+    v.Pulsar(Accion::IniciarParar);
+    QVERIFY(Despertar(v)); // the start's: the next one is a second ahead
+    const std::optional<uint32_t> cuando = v->ProximoDespertar();
+    QVERIFY(cuando);
+
+    // The event loop wakes it a millisecond before the planned instant.
+    v.reloj.set(*cuando - 1);
+    g_reloj = &v.reloj;
+    g_lecturas = 0;
+    SetTickSource(contadorAnda ? &LecturaQueAnda : &LecturaParada);
+    const auto restaurar = qScopeGuard([] { SetTickSource(&LecturaParada); });
+    v->tmrLapsors_Timer();
+    QCOMPARE(v.dialogos.Notificaciones.size(), termina ? 1 : 0);
+    QCOMPARE(v->Lapsor(1).IsCounting(), !termina);
+    if (termina) {
+        QCOMPARE(v->Grid().Cell(3, 0), u"0:00:00"_s);
+        QVERIFY(int32_t(v.reloj.now() - *cuando) >= 0);
+    } else if (contadorAnda) {
+        QVERIFY2(g_lecturas < 100, "no reading beyond the wake's own");
+        QCOMPARE(v.reloj.now(), *cuando - 1);
+    } else {
+        // Given up: the zero is still ahead, planned for its instant.
+        QCOMPARE(v->ProximoDespertar(), cuando);
+    }
 }
 
 void TestTick::lapsorPositivoNuncaSuena()
@@ -311,13 +424,44 @@ void TestTick::filaSeReescribeSoloAlCambiarDeSegundo()
     v.Pulsar(Accion::IniciarParar);
     v->tmrLapsors_Timer();
     cOwnerDrawnList& list = v->Grid().ODL;
-    QSignalSpy filas(&list, &cOwnerDrawnList::PaintRow);
+    list.setRefreshWatched(true);
+    QSignalSpy filas(&list, &cOwnerDrawnList::ItemRefreshed);
     Correr(v, 900);
     QCOMPARE(filas.count(), 0);
     Correr(v, 100);
     QCOMPARE(v->Grid().Cell(3, 0), QStringLiteral("0:00:01"));
     QCOMPARE(filas.count(), 1);
-    QCOMPARE(filas.first().at(4).toInt(), 0);
+    QCOMPARE(filas.first().at(0).toInt(), 0);
+}
+
+void TestTick::despertarRepintaSoloLasCeldasQueCambian()
+{
+    VentanaPrueba v(
+        {QStringLiteral("0:00:00 a"), QStringLiteral("0:00:00 b"), QStringLiteral("0:00:00 c")});
+    v->show();
+    QVERIFY(QTest::qWaitForWindowExposed(v.w.get()));
+    v.Pulsar(Accion::IniciarParar);
+    v.Pulsar(Accion::FilaSiguiente);
+    v.Pulsar(Accion::FilaSiguiente);
+    v.Pulsar(Accion::IniciarParar);
+    QVERIFY(Despertar(v));
+    PictureBox* const superficie = v->Grid().ODL.Output();
+    QCoreApplication::sendPostedEvents();
+    Repintados repintados(superficie);
+
+    QVERIFY(Despertar(v));
+    QCOMPARE(v->Grid().Cell(3, 2), QStringLiteral("0:00:01"));
+    QTRY_VERIFY(repintados.Veces > 0);
+    const cOwnerDrawnGrid& g = v->Grid();
+    const double x = g.FB.Panel(1).Width + g.FB.Panel(2).Width;
+    const double alto = g.ODL.ItemHeight();
+    const auto celda = [&](int fila) {
+        return QRectF(x, fila * alto, g.FB.Panel(3).Width, alto).toAlignedRect();
+    };
+    // The two times that changed, and nothing else of the list.
+    QVERIFY(repintados.Region.intersects(celda(0)));
+    QVERIFY(repintados.Region.intersects(celda(2)));
+    QCOMPARE(repintados.Region.subtracted(QRegion(celda(0)) + celda(2)), QRegion());
 }
 
 void TestTick::proximoDespertarDeUnLapsor_data()

@@ -53,6 +53,8 @@ public:
     QList<Edicion> Ediciones;
     QList<Mensaje> Mensajes;
     QList<Notificacion> Notificaciones;
+    // The notices built ahead (their owner and icon; no text yet).
+    QList<Notificacion> Preparaciones;
     QList<Menu> Menus;
     int CierresNotificacion = 0;
     // The notification stays "open" from a call of Notificar until it is
@@ -107,5 +109,9 @@ public:
         Abierta = false;
     }
     bool NotificacionAbierta() const override { return Abierta; }
+    void PrepararNotificacion(QWidget* Parent, const QIcon& Icon) override
+    {
+        Preparaciones.append({QString(), QString(), Parent, !Icon.isNull()});
+    }
     void NotificarEscritorio(const QString& Msg) override { NotificacionesEscritorio.append(Msg); }
 };

@@ -164,7 +164,59 @@ void cOwnerDrawnGrid::UpdateLastCell(int32_t Row, QStringView NewValue)
     qsizetype start = row.size();
     while (start > 0 && row[start - 1] != kTab)
         --start;
-    ODL.ReplaceText(Row, start, row.size() - start, NewValue, false);
+    // A wake changes a time and nothing else of the row: only that cell is
+    // drawn again, and only its rectangle goes to the screen.
+    if (ODL.ReplaceText(Row, start, row.size() - start, NewValue, false, false))
+        PaintLastCell(Row);
+}
+
+void cOwnerDrawnGrid::PaintLastCell(int32_t Row)
+{
+    double X0 = 0, XF = 0, Y0 = 0;
+    if (!ODL.ItemBox(Row, X0, XF, Y0) || !ODL.Output())
+        return;
+    PictureBox* const Output = ODL.Output();
+    // The cells before it, laid out as the row's own drawing lays them out.
+    QStringView text = ODL.ListView(Row);
+    int32_t n = 1;
+    double x = X0;
+    for (qsizetype tab = text.indexOf(kTab); tab >= 0; tab = text.indexOf(kTab)) {
+        x += FB.Panel(n).Width;
+        ++n;
+        text = text.sliced(tab + 1);
+        if (x >= XF || n > FB.Panels())
+            return; // the row's drawing stops before it
+    }
+    const bool Selected = Row == ODL.ListIndex();
+    const double h = ODL.ItemHeight();
+    const double w = FB.Panel(n).Width;
+    // The row's edges stay as they are: the cell borders and the focus mark
+    // lie there, and a row is taller than its text by two pixels each way.
+    const double right = std::min(x + w - 2 * kPx, XF - kPx);
+    const double bottom = Y0 + h - kPy;
+    Output->FillRect(x, Y0 + kPy, right, bottom - kPy, RowBackground(Row, Selected, Output));
+    if (!text.isEmpty())
+        DrawCell({Output, n, Row, x, Y0, w, h, Selected}, text);
+}
+
+OleColor cOwnerDrawnGrid::RowBackground(int32_t Row, bool Selected, const PictureBox* Output) const
+{
+    if (Selected)
+        return CellSelectionBackground;
+    if (Row % 2 == 1 && AlternateColor != kNoColor)
+        return AlternateColor;
+    return Output->BackColor();
+}
+
+void cOwnerDrawnGrid::DrawCell(const CellBox& box, QStringView cell)
+{
+    const int16_t type = m_colTypes[size_t(box.Col)];
+    if (type == 1)
+        PaintTextCell(box, cell);
+    else if (type == 2)
+        PaintImageCell(box, cell.toString());
+    else
+        PaintOwnerCell(box, cell.toString());
 }
 
 void cOwnerDrawnGrid::Clear()
@@ -275,12 +327,7 @@ void cOwnerDrawnGrid::ODL_PaintRow(PictureBox* Output, double X0, double XF, dou
         Output->FillRect(X0, Y0, right, bottom, Output->BackColor());
         return;
     }
-    OleColor back = Output->BackColor();
-    if (Selected)
-        back = CellSelectionBackground;
-    else if (Index % 2 == 1 && AlternateColor != kNoColor)
-        back = AlternateColor;
-    Output->FillRect(X0, Y0, right, bottom, back);
+    Output->FillRect(X0, Y0, right, bottom, RowBackground(Index, Selected, Output));
 
     const QString row = ODL.List(Index);
     QStringView text(row);
@@ -297,15 +344,8 @@ void cOwnerDrawnGrid::ODL_PaintRow(PictureBox* Output, double X0, double XF, dou
             text = text.mid(tab + 1);
         }
         const CellBox box{Output, n, Index, x, Y0, w, h, Selected};
-        if (!cell.isEmpty()) {
-            const int16_t type = m_colTypes[size_t(n)];
-            if (type == 1)
-                PaintTextCell(box, cell);
-            else if (type == 2)
-                PaintImageCell(box, cell.toString());
-            else
-                PaintOwnerCell(box, cell.toString());
-        }
+        if (!cell.isEmpty())
+            DrawCell(box, cell);
         if (CellBorder != kNoColor) {
             Output->Line(x, bottom, x + w, bottom, CellBorder);
             Output->Line(x + w - kPx, Y0, x + w - kPx, Y0 + h, CellBorder);

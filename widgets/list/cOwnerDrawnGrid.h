@@ -88,12 +88,15 @@ private:
         bool Selected;
     };
 
+    void DrawCell(const CellBox& box, QStringView cell);
     void PaintTextCell(const CellBox& box, QStringView cell);
     void PaintImageCell(const CellBox& box, const QString& cell);
     void PaintOwnerCell(const CellBox& box, const QString& cell);
     void ODL_PaintRow(PictureBox* Output, double X0, double XF, double Y0, int32_t Index,
                       bool Selected);
     void ODL_UpdateScrollBar(int32_t ScrollMax);
+    void PaintLastCell(int32_t Row);
+    OleColor RowBackground(int32_t Row, bool Selected, const PictureBox* Output) const;
     double SnapToPixels(double v) const;
     // The room a text cell of width w leaves for its text.
     double TextRoom(double w) const;

@@ -284,22 +284,31 @@ int32_t cOwnerDrawnList::RowsInView() const
 
 void cOwnerDrawnList::PaintItem(int32_t Index)
 {
+    double X0 = 0, XF = 0, Y0 = 0;
+    if (ItemBox(Index, X0, XF, Y0))
+        emit PaintRow(m_output, X0, XF, Y0, Index, Index == m_listIndex);
+}
+
+bool cOwnerDrawnList::ItemBox(int32_t Index, double& X0, double& XF, double& Y0) const
+{
     // Rows above the view or past the end are refused before any geometry is
     // asked for, and the geometry is counted once per size of the surface: a
     // wake writes thousands of rows out of view.
     if (Index < m_topIndex || Index >= m_count || !CanPaint())
-        return;
+        return false;
     const int32_t rows = RowsInView();
     if (rows <= 0)
-        return;
+        return false;
     const int32_t k = Index - m_topIndex;
     const int32_t c = k / rows;
     const int32_t r = k - c * rows;
     if (c >= m_columns)
-        return;
+        return false;
     const double w = InnerWidth() / m_columns;
-    emit PaintRow(m_output, c * w, (c + 1) * w - kPixel, r * m_itemHeight, Index,
-                  Index == m_listIndex);
+    X0 = c * w;
+    XF = (c + 1) * w - kPixel;
+    Y0 = r * m_itemHeight;
+    return true;
 }
 
 void cOwnerDrawnList::Resize()
@@ -363,14 +372,14 @@ QStringView cOwnerDrawnList::ListView(int32_t Index) const
     return ValidIndex(Index) ? QStringView(m_texts[size_t(Index)]) : QStringView();
 }
 
-void cOwnerDrawnList::ReplaceText(int32_t Index, qsizetype Start, qsizetype Length,
-                                  QStringView Text, bool Announce)
+bool cOwnerDrawnList::ReplaceText(int32_t Index, qsizetype Start, qsizetype Length,
+                                  QStringView Text, bool Announce, bool Repaint)
 {
     if (!ValidIndex(Index))
-        return;
+        return false;
     QString& item = m_texts[size_t(Index)];
     if (Start < 0 || Length < 0 || Start + Length > item.size())
-        return;
+        return false;
     if (Length == Text.size()) {
         // A running time keeps its length for hours: written over the old
         // characters, the row costs no allocation. Only the characters that
@@ -383,7 +392,7 @@ void cOwnerDrawnList::ReplaceText(int32_t Index, qsizetype Start, qsizetype Leng
         while (k < Length && old[k] == Text[k])
             ++k;
         if (k == Length)
-            return;
+            return false;
         QChar* out = item.data() + Start;
         for (; k < Length; ++k) {
             if (out[k] != Text[k])
@@ -391,14 +400,16 @@ void cOwnerDrawnList::ReplaceText(int32_t Index, qsizetype Start, qsizetype Leng
         }
     } else {
         if (QStringView(item).sliced(Start, Length) == Text)
-            return;
+            return false;
         item.replace(Start, Length, Text.data(), Text.size());
     }
-    PaintItem(Index);
+    if (Repaint)
+        PaintItem(Index);
     if (Announce)
         emit ItemChanged(Index);
     else if (m_refreshWatched)
         emit ItemRefreshed(Index);
+    return true;
 }
 
 void cOwnerDrawnList::setListIndex(int32_t NewValue)

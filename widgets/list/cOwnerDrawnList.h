@@ -60,11 +60,15 @@ public:
     // The item's text without a copy, for readers that only look.
     QStringView ListView(int32_t Index) const;
     // Replaces Length characters of an item from Start by Text, in place when
-    // the lengths match, and repaints the row when it changed. Raises
-    // ItemChanged only when Announce is set: an owner refreshing its own rows
-    // needs no word of it.
-    void ReplaceText(int32_t Index, qsizetype Start, qsizetype Length, QStringView Text,
-                     bool Announce);
+    // the lengths match, and repaints the row when it changed (unless the
+    // owner repaints what changed itself: Repaint false). Raises ItemChanged
+    // only when Announce is set: an owner refreshing its own rows needs no
+    // word of it. True when the text changed.
+    bool ReplaceText(int32_t Index, qsizetype Start, qsizetype Length, QStringView Text,
+                     bool Announce, bool Repaint = true);
+    // Where PaintItem would draw the item (the PaintRow arguments); false when
+    // it would draw nothing (out of view, not painting).
+    bool ItemBox(int32_t Index, double& X0, double& XF, double& Y0) const;
     // Counts every change of which item stands where (items added, removed,
     // cleared, item data changed), so an owner that keeps row numbers knows
     // when they are stale.

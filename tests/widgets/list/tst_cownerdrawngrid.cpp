@@ -2,12 +2,14 @@
 #include "ListGrid.h"
 #include "SurfaceLook.h"
 
+#include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
 using namespace SurfaceLook;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -69,6 +71,8 @@ private slots:
     void longTextDrawnAsItsCutPrefix_data();
     void longTextDrawnAsItsCutPrefix();
     void lastCellWrittenQuietly();
+    void lastCellDrawnAloneAsTheRowWouldDrawIt_data();
+    void lastCellDrawnAloneAsTheRowWouldDrawIt();
     void tooltipOfCutCell_data();
     void tooltipOfCutCell();
     void shortRowsAndCellBorders();
@@ -188,12 +192,12 @@ void TestOwnerDrawnGrid::rowsInViewFollowTheSurface()
     Rows(40);
     const int32_t shown = m_g->grid.ODL.GetVisibleItems();
     QVERIFY(shown > 1 && shown < 30);
-    QSignalSpy rows(&m_g->grid.ODL, &cOwnerDrawnList::PaintRow);
+    // The row's time cell is drawn again (1) or not (0).
     const auto repintadas = [&](int32_t row) {
         const bool nueve = m_g->grid.Cell(3, row) == QStringLiteral("9:00:00");
-        rows.clear();
+        const QImage antes = m_g->list->Image().copy();
         m_g->grid.UpdateLastCell(row, nueve ? u"8:00:00" : u"9:00:00");
-        return rows.count();
+        return m_g->list->Image() != antes ? 1 : 0;
     };
     QCOMPARE(repintadas(shown - 1), 1);
     QCOMPARE(repintadas(shown + 5), 0);
@@ -598,19 +602,70 @@ void TestOwnerDrawnGrid::lastCellWrittenQuietly()
     Rows(3);
     QSignalSpy rows(&m_g->grid.ODL, &cOwnerDrawnList::PaintRow);
     QSignalSpy changed(&m_g->grid.ODL, &cOwnerDrawnList::ItemChanged);
+    m_g->grid.ODL.setRefreshWatched(true);
+    QSignalSpy refreshed(&m_g->grid.ODL, &cOwnerDrawnList::ItemRefreshed);
     m_g->grid.UpdateLastCell(1, u"9:59:59");
     QCOMPARE(m_g->grid.ODL.List(1), QStringLiteral("\tLapsor 1\t9:59:59"));
-    QCOMPARE(rows.count(), 1);
+    QCOMPARE(refreshed.count(), 1);
     m_g->grid.UpdateLastCell(1, u"9:59:59");
     m_g->grid.UpdateLastCell(3, u"1");
     m_g->grid.UpdateLastCell(-1, u"1");
-    QCOMPARE(rows.count(), 1);
+    QCOMPARE(refreshed.count(), 1);
+    QCOMPARE(rows.count(), 0); // the cell is drawn, not the row
     m_g->grid.UpdateLastCell(2, u"10:00:00\tmore");
     QCOMPARE(m_g->grid.ODL.List(2), QStringLiteral("\tLapsor 2\t10:00:00"));
     QCOMPARE(changed.count(), 0);
     // setCell tells the owner.
     m_g->grid.setCell(3, 0, QStringLiteral("0:00:09"));
     QCOMPARE(changed.count(), 1);
+}
+
+void TestOwnerDrawnGrid::lastCellDrawnAloneAsTheRowWouldDrawIt_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("borders");
+    QTest::newRow("same length, plain row") << 0 << u"0:00:09"_s << false << false;
+    QTest::newRow("longer, alternate row") << 1 << u"-10:00:00"_s << false << false;
+    QTest::newRow("shorter, selected row") << 2 << u"1"_s << true << false;
+    QTest::newRow("cell borders kept") << 1 << u"0:00:08"_s << false << true;
+    QTest::newRow("cell borders, selected") << 0 << u"-0:00:01"_s << true << true;
+}
+
+void TestOwnerDrawnGrid::lastCellDrawnAloneAsTheRowWouldDrawIt()
+{
+    QFETCH(int, row);
+    QFETCH(QString, time);
+    QFETCH(bool, selected);
+    QFETCH(bool, borders);
+    if (borders)
+        m_g->grid.CellBorder = RGBColor(255, 0, 0);
+    Rows(3);
+    if (selected)
+        m_g->grid.ODL.setListIndex(row);
+    QSignalSpy rows(&m_g->grid.ODL, &cOwnerDrawnList::PaintRow);
+    const QImage before = m_g->list->Image();
+
+    m_g->grid.UpdateLastCell(row, time);
+    const QImage after = m_g->list->Image();
+    QCOMPARE(rows.count(), 0);
+    QVERIFY(after != before);
+    // Outside the time cell of that row not a pixel changed.
+    const qreal dpr = after.devicePixelRatio();
+    const QRect cell =
+        QRectF(Col(1) + Col(2), RowTop(row), Col(3), m_g->grid.ODL.ItemHeight()).toAlignedRect();
+    const QRect device(cell.topLeft() * dpr, cell.size() * dpr);
+    const auto withoutCell = [&device](const QImage& image) {
+        QImage out = image.copy();
+        out.setDevicePixelRatio(1);
+        QPainter(&out).fillRect(device, Qt::black);
+        return out;
+    };
+    QCOMPARE(withoutCell(after), withoutCell(before));
+    // And the cell shows what drawing the whole row shows.
+    m_g->grid.ODL.PaintItem(row);
+    QCOMPARE(after, m_g->list->Image());
 }
 
 void TestOwnerDrawnGrid::shortRowsAndCellBorders()
