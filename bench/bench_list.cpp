@@ -26,11 +26,9 @@ struct Fixture {
     Fixture() : g(QFont(QStringLiteral("Liberation Sans"), 8))
     {
         const QImage triangle = Triangle();
-        QObject::connect(&g.grid, &cOwnerDrawnGrid::GetImage, &g.grid,
-                         [triangle](int32_t, int32_t, const QString& item, QImage* image) {
-                             if (item == QStringLiteral("2"))
-                                 *image = triangle;
-                         });
+        g.grid.setGetImage([triangle](int32_t, int32_t, const QString& item) {
+            return item == QStringLiteral("2") ? triangle : QImage();
+        });
         g.window->resize(321, 49 + 16 + 30 * 16 + 20);
         g.window->show();
         g.frame->resize(303, 16 + 30 * int(g.grid.ODL.ItemHeight()));

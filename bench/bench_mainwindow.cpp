@@ -12,7 +12,6 @@
 #include "Pulsar.h"
 #include "RecordingSound.h"
 #include "frmMain.h"
-#include "mCmdLine.h"
 
 #include <QApplication>
 #include <QFile>
@@ -101,7 +100,6 @@ class Ventana {
 public:
     Ventana(int n, Estado estado) : m_n(n), m_estado(estado)
     {
-        ParseCmdLine(QString());
         w = std::make_unique<frmMain>(&m_dialogos);
         w->show();
         QCoreApplication::processEvents();

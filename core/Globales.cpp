@@ -6,19 +6,8 @@
 #include "mOSVersion.h"
 
 namespace {
-bool g_modoDepuracion = false;
 Arranque* g_arranque = nullptr;
 } // namespace
-
-bool ModoDepuracion()
-{
-    return g_modoDepuracion;
-}
-
-void setModoDepuracion(bool on)
-{
-    g_modoDepuracion = on;
-}
 
 void Main(Arranque& arranque, const QString& argumentText)
 {
@@ -27,8 +16,7 @@ void Main(Arranque& arranque, const QString& argumentText)
     arranque.CargarRecursos();
     DetectOSVersion();
     ParseCmdLine(argumentText);
-    g_modoDepuracion = HasSwitch(QStringLiteral("debug"));
-    arranque.MostrarVentanaPrincipal();
+    arranque.MostrarVentanaPrincipal(OpcionesDeLineaDeOrdenes());
 }
 
 void LeerArgumentos(const QStringList& argumentos)
@@ -47,8 +35,7 @@ void Main(Arranque& arranque, const QStringList& argumentos)
     arranque.CargarRecursos();
     DetectOSVersion();
     LeerArgumentos(argumentos);
-    g_modoDepuracion = HasSwitch(QStringLiteral("debug"));
-    arranque.MostrarVentanaPrincipal();
+    arranque.MostrarVentanaPrincipal(OpcionesDeLineaDeOrdenes());
 }
 
 void Finalizar()

@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "OpcionesArranque.h"
+
 #include <QRect>
 #include <QString>
 #include <QStringList>
-
-// Set once at start from the switch "debug".
-bool ModoDepuracion();
-void setModoDepuracion(bool on);
 
 // The steps of start-up and exit that need the window system. The program's
 // entry implements them; the core only fixes their order.
@@ -15,14 +13,16 @@ class Arranque {
 public:
     virtual ~Arranque() = default;
     virtual void InitCommonControls() = 0;
-    virtual void CargarRecursos() = 0;          // the hidden image holder
-    virtual void MostrarVentanaPrincipal() = 0; // create and show, not modal
+    virtual void CargarRecursos() = 0; // the hidden image holder
+    // Create and show, not modal, with what the command line asked of it.
+    virtual void MostrarVentanaPrincipal(const OpcionesArranque& opciones) = 0;
     virtual void DescargarRecursos() = 0;
 };
 
 // Start-up in order: common controls, image holder, OS generation, command
-// line, debug flag, main window. The argument text is the command line
-// without the program's name.
+// line read into the start's options (the debug flag among them), main window
+// built from them. The argument text is the command line without the
+// program's name.
 void Main(Arranque& arranque, const QString& argumentText);
 // The same from the argument vector: read element by element where the system
 // passes it split (POSIX), joined into the one command text on Windows.

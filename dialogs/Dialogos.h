@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "EstiloMensaje.h"
+
 #include <QIcon>
 #include <QPoint>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -20,7 +23,7 @@ public:
 };
 
 // The main window reaches its dialogs through this, so a test can answer them
-// without a nested event loop.
+// without a nested event loop. Every modal dialog of the window passes here.
 class IDialogos {
 public:
     virtual ~IDialogos() = default;
@@ -28,9 +31,13 @@ public:
     virtual void EditaLapsor(QString& Nombre, int32_t& Tiempo, bool& Cancelar,
                              const QString& Caption, bool BloquearNombre, bool EditarTiempo,
                              bool SumarRestar) = 0;
-    // The message box (MostrarMensaje); returns the result code.
+    // The message box (MostrarMensaje); Buttons and the result as named in
+    // EstiloMensaje.h (Botones, Icono, PorDefecto, Respuesta).
     virtual int32_t MostrarMensaje(const QString& Msg, const QString& Extended, int32_t Buttons,
                                    const QString& Caption, const QString& ButtonCaptions) = 0;
+    // The platform's plain message box with one OK button (the command bar's
+    // command text in its debug mode).
+    virtual void MensajeSencillo(const QString& Msg) = 0;
     // The finish notification (frmNotify::Mostrar).
     virtual void Notificar(const QString& Msg, const QString& Caption, QWidget* Parent,
                            const QIcon& Icon) = 0;
@@ -47,5 +54,7 @@ public:
     virtual void PrepararNotificacion(QWidget* Parent, const QIcon& Icon) = 0;
 };
 
-// The real dialogs.
-IDialogos& DialogosReales();
+// The real dialogs of one window: they hang from duena as sheets, and the edit
+// dialog offers the timers of lista. Neither is owned; both must outlive the
+// object (the main window creates it for itself).
+std::unique_ptr<IDialogos> CrearDialogosReales(QWidget* duena, IListaLapsors* lista);

@@ -6,29 +6,41 @@
 #include "frmNotify.h"
 #include "mMsgBoxPlus.h"
 
+#include <QGuiApplication>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 
 namespace {
 
 class DialogosDeVerdad final : public IDialogos {
 public:
+    DialogosDeVerdad(QWidget* duena, IListaLapsors* lista) : m_duena(duena), m_lista(lista) {}
+
     void EditaLapsor(QString& Nombre, int32_t& Tiempo, bool& Cancelar, const QString& Caption,
                      bool BloquearNombre, bool EditarTiempo, bool SumarRestar) override
     {
         frmEditaLapsor::Instance().Mostrar(Nombre, Tiempo, Cancelar, Caption, BloquearNombre,
-                                           EditarTiempo, SumarRestar);
+                                           EditarTiempo, SumarRestar, m_duena, m_lista);
     }
 
     int32_t MostrarMensaje(const QString& Msg, const QString& Extended, int32_t Buttons,
                            const QString& Caption, const QString& ButtonCaptions) override
     {
-        return ::MostrarMensaje(Msg, Extended, Buttons, Caption, ButtonCaptions);
+        return ::MostrarMensaje(m_duena, Msg, Extended, Buttons, Caption, ButtonCaptions);
+    }
+
+    void MensajeSencillo(const QString& Msg) override
+    {
+        QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), Msg,
+                        QMessageBox::Ok, m_duena ? m_duena->window() : nullptr);
+        box.exec();
     }
 
     void Notificar(const QString& Msg, const QString& Caption, QWidget* Parent,
                    const QIcon& Icon) override
     {
-        frmNotify::Instance().Mostrar(Msg, Caption, Parent, Icon);
+        frmNotify::Instance().Mostrar(Msg, Caption, Parent, Icon, m_duena);
     }
 
     QAction* MostrarMenu(QMenu* Menu, const QPoint& globalPos) override
@@ -50,12 +62,15 @@ public:
         if (frmNotify::Instance().IsOpen())
             frmNotify::Instance().Cerrar();
     }
+
+private:
+    QPointer<QWidget> m_duena;
+    IListaLapsors* m_lista;
 };
 
 } // namespace
 
-IDialogos& DialogosReales()
+std::unique_ptr<IDialogos> CrearDialogosReales(QWidget* duena, IListaLapsors* lista)
 {
-    static DialogosDeVerdad dialogos;
-    return dialogos;
+    return std::make_unique<DialogosDeVerdad>(duena, lista);
 }

@@ -25,7 +25,6 @@ namespace {
 constexpr int kLargoTiempo = 9;
 
 QPointer<frmEditaLapsor> g_instancia;
-IListaLapsors* g_lista = nullptr;
 
 // A menu item shows the timer's name as it is: "&" is no access key and TAB
 // no shortcut column.
@@ -57,20 +56,10 @@ QPushButton* CrearBoton(QWidget* parent, const QString& texto, const QRect& geom
 frmEditaLapsor& frmEditaLapsor::Instance()
 {
     if (!g_instancia) {
-        g_instancia = new frmEditaLapsor(VentanaPrincipal());
+        g_instancia = new frmEditaLapsor();
         DestruirAlSalir(g_instancia);
     }
     return *g_instancia;
-}
-
-void frmEditaLapsor::setListaLapsors(IListaLapsors* lista)
-{
-    g_lista = lista;
-}
-
-IListaLapsors* frmEditaLapsor::ListaLapsors()
-{
-    return g_lista;
 }
 
 frmEditaLapsor::frmEditaLapsor(QWidget* owner)
@@ -154,7 +143,7 @@ QAction* frmEditaLapsor::cmdLapsors(int Index) const
 
 void frmEditaLapsor::Mostrar(QString& Nombre, int32_t& Tiempo, bool& Cancelar,
                              const QString& Caption, bool BloquearNombre, bool EditarTiempo,
-                             bool SumarRestar)
+                             bool SumarRestar, QWidget* Duena, IListaLapsors* Lista)
 {
     m_Caption = Caption.isEmpty() ? QStringLiteral("Editar lapsor") : Caption;
     m_Nombre = Nombre;
@@ -164,8 +153,9 @@ void frmEditaLapsor::Mostrar(QString& Nombre, int32_t& Tiempo, bool& Cancelar,
     m_SumarRestar = SumarRestar;
     m_Cancelar = true;
 
-    if (parentWidget() != VentanaPrincipal())
-        setParent(VentanaPrincipal(), windowFlags());
+    if (parentWidget() != Duena)
+        setParent(Duena, windowFlags());
+    m_lista = Lista;
     Form_Load();
     QPointer<frmEditaLapsor> self(this);
     exec();
@@ -173,6 +163,7 @@ void frmEditaLapsor::Mostrar(QString& Nombre, int32_t& Tiempo, bool& Cancelar,
         Cancelar = true;
         return;
     }
+    m_lista = nullptr;
 
     Cancelar = m_Cancelar;
     if (!m_Cancelar) {
@@ -232,7 +223,8 @@ void frmEditaLapsor::EnfocarTiempo()
 
 void frmEditaLapsor::Avisar(const QString& mensaje, QLineEdit* caja)
 {
-    MostrarMensaje(mensaje, QString(), 64, m_Caption, QString());
+    MostrarMensaje(this, mensaje, QString(), Botones::Aceptar | Icono::Informacion, m_Caption,
+                   QString());
     caja->setFocus(Qt::OtherFocusReason);
     caja->selectAll();
 }
@@ -302,12 +294,12 @@ void frmEditaLapsor::AbrirLista()
         delete item;
     }
     m_cmdLapsors.clear();
-    if (g_lista) {
-        const int32_t n = g_lista->ListCount();
+    if (m_lista) {
+        const int32_t n = m_lista->ListCount();
         for (int32_t i = 0; i < n; ++i) {
-            QAction* item = m_mnuLapsors->addAction(TextoDeMenu(g_lista->List(i)));
+            QAction* item = m_mnuLapsors->addAction(TextoDeMenu(m_lista->List(i)));
             // The time of the moment the menu opens: the timers keep running.
-            item->setData(g_lista->Tiempos(i));
+            item->setData(m_lista->Tiempos(i));
             connect(item, &QAction::triggered, this, [this, i] { cmdLapsors_Click(i); });
             m_cmdLapsors.push_back(item);
         }

@@ -22,18 +22,20 @@ class frmEditaLapsor final : public QDialog {
     Q_OBJECT
 public:
     static frmEditaLapsor& Instance();
-    // The timers the drop-down offers (not owned); the main window sets itself.
-    static void setListaLapsors(IListaLapsors* lista);
-    static IListaLapsors* ListaLapsors();
 
     explicit frmEditaLapsor(QWidget* owner = nullptr);
     ~frmEditaLapsor() override;
 
     // Nombre and Tiempo come back changed unless Cancelar comes back true; with
     // BloquearNombre the name is shown read-only and not returned. An empty
-    // Caption gives "Editar lapsor".
+    // Caption gives "Editar lapsor". The dialog hangs from Duena as a sheet and
+    // its drop-down offers the timers of Lista (not owned, read while it is
+    // open); without them it is placed by the window system and offers none.
     void Mostrar(QString& Nombre, int32_t& Tiempo, bool& Cancelar, const QString& Caption,
-                 bool BloquearNombre, bool EditarTiempo, bool SumarRestar);
+                 bool BloquearNombre, bool EditarTiempo, bool SumarRestar, QWidget* Duena = nullptr,
+                 IListaLapsors* Lista = nullptr);
+    // The timers the drop-down offers while the dialog is open.
+    IListaLapsors* ListaLapsors() const { return m_lista; }
 
     QLabel* Labels(int Index) const;
     QLineEdit* txtNombre() const { return m_txtNombre; }
@@ -78,6 +80,7 @@ private:
     bool m_BloquearNombre = false;
     bool m_EditarTiempo = false;
     bool m_SumarRestar = false;
+    IListaLapsors* m_lista = nullptr;
 
     QLabel* m_Labels[2] = {};
     QLineEdit* m_txtNombre = nullptr;

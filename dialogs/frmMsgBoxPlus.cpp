@@ -30,7 +30,6 @@ constexpr int kAnchoBoton = 73;
 constexpr int kAltoBoton = 23;
 constexpr int kLadoIcono = 33;
 constexpr int kMargenIcono = 12;
-constexpr int32_t kDerecha = 0x80000;
 
 QPointer<frmMsgBoxPlus> g_actual;
 
@@ -171,19 +170,20 @@ struct BotonDeConjunto {
 // The standard button sets, left to right; an unlisted set is a lone "Aceptar".
 std::vector<BotonDeConjunto> BotonesDeConjunto(int32_t conjunto)
 {
+    using namespace Respuesta;
     switch (conjunto) {
-    case 1:
-        return {{1, false}, {2, true}};
-    case 2:
-        return {{3, false}, {4, false}, {5, false}};
-    case 3:
-        return {{6, false}, {7, false}, {2, true}};
-    case 4:
-        return {{6, false}, {7, false}};
-    case 5:
-        return {{4, false}, {2, true}};
+    case Botones::AceptarCancelar:
+        return {{Aceptar, false}, {Cancelar, true}};
+    case Botones::AnularReintentarOmitir:
+        return {{Anular, false}, {Reintentar, false}, {Omitir, false}};
+    case Botones::SiNoCancelar:
+        return {{Si, false}, {No, false}, {Cancelar, true}};
+    case Botones::SiNo:
+        return {{Si, false}, {No, false}};
+    case Botones::ReintentarCancelar:
+        return {{Reintentar, false}, {Cancelar, true}};
     default:
-        return {{1, true}};
+        return {{Aceptar, true}};
     }
 }
 
@@ -297,10 +297,10 @@ void frmMsgBoxPlus::Form_Load()
 
     // The flag word is read as bits, so no field of it can come out negative.
     const auto flags = uint32_t(m_Buttons);
-    const auto conjunto = int32_t(flags & 15u);
-    m_icono = int32_t((flags >> 4) & 15u);
-    const auto predeterminado = int((flags >> 8) & 15u);
-    const bool derecha = (flags & kDerecha) != 0;
+    const auto conjunto = int32_t(flags & uint32_t(Botones::Mascara));
+    m_icono = int32_t((flags & uint32_t(Icono::Mascara)) >> 4);
+    const auto predeterminado = int((flags & uint32_t(PorDefecto::Mascara)) >> 8);
+    const bool derecha = (flags & uint32_t(kTextoALaDerecha)) != 0;
 
     int izquierda = 16;
     int arriba = 12;
@@ -380,7 +380,7 @@ void frmMsgBoxPlus::ColocarTextos(int izquierda, bool derecha)
 
 void frmMsgBoxPlus::LlenarBotones(int32_t conjunto)
 {
-    if (conjunto == 15) {
+    if (conjunto == Botones::Propios) {
         CrearBotones(m_ButtonCaptions.isEmpty() ? TextosBotones(1) : m_ButtonCaptions);
         return;
     }

@@ -84,7 +84,7 @@ void frmNotify::Cerrar()
 }
 
 void frmNotify::Mostrar(const QString& Msg, const QString& Caption, QWidget* Parent,
-                        const QIcon& Icon)
+                        const QIcon& Icon, QWidget* Principal)
 {
     if (IsOpen()) {
         // A further finish joins the first: the caller says it in the text.
@@ -100,6 +100,7 @@ void frmNotify::Mostrar(const QString& Msg, const QString& Caption, QWidget* Par
     m_Msg = Msg;
     m_Caption = Caption;
     m_Parent = Parent ? Parent->window() : nullptr;
+    m_principal = m_Parent ? m_Parent.data() : Principal ? Principal->window() : nullptr;
     m_Icon = Icon;
     // A menu open at the finish holds the mouse and the keyboard; it closes,
     // so the answer reaches the notice and nothing is left half open.
@@ -221,18 +222,18 @@ void frmNotify::ColocarBajoPadre()
 
 void frmNotify::ColocarEnEsquina()
 {
-    const QRect area = WorkArea(VentanaPrincipal());
-    const QSize exterior = OuterSize(this, VentanaPrincipal());
+    const QRect area = WorkArea(m_principal.data());
+    const QSize exterior = OuterSize(this, m_principal.data());
     MoveFrameTo(this,
                 QPoint(area.right() + 1 - exterior.width(), area.bottom() + 1 - exterior.height()),
-                VentanaPrincipal());
+                m_principal.data());
 }
 
 void frmNotify::ActualizarAtencion()
 {
     // Until the notice is answered, the main window stands out on the task
     // bar whenever the user is in another program.
-    QWidget* principal = m_Parent ? m_Parent.data() : VentanaPrincipal();
+    QWidget* principal = m_principal.data();
     const bool quiere = IsOpen() && principal && !IsApplicationActive();
     if (m_atencion && (m_atencion != principal || !quiere)) {
         SetDemandsAttention(m_atencion, false);
@@ -289,6 +290,7 @@ void frmNotify::Form_Unload()
         SetDemandsAttention(m_atencion, false);
     m_atencion = nullptr;
     m_Parent = nullptr;
+    m_principal = nullptr;
     m_duena = nullptr;
     m_anterior = nullptr;
 }

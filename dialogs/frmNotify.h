@@ -27,8 +27,11 @@ public:
 
     // While the window is open a further call changes its text and brings it
     // forward; caption, icon, owner, placement and the flashing stay those of
-    // the first call.
-    void Mostrar(const QString& Msg, const QString& Caption, QWidget* Parent, const QIcon& Icon);
+    // the first call. Principal is the window the notice speaks for: without a
+    // Parent the notice takes the corner of its screen and makes it stand out
+    // on the task bar; it defaults to Parent.
+    void Mostrar(const QString& Msg, const QString& Caption, QWidget* Parent, const QIcon& Icon,
+                 QWidget* Principal = nullptr);
     // Builds ahead, hidden, what a first showing would otherwise build at the
     // finish itself (the native window, its flags for the given owner, the
     // icon at its size, the fonts): the notice then follows the zero within a
@@ -71,6 +74,7 @@ private:
     QString m_Msg;
     QString m_Caption;
     QPointer<QWidget> m_Parent;
+    QPointer<QWidget> m_principal;
     QPointer<QWidget> m_duena;
     QPointer<QWidget> m_anterior; // active at the finish; it takes the keyboard back
     QPointer<QWidget> m_atencion; // the window asked to demand attention

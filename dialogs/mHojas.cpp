@@ -3,25 +3,16 @@
 
 #include "WindowEffects.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <cmath>
 
-namespace {
-
-QPointer<QWidget> g_ventanaPrincipal;
-
-} // namespace
-
-void EstablecerVentanaPrincipal(QWidget* ventana)
+QWidget* DuenaDeHoja(const QWidget* ventana)
 {
-    g_ventanaPrincipal = ventana;
-}
-
-QWidget* VentanaPrincipal()
-{
-    return g_ventanaPrincipal.data();
+    QWidget* duena = ventana ? ventana->parentWidget() : nullptr;
+    while (duena && duena->window()->parentWidget())
+        duena = duena->window()->parentWidget();
+    return duena ? duena->window() : nullptr;
 }
 
 QPoint PosicionHoja(const QRect& ownerFrame, int sheetWidth)
@@ -34,7 +25,7 @@ QPoint PosicionHoja(const QRect& ownerFrame, int sheetWidth)
 
 void ColocarComoHoja(QWidget* ventana)
 {
-    ColocarComoHoja(ventana, VentanaPrincipal());
+    ColocarComoHoja(ventana, DuenaDeHoja(ventana));
 }
 
 void ColocarComoHoja(QWidget* ventana, const QWidget* duena)

@@ -11,12 +11,14 @@ class QWidget;
 inline constexpr int kHojaAlfa = 224;
 inline constexpr int kHojaBajada = 24; // 360 twips
 
-// The window sheets hang from; set by the main window as it loads.
-void EstablecerVentanaPrincipal(QWidget* ventana);
-QWidget* VentanaPrincipal();
+// The window a sheet hangs from: the top of the chain of windows that own it,
+// so that a box asked from the edit dialog hangs from the main window as the
+// dialog does. nullptr for a window nobody owns.
+QWidget* DuenaDeHoja(const QWidget* ventana);
 
-// Places and styles a window before it is first shown. Without a main window
-// the window is left where the window system puts it.
+// Places and styles a window before it is first shown, under its owner
+// (DuenaDeHoja) or the one given. Without one the window is left where the
+// window system puts it.
 void ColocarComoHoja(QWidget* ventana);
 void ColocarComoHoja(QWidget* ventana, const QWidget* duena);
 

@@ -92,14 +92,21 @@ void SetRespuestaMensaje(RespuestaMensaje respuesta)
 int32_t MostrarMensaje(const QString& Msg, const QString& Extended, int32_t Buttons,
                        const QString& Caption, const QString& ButtonCaptions)
 {
+    return MostrarMensaje(nullptr, Msg, Extended, Buttons, Caption, ButtonCaptions);
+}
+
+int32_t MostrarMensaje(QWidget* Duena, const QString& Msg, const QString& Extended, int32_t Buttons,
+                       const QString& Caption, const QString& ButtonCaptions)
+{
     if (estado().respuesta)
         return estado().respuesta(Msg, Buttons, Caption);
     // A new window for every message, so each showing starts from the design.
-    // The owner only keeps it out of the task bar and above a dialog that asks
-    // the question; it may go away while the box is open, which the guard in
-    // Mostrar survives.
-    QWidget* duena = QApplication::activeModalWidget();
-    QPointer<frmMsgBoxPlus> box = new frmMsgBoxPlus(duena ? duena : VentanaPrincipal());
+    // A dialog open at the moment owns the box, so the box stays above the
+    // dialog that is waiting on it; the box still hangs from the window at the
+    // top of that chain. The owner may go away while the box is open, which
+    // the guard in Mostrar survives.
+    QWidget* modal = QApplication::activeModalWidget();
+    QPointer<frmMsgBoxPlus> box = new frmMsgBoxPlus(modal ? modal : Duena);
     const int32_t resultado = box->Mostrar(Msg, Extended, Buttons, Caption, ButtonCaptions);
     delete box.data();
     return resultado;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "EstiloMensaje.h"
 #include "TranslateColor.h"
 
 #include <QString>
@@ -8,10 +9,15 @@
 #include <cstdint>
 #include <functional>
 
-// The program's own message box. Buttons is the usual message-box flag word:
-// bits 0-3 the button set, 4-7 the icon, 8-11 the default button, bit 19 the
-// texts right-aligned. Returns the code of the button pressed (1 to 7, or the
-// position of a custom button), 0 when the box was closed without one.
+class QWidget;
+
+// The program's own message box. Buttons is the flag word of EstiloMensaje.h. Returns the
+// code of the button pressed (Respuesta, or the position of a custom button),
+// Respuesta::Cerrado when the box was closed without one. The box hangs from
+// the top window of duena's chain; a dialog open at the moment owns it.
+int32_t MostrarMensaje(QWidget* Duena, const QString& Msg, const QString& Extended, int32_t Buttons,
+                       const QString& Caption, const QString& ButtonCaptions);
+// The same with no owner but an open dialog's.
 int32_t MostrarMensaje(const QString& Msg, const QString& Extended, int32_t Buttons,
                        const QString& Caption, const QString& ButtonCaptions);
 

@@ -21,9 +21,9 @@ void Aplicacion::CargarRecursos()
     frmRes::Load();
 }
 
-void Aplicacion::MostrarVentanaPrincipal()
+void Aplicacion::MostrarVentanaPrincipal(const OpcionesArranque& opciones)
 {
-    m_ventana = std::make_unique<frmMain>();
+    m_ventana = std::make_unique<frmMain>(opciones);
     // The program ends with its main window, whatever else is still open.
     QObject::connect(m_ventana.get(), &frmMain::Cerrada, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);

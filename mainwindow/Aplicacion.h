@@ -15,7 +15,7 @@ public:
 
     void InitCommonControls() override;
     void CargarRecursos() override;
-    void MostrarVentanaPrincipal() override;
+    void MostrarVentanaPrincipal(const OpcionesArranque& opciones) override;
     void DescargarRecursos() override;
 
     frmMain* VentanaPrincipal() const { return m_ventana.get(); }

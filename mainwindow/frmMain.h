@@ -5,6 +5,7 @@
 #include "BloqueoDocumento.h"
 #include "Dialogos.h"
 #include "DiarioMarcha.h"
+#include "OpcionesArranque.h"
 #include "cLapsor.h"
 #include "cLista.h"
 #include "cOwnerDrawnGrid.h"
@@ -19,6 +20,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -40,8 +42,12 @@ class frmMain : public QWidget, public IListaLapsors {
 public:
     static inline const QString kTitulo = QStringLiteral("Lapsor");
 
-    // Builds the window and opens the document named on the command line
-    // (ParseCmdLine must have run). Not shown yet.
+    // Builds the window and opens the document the start's options name; the
+    // window reads no command line. Not shown yet. Without dialogs of the
+    // caller's, the real ones, owned by this window.
+    explicit frmMain(const OpcionesArranque& opciones, IDialogos* dialogos = nullptr,
+                     QWidget* parent = nullptr);
+    // A start without options: no document, the classic look.
     explicit frmMain(IDialogos* dialogos = nullptr, QWidget* parent = nullptr);
     ~frmMain() override;
 
@@ -89,9 +95,9 @@ public:
     QString AvisoDeSalida() const { return m_avisoSalida; }
     // The user's own document, for a start from the desktop's menu.
     static QString DocumentoPropio();
-    // The document the command line names: the first plain argument, else the
-    // user's own document with the switch "personal", else none.
-    static QString DocumentoDeArranque();
+    // The document a start opens: the first plain argument, else the user's
+    // own document with the switch "personal", else none.
+    static QString DocumentoDeArranque(const OpcionesArranque& opciones);
 
     // What tests and the start-up read.
     cOwnerDrawnGrid& Grid() { return ODG; }
@@ -199,7 +205,7 @@ private:
     void picFlexBar_MouseDown(int Button, int Shift, double x, double y);
     void picFlexBar_DblClick();
     void ODG_CellClic(int32_t Col, int32_t Row);
-    void ODG_GetImage(int32_t Col, int32_t Row, const QString& Item, QImage* Image);
+    QImage ODG_GetImage(int32_t Col, int32_t Row, const QString& Item) const;
     void lblTiempo_DblClick();
     void cmdInicioParada_Click();
 
@@ -253,6 +259,7 @@ private:
                          bool BloquearNombre, bool EditarTiempo, bool SumarRestar) override;
         int32_t MostrarMensaje(const QString& Msg, const QString& Extended, int32_t Buttons,
                                const QString& Caption, const QString& ButtonCaptions) override;
+        void MensajeSencillo(const QString& Msg) override;
         void Notificar(const QString& Msg, const QString& Caption, QWidget* Parent,
                        const QIcon& Icon) override;
         QAction* MostrarMenu(QMenu* Menu, const QPoint& globalPos) override;
@@ -353,6 +360,12 @@ private:
 
     IDialogos* m_dialogos = nullptr;
     DialogosVentana m_dialogosVentana{*this};
+
+    // The start (frmMain_window.cpp): what the command line asked, and the
+    // real dialogs when the caller brought none, owned by and hanging from
+    // this window.
+    OpcionesArranque m_opciones;
+    std::unique_ptr<IDialogos> m_dialogosReales;
 
     // The finish of a countdown (frmMain_final.cpp): per slot, the time its
     // timer was last started at, kept while the program runs; and the timers

@@ -92,13 +92,16 @@ void frmMain::BorrarLapsor()
     const QString titulo = QStringLiteral("Eliminar lapsor");
     if (ODG.ODL.ListCount() == 1) {
         Dialogos().MostrarMensaje(QStringLiteral("No se puede eliminar el último lapsor."),
-                                  QString(), 64, titulo, QString());
+                                  QString(), Botones::Aceptar | Icono::Informacion, titulo,
+                                  QString());
         return;
     }
     const int32_t slot = ODG.ODL.ItemData(row);
     const QString pregunta = QStringLiteral("¿Realmente desea borrar el lapsor \"") +
                              ODG.Cell(2, row) + QStringLiteral("\"?");
-    if (Dialogos().MostrarMensaje(pregunta, QString(), 292, titulo, QString()) != 6)
+    if (Dialogos().MostrarMensaje(pregunta, QString(),
+                                  Botones::SiNo | Icono::Pregunta | PorDefecto::Segundo, titulo,
+                                  QString()) != Respuesta::Si)
         return;
     // Only the timer the user said yes to goes, and never the last one left.
     const int32_t i = FilaDeSlot(slot);
@@ -164,7 +167,7 @@ void frmMain::FlotarLapsor()
 
 void frmMain::AcercaDe()
 {
-    Dialogos().MostrarMensaje(TextoAcercaDe(), QString(), 64,
+    Dialogos().MostrarMensaje(TextoAcercaDe(), QString(), Botones::Aceptar | Icono::Informacion,
                               QStringLiteral("Acerca de ") + kTitulo, QString());
 }
 

@@ -6,7 +6,6 @@
 #include "PictureBox.h"
 #include "ResIcons.h"
 #include "frmRes.h"
-#include "mCmdLine.h"
 #include "mOSVersion.h"
 
 namespace {
@@ -21,7 +20,7 @@ constexpr int16_t kGeneracionBarraNueva = 4;
 void frmMain::ConfigurarBarra()
 {
     Barra.Create(picBarra, -1, kNoColor);
-    if (HasSwitch(QStringLiteral("vista")) || OSGeneration() == kGeneracionBarraNueva) {
+    if (m_opciones.Vista || OSGeneration() == kGeneracionBarraNueva) {
         Barra.InitImages(frmRes::kNewerSet);
         Barra.setTextColor(kTextoBarraNueva);
         LineBarra->hide();

@@ -187,6 +187,12 @@ int32_t frmMain::DialogosVentana::MostrarMensaje(const QString& Msg, const QStri
     return m_w.m_dialogos->MostrarMensaje(Msg, Extended, Buttons, Caption, ButtonCaptions);
 }
 
+void frmMain::DialogosVentana::MensajeSencillo(const QString& Msg)
+{
+    const Abierto abierto(m_w);
+    m_w.m_dialogos->MensajeSencillo(Msg);
+}
+
 void frmMain::DialogosVentana::Notificar(const QString& Msg, const QString& Caption,
                                          QWidget* Parent, const QIcon& Icon)
 {

@@ -17,10 +17,8 @@
 
 namespace {
 
-// Message-box flag words and answers.
-constexpr int32_t kPreguntaSiNo = 4 + 32; // Sí/No, question icon, "Sí" the default
-constexpr int32_t kAviso = 48;            // Aceptar, exclamation icon
-constexpr int32_t kRespuestaSi = 6;
+constexpr int32_t kPreguntaSiNo = Botones::SiNo | Icono::Pregunta | PorDefecto::Primero;
+constexpr int32_t kAviso = Botones::Aceptar | Icono::Aviso;
 
 QString Nativa(const QString& ruta)
 {
@@ -163,7 +161,7 @@ void frmMain::PreguntarDiario()
                            "entonces. No: quedan parados como se guardaron.")
                 .arg(ListaDeNombres(nombres)),
             kPreguntaSiNo, kTitulo, QString());
-        if (respuesta == kRespuestaSi) {
+        if (respuesta == Respuesta::Si) {
             // The time is taken now, after the answer, not when the document opened.
             const int64_t ahora = WallClockMs();
             for (const auto& [slot, entrada] : p.Pares) {

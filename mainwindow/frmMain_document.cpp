@@ -10,7 +10,6 @@
 #include "PictureBox.h"
 #include "TickCount.h"
 #include "Tiempos.h"
-#include "mCmdLine.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -194,12 +193,11 @@ QString frmMain::DocumentoPropio()
     return QDir(CarpetaDatos()).filePath(QStringLiteral("lapsors.txt"));
 }
 
-QString frmMain::DocumentoDeArranque()
+QString frmMain::DocumentoDeArranque(const OpcionesArranque& opciones)
 {
-    const QString argumento = GetArgument(1);
-    if (!argumento.isEmpty())
-        return argumento;
-    return HasSwitch(QStringLiteral("personal")) ? DocumentoPropio() : QString();
+    if (!opciones.Documento.isEmpty())
+        return opciones.Documento;
+    return opciones.Personal ? DocumentoPropio() : QString();
 }
 
 void frmMain::Abrir(const QString& Archivo)
@@ -382,7 +380,8 @@ void frmMain::MostrarAvisoPendiente()
     // Shown once the window is on screen, in the order they arose.
     const QList<std::pair<QString, QString>> avisos = std::exchange(m_avisos, {});
     for (const auto& [msg, extendido] : avisos)
-        Dialogos().MostrarMensaje(msg, extendido, 48, kTitulo, QString());
+        Dialogos().MostrarMensaje(msg, extendido, Botones::Aceptar | Icono::Aviso, kTitulo,
+                                  QString());
     PreguntarDiario();
 }
 
@@ -507,7 +506,7 @@ frmMain::PasoGuardado frmMain::ResolverCambioExterno(const QByteArray& mios, QSt
                              "ventana.\r\nConservar los suyos: no se vuelve a crear y esta "
                              "ventana no guarda más.\r\nConservar ambos: se vuelve a crear.");
     const int32_t respuesta = Dialogos().MostrarMensaje(
-        msg, extendido, 15 + 48, kTitulo,
+        msg, extendido, Botones::Propios | Icono::Aviso, kTitulo,
         QStringLiteral("Conservar los míos|Conservar los suyos|-Conservar ambos"));
     // A signal ended the program while the question was open: the box's
     // answer is nobody's, and the timers went to a rescue copy as it closed.
@@ -622,7 +621,7 @@ bool frmMain::GuardarAhora(bool alCerrar)
                     .arg(Nativa(m_rutaDocumento)),
                 error + (alCerrar ? QString()
                                   : QStringLiteral("\r\nSe volverá a intentar automáticamente.")),
-                16, kTitulo, QString());
+                Botones::Aceptar | Icono::Error, kTitulo, QString());
         }
     }
     m_guardando = false;

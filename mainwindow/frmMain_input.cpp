@@ -145,17 +145,18 @@ void frmMain::picFlexBar_MouseDown(int Button, int Shift, double x, double y)
     m_xCabecera = x;
 }
 
-void frmMain::ODG_GetImage(int32_t Col, int32_t Row, const QString& Item, QImage* Image)
+QImage frmMain::ODG_GetImage(int32_t Col, int32_t Row, const QString& Item) const
 {
     Q_UNUSED(Col);
     bool ok = false;
     const int n = Item.toInt(&ok);
     // The mark takes the colour of the text beside it, highlighted on the selected row.
-    if (ok && Image)
-        *Image = Imagenes(n, picList->devicePixelRatioF(),
-                          Row == ODG.ODL.ListIndex()
-                              ? TranslateColor(ODG.CellSelection, picList->palette())
-                              : picList->ForeQColor());
+    if (!ok)
+        return {};
+    return Imagenes(n, picList->devicePixelRatioF(),
+                    Row == ODG.ODL.ListIndex()
+                        ? TranslateColor(ODG.CellSelection, picList->palette())
+                        : picList->ForeQColor());
 }
 
 void frmMain::lblTiempo_DblClick()

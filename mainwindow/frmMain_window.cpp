@@ -14,10 +14,7 @@
 #include "Tiempos.h"
 #include "VScrollBar.h"
 #include "WindowEffects.h"
-#include "frmEditaLapsor.h"
 #include "frmRes.h"
-#include "mCmdLine.h"
-#include "mHojas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,19 +67,21 @@ QSettings Ajustes()
 
 } // namespace
 
-frmMain::frmMain(IDialogos* dialogos, QWidget* parent)
-    : QWidget(parent), m_dialogos(dialogos ? dialogos : &DialogosReales())
+frmMain::frmMain(const OpcionesArranque& opciones, IDialogos* dialogos, QWidget* parent)
+    : QWidget(parent), m_dialogos(dialogos), m_opciones(opciones)
 {
+    if (!m_dialogos) {
+        m_dialogosReales = CrearDialogosReales(this, this);
+        m_dialogos = m_dialogosReales.get();
+    }
     Form_Load();
 }
 
-frmMain::~frmMain()
-{
-    if (VentanaPrincipal() == this)
-        EstablecerVentanaPrincipal(nullptr);
-    if (frmEditaLapsor::ListaLapsors() == this)
-        frmEditaLapsor::setListaLapsors(nullptr);
-}
+frmMain::frmMain(IDialogos* dialogos, QWidget* parent)
+    : frmMain(OpcionesArranque{}, dialogos, parent)
+{}
+
+frmMain::~frmMain() = default;
 
 void frmMain::Form_Load()
 {
@@ -101,10 +100,12 @@ void frmMain::Form_Load()
     m_lapsors.assign(11, cLapsor());
     m_tiemposPrevios.assign(11, 0);
     m_filaArrastre = -1;
-    m_noAutoSave = HasSwitch(QStringLiteral("noautosave"));
+    m_noAutoSave = m_opciones.NoAutoSave;
     m_colaComandos.clear();
     PonerBotonMinimizar();
     ConfigurarBarra();
+    Barra.setDebugMode(m_opciones.ModoDepuracion);
+    Barra.setMessageRunner([this](const QString& texto) { Dialogos().MensajeSencillo(texto); });
 
     ODG.Init(picFrame, picFlexBar, picList, scrScroll);
     ODG.AddColum(QString(), 2, picFlexBar->height(), 2, false);
@@ -124,8 +125,6 @@ void frmMain::Form_Load()
     PrepararAccesibilidad();
     EscogerLetraTiempo();
 
-    EstablecerVentanaPrincipal(this);
-    frmEditaLapsor::setListaLapsors(this);
     qApp->installEventFilter(this);
 
     connect(&tmrLapsors, &QTimer::timeout, this, &frmMain::tmrLapsors_Timer);
@@ -147,7 +146,7 @@ void frmMain::Form_Load()
     tmrGuardar.setSingleShot(true);
     tmrComando.setInterval(kDrenarComandos);
 
-    const QString documento = DocumentoDeArranque();
+    const QString documento = DocumentoDeArranque(m_opciones);
     if (!documento.isEmpty())
         Abrir(documento);
     else
@@ -217,7 +216,9 @@ void frmMain::CrearControles()
     connect(picFlexBar, &PictureBox::MouseDown, this, &frmMain::picFlexBar_MouseDown);
     connect(picFlexBar, &PictureBox::DblClick, this, &frmMain::picFlexBar_DblClick);
     connect(&ODG, &cOwnerDrawnGrid::CellClic, this, &frmMain::ODG_CellClic);
-    connect(&ODG, &cOwnerDrawnGrid::GetImage, this, &frmMain::ODG_GetImage);
+    ODG.setGetImage([this](int32_t Col, int32_t Row, const QString& Item) {
+        return ODG_GetImage(Col, Row, Item);
+    });
     connect(cmdInicioParada, &QPushButton::clicked, this, &frmMain::cmdInicioParada_Click);
     picList->installEventFilter(this);
 }

@@ -10,33 +10,49 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Records each start-up step with what the core had set up when it ran.
+// The options in one line, so that a failing comparison shows them all.
+QString Describe(const OpcionesArranque& o)
+{
+    return u"documento=<%1> personal=%2 noautosave=%3 vista=%4 debug=%5"_s.arg(o.Documento)
+        .arg(int(o.Personal))
+        .arg(int(o.NoAutoSave))
+        .arg(int(o.Vista))
+        .arg(int(o.ModoDepuracion));
+}
+
+// Records each start-up step with what the core had set up when it ran, and
+// the options the main window was handed.
 class RecordingArranque final : public Arranque {
 public:
     void InitCommonControls() override { Note(u"controles"_s); }
     void CargarRecursos() override { Note(u"recursos"_s); }
-    void MostrarVentanaPrincipal() override { Note(u"ventana"_s); }
+    void MostrarVentanaPrincipal(const OpcionesArranque& o) override
+    {
+        Note(u"ventana"_s);
+        opciones = o;
+        ++ventanas;
+    }
     void DescargarRecursos() override { Note(u"descargar"_s); }
 
     QStringList steps;
+    OpcionesArranque opciones;
+    int ventanas = 0;
 
 private:
     void Note(const QString& step)
     {
-        steps << u"%1 generation=%2 parsed=%3 debug=%4"_s.arg(step)
+        steps << u"%1 generation=%2 parsed=%3"_s.arg(step)
                      .arg(OSGeneration())
-                     .arg(HasSwitch(u"nuevo"_s) ? 1 : 0)
-                     .arg(ModoDepuracion() ? 1 : 0);
+                     .arg(HasSwitch(u"nuevo"_s) ? 1 : 0);
     }
 };
 
-// A state that Main must replace: no generation yet, an old command line, and
-// the debug flag still up from before.
+// A state that Main must replace: no generation yet and an old command line
+// that asked for everything.
 void PrepareStaleState()
 {
     SetOSGeneration(-1);
-    ParseCmdLine(u"-viejo"_s);
-    setModoDepuracion(true);
+    ParseCmdLine(u"-viejo -debug -vista -noautosave -personal viejo.txt"_s);
 }
 
 } // namespace
@@ -45,8 +61,9 @@ class TestGlobales : public QObject {
     Q_OBJECT
 private slots:
     void mainRunsItsStepsInOrder();
-    void debugFlagFromTheCommandLine_data();
-    void debugFlagFromTheCommandLine();
+    void optionsFromTheCommandLine_data();
+    void optionsFromTheCommandLine();
+    void optionsFromTheArgumentVector();
     void finalizarUnloadsTheResourcesOnce();
     void rutaAlarma_data();
     void rutaAlarma();
@@ -59,39 +76,62 @@ void TestGlobales::mainRunsItsStepsInOrder()
     DetectOSVersion();
     const int generation = OSGeneration();
     PrepareStaleState();
-    setModoDepuracion(false);
     RecordingArranque arranque;
     Main(arranque, u"-nuevo -Debug notas.txt"_s);
     const QStringList expected = {
-        u"controles generation=-1 parsed=0 debug=0"_s,
-        u"recursos generation=-1 parsed=0 debug=0"_s,
-        u"ventana generation=%1 parsed=1 debug=1"_s.arg(generation),
+        u"controles generation=-1 parsed=0"_s,
+        u"recursos generation=-1 parsed=0"_s,
+        u"ventana generation=%1 parsed=1"_s.arg(generation),
     };
     QCOMPARE(arranque.steps, expected);
-    QCOMPARE(GetArgument(1), u"notas.txt"_s);
+    QCOMPARE(Describe(arranque.opciones),
+             u"documento=<notas.txt> personal=0 noautosave=0 vista=0 debug=1"_s);
     Finalizar();
 }
 
-void TestGlobales::debugFlagFromTheCommandLine_data()
+void TestGlobales::optionsFromTheCommandLine_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("debug");
-    QTest::newRow("switch") << u"-debug"_s << true;
-    QTest::newRow("any case, with a value") << u"-DEBUG:1 doc"_s << true;
-    QTest::newRow("among others") << u"-noautosave -debug doc"_s << true;
-    QTest::newRow("no switches clears a stale flag") << u"doc"_s << false;
-    QTest::newRow("as a plain argument") << u"doc -debug"_s << false;
-    QTest::newRow("empty command line") << QString() << false;
+    QTest::addColumn<QString>("options");
+    const auto o = [](const QString& doc, int personal, int noautosave, int vista, int debug) {
+        return u"documento=<%1> personal=%2 noautosave=%3 vista=%4 debug=%5"_s.arg(doc)
+            .arg(personal)
+            .arg(noautosave)
+            .arg(vista)
+            .arg(debug);
+    };
+    QTest::newRow("empty command line clears a stale start") << QString() << o({}, 0, 0, 0, 0);
+    QTest::newRow("a document alone") << u"doc.txt"_s << o(u"doc.txt"_s, 0, 0, 0, 0);
+    QTest::newRow("debug") << u"-debug"_s << o({}, 0, 0, 0, 1);
+    QTest::newRow("any case, with a value") << u"-DEBUG:1 doc"_s << o(u"doc"_s, 0, 0, 0, 1);
+    QTest::newRow("every switch, then the document")
+        << u"-noautosave -Vista -PERSONAL -debug a.txt"_s << o(u"a.txt"_s, 1, 1, 1, 1);
+    QTest::newRow("only the first plain argument") << u"a.txt b.txt"_s << o(u"a.txt"_s, 0, 0, 0, 0);
+    QTest::newRow("a switch after the document is a plain argument")
+        << u"doc -debug"_s << o(u"doc"_s, 0, 0, 0, 0);
+    QTest::newRow("two dashes make another switch") << u"--vista"_s << o({}, 0, 0, 0, 0);
+    QTest::newRow("unknown switches are ignored") << u"-otra -x:1 d"_s << o(u"d"_s, 0, 0, 0, 0);
 }
 
-void TestGlobales::debugFlagFromTheCommandLine()
+void TestGlobales::optionsFromTheCommandLine()
 {
     QFETCH(QString, text);
-    QFETCH(bool, debug);
+    QFETCH(QString, options);
     PrepareStaleState();
     RecordingArranque arranque;
     Main(arranque, text);
-    QCOMPARE(ModoDepuracion(), debug);
+    QCOMPARE(arranque.ventanas, 1);
+    QCOMPARE(Describe(arranque.opciones), options);
+    Finalizar();
+}
+
+void TestGlobales::optionsFromTheArgumentVector()
+{
+    PrepareStaleState();
+    RecordingArranque arranque;
+    Main(arranque, QStringList{u"-noautosave"_s, u"mis lapsores \"x\".txt"_s, u"otro"_s});
+    QCOMPARE(Describe(arranque.opciones),
+             u"documento=<mis lapsores \"x\".txt> personal=0 noautosave=1 vista=0 debug=0"_s);
     Finalizar();
 }
 

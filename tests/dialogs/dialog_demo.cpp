@@ -27,15 +27,17 @@ public:
     int32_t Tiempos(int32_t i) const override { return QList<int32_t>{0, 300000, -1200000}[i]; }
 };
 
-void Abrir(const QString& que, QWidget* principal)
+void Abrir(const QString& que, QWidget* principal, IListaLapsors* lista)
 {
     if (que == u"borrar") {
-        MostrarMensaje(QString::fromUtf8("¿Realmente desea borrar el lapsor \"Lapsor 1\"?"),
-                       QString(), 292, QStringLiteral("Eliminar lapsor"), QString());
+        MostrarMensaje(principal,
+                       QString::fromUtf8("¿Realmente desea borrar el lapsor \"Lapsor 1\"?"),
+                       QString(), Botones::SiNo | Icono::Pregunta | PorDefecto::Segundo,
+                       QStringLiteral("Eliminar lapsor"), QString());
     } else if (que == u"extendido") {
-        MostrarMensaje(QStringLiteral("No se puede eliminar el último lapsor."),
-                       QStringLiteral("Primera línea\r\n\r\nSegunda línea"), 64 + 3, QString(),
-                       QString());
+        MostrarMensaje(principal, QStringLiteral("No se puede eliminar el último lapsor."),
+                       QStringLiteral("Primera línea\r\n\r\nSegunda línea"),
+                       Icono::Informacion | Botones::SiNoCancelar, QString(), QString());
     } else if (que == u"sumar" || que == u"nuevo") {
         QString nombre = que == u"sumar" ? QStringLiteral("Lapsor 1") : QStringLiteral("Lapsor 4");
         int32_t tiempo = 0;
@@ -44,7 +46,7 @@ void Abrir(const QString& que, QWidget* principal)
         frmEditaLapsor::Instance().Mostrar(nombre, tiempo, cancelar,
                                            sumar ? QStringLiteral("Sumar tiempo")
                                                  : QStringLiteral("Nuevo lapsor"),
-                                           sumar, sumar, sumar);
+                                           sumar, sumar, sumar, principal, lista);
     } else if (que == u"notificar" || que == u"esquina") {
         QObject::connect(&frmNotify::Instance(), &QDialog::finished, qApp, &QApplication::quit);
         frmNotify::Instance().Mostrar(QStringLiteral("El lapsor Pasta ha finalizado."), QString(),
@@ -77,10 +79,8 @@ int main(int argc, char* argv[])
         new QLabel(QStringLiteral("Lapsor 1\t0:00:00\nPasta\t0:05:00\nHorno\t-0:20:00")));
     principal.setGeometry(300, 160, 330, 280);
     principal.show();
-    EstablecerVentanaPrincipal(&principal);
     ListaDemo lista;
-    frmEditaLapsor::setListaLapsors(&lista);
 
-    QTimer::singleShot(300, &principal, [&] { Abrir(que, &principal); });
+    QTimer::singleShot(300, &principal, [&] { Abrir(que, &principal, &lista); });
     return QApplication::exec();
 }

@@ -27,7 +27,6 @@ void TestDescripcionAccesible::aviso()
     QWidget principal;
     principal.setGeometry(240, 180, 330, 280);
     principal.show();
-    EstablecerVentanaPrincipal(&principal);
     frmNotify& n = frmNotify::Instance();
     n.Mostrar(u"El lapsor Té ha finalizado."_s, QString(), &principal, QIcon());
     QCOMPARE(QAccessible::queryAccessibleInterface(&n)->text(QAccessible::Description),
@@ -37,7 +36,6 @@ void TestDescripcionAccesible::aviso()
     QCOMPARE(QAccessible::queryAccessibleInterface(&n)->text(QAccessible::Description),
              u"El lapsor Horno ha finalizado."_s);
     n.Cerrar();
-    EstablecerVentanaPrincipal(nullptr);
 }
 
 void TestDescripcionAccesible::cajaDeMensaje_data()

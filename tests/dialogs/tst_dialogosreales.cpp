@@ -11,21 +11,43 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
-// The main window's one door to the dialogs reaches the real ones.
+namespace {
+
+class ListaFija final : public IListaLapsors {
+public:
+    int32_t ListCount() const override { return 2; }
+    QString List(int32_t i) const override { return i == 0 ? u"Pasta"_s : u"Horno"_s; }
+    int32_t Tiempos(int32_t i) const override { return i == 0 ? 300000 : -1200000; }
+};
+
+} // namespace
+
+// The main window's one door to the dialogs reaches the real ones, which hang
+// from the window that created the door.
 class TestDialogosReales : public QObject {
     Q_OBJECT
     RecordingSound m_sonido;
     QWidget m_principal;
+    ListaFija m_lista;
+    std::unique_ptr<IDialogos> m_dialogos;
+
+    IDialogos& DialogosReales() { return *m_dialogos; }
 
 private slots:
     void initTestCase();
     void editaLapsorOpensTheEditDialog();
+    void theEditDialogHangsFromTheOwnerPassed();
     void aMessageAskedFromTheEditDialogStaysAboveIt();
+    void theMessageBoxHangsFromTheOwnerPassed();
+    void mensajeSencilloIsAPlainBoxWithOk();
     void notificarOpensTheNotification();
     void mostrarMenuReturnsTheChosenItem();
 };
@@ -34,7 +56,7 @@ void TestDialogosReales::initTestCase()
 {
     m_principal.setGeometry(200, 150, 330, 280);
     m_principal.show();
-    EstablecerVentanaPrincipal(&m_principal);
+    m_dialogos = CrearDialogosReales(&m_principal, &m_lista);
 }
 
 void TestDialogosReales::editaLapsorOpensTheEditDialog()
@@ -58,6 +80,41 @@ void TestDialogosReales::editaLapsorOpensTheEditDialog()
     QVERIFY(!cancelar);
     QCOMPARE(nombre, u"Lapsor 2"_s);
     QCOMPARE(tiempo, -300000);
+}
+
+void TestDialogosReales::theEditDialogHangsFromTheOwnerPassed()
+{
+    // Two windows, each with its own door: the dialog goes where it is asked from.
+    QWidget otra;
+    otra.setGeometry(600, 300, 330, 280);
+    otra.show();
+    ListaFija vacia;
+    const auto dialogosDeOtra = CrearDialogosReales(&otra, nullptr);
+    for (auto [ventana, dialogos, lista] : {std::tuple<QWidget*, IDialogos*, IListaLapsors*>{
+                                                &m_principal, m_dialogos.get(), &m_lista},
+                                            {&otra, dialogosDeOtra.get(), nullptr}}) {
+        QWidget* duena = nullptr;
+        IListaLapsors* listaVista = &vacia;
+        QRect marco;
+        dialogdriver::CuandoAbraDialogo([&](QWidget* w) {
+            if (auto* d = qobject_cast<frmEditaLapsor*>(w)) {
+                duena = d->parentWidget();
+                listaVista = d->ListaLapsors();
+                marco = d->frameGeometry();
+            }
+            w->close();
+        });
+        QString nombre = u"Pasta"_s;
+        int32_t tiempo = 0;
+        bool cancelar = false;
+        dialogos->EditaLapsor(nombre, tiempo, cancelar, QString(), false, true, false);
+        QVERIFY(cancelar);
+        QCOMPARE(duena, ventana);
+        QCOMPARE(listaVista, lista);
+        QCOMPARE(marco.topLeft(), PosicionHoja(ventana->frameGeometry(), marco.width()));
+        // Read only while the dialog is open.
+        QCOMPARE(frmEditaLapsor::Instance().ListaLapsors(), nullptr);
+    }
 }
 
 void TestDialogosReales::aMessageAskedFromTheEditDialogStaysAboveIt()
@@ -89,6 +146,56 @@ void TestDialogosReales::aMessageAskedFromTheEditDialogStaysAboveIt()
     QVERIFY(cancelar);
     QCOMPARE(mensaje, u"Debe introducir el tiempo."_s);
     QCOMPARE(duena, &frmEditaLapsor::Instance());
+}
+
+void TestDialogosReales::theMessageBoxHangsFromTheOwnerPassed()
+{
+    QWidget otra;
+    otra.setGeometry(600, 300, 330, 280);
+    otra.show();
+    const auto dialogosDeOtra = CrearDialogosReales(&otra, nullptr);
+    for (auto [ventana, dialogos] :
+         {std::pair<QWidget*, IDialogos*>{&m_principal, m_dialogos.get()},
+          {&otra, dialogosDeOtra.get()}}) {
+        QWidget* duena = nullptr;
+        QRect marco;
+        dialogdriver::CuandoAbraDialogo([&](QWidget* box) {
+            duena = box->parentWidget();
+            marco = box->frameGeometry();
+            if (auto* m = qobject_cast<frmMsgBoxPlus*>(box))
+                QTest::mouseClick(m->cmdButtons(0), Qt::LeftButton);
+            else
+                box->close();
+        });
+        const int32_t r = dialogos->MostrarMensaje(
+            u"¿Seguro?"_s, QString(), Botones::SiNo | Icono::Pregunta | PorDefecto::Segundo,
+            u"Eliminar lapsor"_s, QString());
+        QCOMPARE(r, Respuesta::Si);
+        QCOMPARE(duena, ventana);
+        QCOMPARE(marco.topLeft(), PosicionHoja(ventana->frameGeometry(), marco.width()));
+    }
+}
+
+void TestDialogosReales::mensajeSencilloIsAPlainBoxWithOk()
+{
+    QString texto;
+    QWidget* duena = nullptr;
+    int botones = 0;
+    dialogdriver::CuandoAbraDialogo([&](QWidget* w) {
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            texto = box->text();
+            duena = box->parentWidget();
+            botones = box->buttons().size();
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        } else {
+            w->close();
+        }
+    });
+    DialogosReales().MensajeSencillo(u"menucontexto"_s);
+    QCOMPARE(texto, u"menucontexto"_s);
+    QCOMPARE(duena, &m_principal);
+    QCOMPARE(botones, 1);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 
 void TestDialogosReales::notificarOpensTheNotification()

@@ -45,6 +45,11 @@ struct Llamada {
 
 using Paso = std::function<void(frmEditaLapsor*)>;
 
+// What the main window passes with every call: itself as the owner and the
+// list of its timers. Set by the fixture.
+QWidget* g_duena = nullptr;
+IListaLapsors* g_lista = nullptr;
+
 // Opens the dialog with the given values, runs the step inside it and closes
 // it if the step did not; returns what the caller got back.
 Llamada Editar(QString Nombre, int32_t Tiempo, const QString& Caption, bool BloquearNombre,
@@ -62,7 +67,7 @@ Llamada Editar(QString Nombre, int32_t Tiempo, const QString& Caption, bool Bloq
     });
     bool Cancelar = false;
     frmEditaLapsor::Instance().Mostrar(Nombre, Tiempo, Cancelar, Caption, BloquearNombre,
-                                       EditarTiempo, SumarRestar);
+                                       EditarTiempo, SumarRestar, g_duena, g_lista);
     return {Nombre, Tiempo, Cancelar};
 }
 
@@ -128,6 +133,7 @@ private slots:
     void dropDownListsTheTimersAsTheyWereWhenItOpened();
     void dropDownFromTheMouseAndDelChoosesCero();
     void dropDownIsRebuiltAtEveryOpening();
+    void dropDownOffersTheListOfTheCall();
     void delInTheTimeBoxStillDeletes();
     void signButton_data();
     void signButton();
@@ -141,8 +147,8 @@ void TestEditaLapsor::initTestCase()
     m_principal.setWindowTitle(u"Lapsor"_s);
     m_principal.setGeometry(250, 200, 330, 280);
     m_principal.show();
-    EstablecerVentanaPrincipal(&m_principal);
-    frmEditaLapsor::setListaLapsors(&m_lista);
+    g_duena = &m_principal;
+    g_lista = &m_lista;
     SetRespuestaMensaje([this](const QString& msg, int32_t buttons, const QString& caption) {
         m_mensajes << Mensaje{msg, buttons, caption};
         return 1;
@@ -158,8 +164,8 @@ void TestEditaLapsor::init()
 void TestEditaLapsor::cleanupTestCase()
 {
     SetRespuestaMensaje(nullptr);
-    frmEditaLapsor::setListaLapsors(nullptr);
-    EstablecerVentanaPrincipal(nullptr);
+    g_lista = nullptr;
+    g_duena = nullptr;
 }
 
 void TestEditaLapsor::callShapes_data()
@@ -514,6 +520,30 @@ void TestEditaLapsor::dropDownIsRebuiltAtEveryOpening()
     });
     QCOMPARE(primera.size(), 2 + 3);
     QCOMPARE(segunda, (QStringList{u"&Cero"_s, u"-"_s, u"Solo"_s}));
+}
+
+// Each call brings the timers it offers; nothing stays from an earlier call.
+void TestEditaLapsor::dropDownOffersTheListOfTheCall()
+{
+    ListaFalsa otra;
+    otra.filas = {{u"Otra"_s, 5000}};
+    QList<QStringList> vistos;
+    const QList<IListaLapsors*> listas{&m_lista, &otra, nullptr};
+    for (IListaLapsors* lista : listas) {
+        g_lista = lista;
+        EditarNuevo([&](frmEditaLapsor* d) {
+            dialogdriver::CuandoAbraMenu([&](QMenu* menu) {
+                vistos << Textos(menu);
+                menu->close();
+            });
+            QTest::keyClick(d->txtTiempo(), Qt::Key_Down);
+        });
+    }
+    g_lista = &m_lista;
+    QCOMPARE(vistos.size(), 3);
+    QCOMPARE(vistos[0], (QStringList{u"&Cero"_s, u"-"_s, u"Lapsor 1"_s, u"Pasta"_s, u"Horno"_s}));
+    QCOMPARE(vistos[1], (QStringList{u"&Cero"_s, u"-"_s, u"Otra"_s}));
+    QCOMPARE(vistos[2], (QStringList{u"&Cero"_s, u"-"_s}));
 }
 
 void TestEditaLapsor::delInTheTimeBoxStillDeletes()

@@ -9,8 +9,10 @@ class TestHojas : public QObject {
 private slots:
     void posicion_data();
     void posicion();
-    void aSheetWiderThanItsOwnerOverhangsBothSides();
-    void withoutMainWindowOnlyTheTranslucency();
+    void hangsFromItsOwner_data();
+    void hangsFromItsOwner();
+    void duenaDeHojaIsTheTopOfTheOwnerChain();
+    void withoutOwnerOnlyTheTranslucency();
 };
 
 void TestHojas::posicion_data()
@@ -39,15 +41,28 @@ void TestHojas::posicion()
     QCOMPARE(PosicionHoja(owner, width), expected);
 }
 
-void TestHojas::aSheetWiderThanItsOwnerOverhangsBothSides()
+void TestHojas::hangsFromItsOwner_data()
 {
+    QTest::addColumn<bool>("throughADialog");
+    QTest::addColumn<int>("width");
+    QTest::newRow("wider than its owner: overhangs both sides") << false << 520;
+    QTest::newRow("owned by a dialog: hangs from the main window") << true << 160;
+}
+
+void TestHojas::hangsFromItsOwner()
+{
+    QFETCH(bool, throughADialog);
+    QFETCH(int, width);
     QWidget main;
     main.setGeometry(300, 200, 320, 240);
     main.show();
-    EstablecerVentanaPrincipal(&main);
+    QWidget dialog(&main, Qt::Dialog);
+    dialog.setGeometry(20, 30, 200, 100); // far from where a sheet of main goes
+    if (throughADialog)
+        dialog.show();
 
-    QWidget sheet(nullptr, Qt::Dialog);
-    sheet.resize(520, 100);
+    QWidget sheet(throughADialog ? &dialog : &main, Qt::Dialog);
+    sheet.resize(width, 100);
     ColocarComoHoja(&sheet);
     sheet.show();
 
@@ -56,12 +71,25 @@ void TestHojas::aSheetWiderThanItsOwnerOverhangsBothSides()
     QCOMPARE(owner.left() - placed.left(), placed.right() - owner.right());
     QCOMPARE(placed.top(), owner.top() + kHojaBajada);
     QVERIFY(qAbs(sheet.windowOpacity() - kHojaAlfa / 255.0) < 1.0 / 255);
-    EstablecerVentanaPrincipal(nullptr);
 }
 
-void TestHojas::withoutMainWindowOnlyTheTranslucency()
+void TestHojas::duenaDeHojaIsTheTopOfTheOwnerChain()
 {
-    QVERIFY(!VentanaPrincipal());
+    QWidget main;
+    auto* inside = new QWidget(&main);
+    QWidget dialog(&main, Qt::Dialog);
+    QWidget box(&dialog, Qt::Dialog);
+    QWidget fromInside(inside, Qt::Dialog);
+    QWidget alone(nullptr, Qt::Dialog);
+    QCOMPARE(DuenaDeHoja(&dialog), &main);
+    QCOMPARE(DuenaDeHoja(&box), &main);
+    QCOMPARE(DuenaDeHoja(&fromInside), &main);
+    QCOMPARE(DuenaDeHoja(&alone), nullptr);
+    QCOMPARE(DuenaDeHoja(nullptr), nullptr);
+}
+
+void TestHojas::withoutOwnerOnlyTheTranslucency()
+{
     QWidget sheet(nullptr, Qt::Dialog);
     sheet.move(40, 60);
     ColocarComoHoja(&sheet);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DialogDriver.h"
 #include "Fonts.h"
-#include "RecordingSound.h"
 #include "PictureBox.h"
+#include "RecordingSound.h"
 #include "TranslateColor.h"
 #include "frmMsgBoxPlus.h"
 #include "mHojas.h"
@@ -92,7 +92,8 @@ using Accion = std::function<void(frmMsgBoxPlus*)>;
 // must close the box; returns the box's result.
 int32_t Abrir(int32_t buttons, const Accion& accion, Vista* vista = nullptr,
               const QString& msg = QStringLiteral("Mensaje"), const QString& extended = {},
-              const QString& caption = QStringLiteral("Prueba"), const QString& captions = {})
+              const QString& caption = QStringLiteral("Prueba"), const QString& captions = {},
+              QWidget* duena = nullptr)
 {
     dialogdriver::CuandoAbraDialogo([&](QWidget* w) {
         auto* box = qobject_cast<frmMsgBoxPlus*>(w);
@@ -106,7 +107,7 @@ int32_t Abrir(int32_t buttons, const Accion& accion, Vista* vista = nullptr,
         if (box->isVisible()) // an action that left it open: the test reports it
             box->close();
     });
-    return MostrarMensaje(msg, extended, buttons, caption, captions);
+    return MostrarMensaje(duena, msg, extended, buttons, caption, captions);
 }
 
 const Accion kCerrar = [](frmMsgBoxPlus* box) { box->close(); };
@@ -157,6 +158,8 @@ class TestMsgBoxPlus : public QObject {
     RecordingSound m_sonido; // silent for every test
 private slots:
     void initTestCase();
+    void namesAreTheWireNumbers_data();
+    void namesAreTheWireNumbers();
     void layout_data();
     void layout();
     void aLongMessageWrapsAndTheBoxGrowsDownward();
@@ -183,6 +186,42 @@ void TestMsgBoxPlus::initTestCase()
     QApplication::setPalette(QApplication::style()->standardPalette());
     const QString familia = QFontInfo(FontTahoma(9, true)).family();
     QVERIFY2(familia == u"Liberation Sans" || familia == u"Tahoma", qPrintable(familia));
+}
+
+// Callers write the flag word and read the answer by name; the numbers are
+// what every message box understands and must not move.
+void TestMsgBoxPlus::namesAreTheWireNumbers_data()
+{
+    QTest::addColumn<int32_t>("named");
+    QTest::addColumn<int32_t>("wire");
+    QTest::newRow("delete question: yes/no, question, no the default")
+        << (Botones::SiNo | Icono::Pregunta | PorDefecto::Segundo) << 292;
+    QTest::newRow("notice: OK, information") << (Botones::Aceptar | Icono::Informacion) << 64;
+    QTest::newRow("warning with OK") << (Botones::Aceptar | Icono::Aviso) << 48;
+    QTest::newRow("error with OK") << (Botones::Aceptar | Icono::Error) << 16;
+    QTest::newRow("own buttons with a warning") << (Botones::Propios | Icono::Aviso) << 63;
+    QTest::newRow("yes/no/cancel, third the default")
+        << (Botones::SiNoCancelar | PorDefecto::Tercero) << 515;
+    QTest::newRow("abort/retry/ignore, first the default")
+        << (Botones::AnularReintentarOmitir | PorDefecto::Primero) << 2;
+    QTest::newRow("OK/cancel") << Botones::AceptarCancelar << 1;
+    QTest::newRow("retry/cancel, fourth the default, right-aligned")
+        << (Botones::ReintentarCancelar | PorDefecto::Cuarto | kTextoALaDerecha) << 525061;
+    QTest::newRow("answer closed") << Respuesta::Cerrado << 0;
+    QTest::newRow("answer OK") << Respuesta::Aceptar << 1;
+    QTest::newRow("answer cancel") << Respuesta::Cancelar << 2;
+    QTest::newRow("answer abort") << Respuesta::Anular << 3;
+    QTest::newRow("answer retry") << Respuesta::Reintentar << 4;
+    QTest::newRow("answer ignore") << Respuesta::Omitir << 5;
+    QTest::newRow("answer yes") << Respuesta::Si << 6;
+    QTest::newRow("answer no") << Respuesta::No << 7;
+}
+
+void TestMsgBoxPlus::namesAreTheWireNumbers()
+{
+    QFETCH(int32_t, named);
+    QFETCH(int32_t, wire);
+    QCOMPARE(named, wire);
 }
 
 void TestMsgBoxPlus::layout_data()
@@ -396,9 +435,11 @@ void TestMsgBoxPlus::escapeWithoutCancelButtonDoesNothing()
 
 void TestMsgBoxPlus::closeBoxGivesZeroAlsoAfterAYes()
 {
-    QCOMPARE(Abrir(292, Letra('s')), 6);
-    QCOMPARE(Abrir(292, kCerrar), 0);
-    QCOMPARE(Abrir(3, kCerrar), 0); // even where a cancel button exists
+    const int32_t pregunta = Botones::SiNo | Icono::Pregunta | PorDefecto::Segundo;
+    QCOMPARE(Abrir(pregunta, Letra('s')), Respuesta::Si);
+    QCOMPARE(Abrir(pregunta, kCerrar), Respuesta::Cerrado);
+    // even where a cancel button exists
+    QCOMPARE(Abrir(Botones::SiNoCancelar, kCerrar), Respuesta::Cerrado);
 }
 
 void TestMsgBoxPlus::aLongCaptionWidensItsButton()
@@ -466,10 +507,9 @@ void TestMsgBoxPlus::hangsFromTheMainWindow()
     QWidget main;
     main.setGeometry(200, 150, 300, 240);
     main.show();
-    EstablecerVentanaPrincipal(&main);
     Vista v;
-    Abrir(64, kCerrar, &v, QStringLiteral("Mensaje"), QString(), QString());
-    EstablecerVentanaPrincipal(nullptr);
+    Abrir(Botones::Aceptar | Icono::Informacion, kCerrar, &v, QStringLiteral("Mensaje"), QString(),
+          QString(), QString(), &main);
 
     QCOMPARE(v.titulo, u"Lapsor"_s);
     const QRect owner = main.frameGeometry();

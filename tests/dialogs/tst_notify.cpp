@@ -53,6 +53,8 @@ private slots:
     void aSecondCallWhileOpenChangesOnlyTheText();
     void aLongMessageWrapsAndIsCut();
     void whileTheUserIsInAnotherProgram();
+    void inTheCornerTheWindowItSpeaksForStandsOut_data();
+    void inTheCornerTheWindowItSpeaksForStandsOut();
     void builtAheadStaysHiddenThenShowsAsUsual_data();
     void builtAheadStaysHiddenThenShowsAsUsual();
 };
@@ -64,13 +66,11 @@ void TestNotify::init()
     m_principal->setWindowTitle(u"Lapsor"_s);
     m_principal->setGeometry(240, 180, 330, 280);
     m_principal->show();
-    EstablecerVentanaPrincipal(m_principal.get());
 }
 
 void TestNotify::cleanup()
 {
     frmNotify::Instance().Cerrar();
-    EstablecerVentanaPrincipal(nullptr);
     m_principal.reset();
     SetApplicationActiveSource(nullptr);
 }
@@ -271,6 +271,31 @@ void TestNotify::whileTheUserIsInAnotherProgram()
     g_activa = false;
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
     QVERIFY(DemandsAttention(m_principal.get()));
+    n.Cerrar();
+    QVERIFY(!DemandsAttention(m_principal.get()));
+}
+
+void TestNotify::inTheCornerTheWindowItSpeaksForStandsOut_data()
+{
+    QTest::addColumn<bool>("principal");
+    QTest::newRow("the main window passed: it stands out") << true;
+    QTest::newRow("none passed: nothing to point at") << false;
+}
+
+// The main window is off screen at the finish (minimised): the notice waits
+// in the corner and the task bar shows which window it is about.
+void TestNotify::inTheCornerTheWindowItSpeaksForStandsOut()
+{
+    QFETCH(bool, principal);
+    g_activa = false;
+    SetApplicationActiveSource([] { return g_activa; });
+    frmNotify& n = frmNotify::Instance();
+    n.Mostrar(u"El lapsor Horno ha finalizado."_s, QString(), nullptr, QIcon(),
+              principal ? m_principal.get() : nullptr);
+    SinTicsPropios(n);
+    QCOMPARE(n.Parent(), nullptr);
+    QCOMPARE(n.frameGeometry().bottomRight(), WorkArea(m_principal.get()).bottomRight());
+    QCOMPARE(DemandsAttention(m_principal.get()), principal);
     n.Cerrar();
     QVERIFY(!DemandsAttention(m_principal.get()));
 }

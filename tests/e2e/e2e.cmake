@@ -57,3 +57,6 @@ add_test(NAME e2e_dos_programas
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/dos_programas.sh $<TARGET_FILE:lapsor>)
 set_tests_properties(e2e_dos_programas PROPERTIES LABELS e2e TIMEOUT 90
                      ENVIRONMENT "${_lapsor_e2e_env}")
+# What the command line asks of a start: the debug box, no autosave.
+add_test(NAME e2e_opciones COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/opciones.sh $<TARGET_FILE:lapsor>)
+set_tests_properties(e2e_opciones PROPERTIES LABELS e2e TIMEOUT 90 ENVIRONMENT "${_lapsor_e2e_env}")

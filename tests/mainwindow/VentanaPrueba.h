@@ -3,10 +3,10 @@
 
 #include "FakeClock.h"
 #include "FakeDialogos.h"
+#include "OpcionesArranque.h"
 #include "Pulsar.h"
 #include "RecordingSound.h"
 #include "frmMain.h"
-#include "mCmdLine.h"
 
 #include <QAction>
 #include <QFile>
@@ -19,23 +19,23 @@
 // the test, a fake clock and a recording sound.
 class VentanaPrueba {
 public:
-    // lineas: the timer lines of the document ("0:05:00 Pasta"); switches are
-    // put before the document argument ("-noautosave").
-    explicit VentanaPrueba(const QStringList& lineas = {}, const QString& switches = {})
+    // lineas: the timer lines of the document ("0:05:00 Pasta"); the window
+    // starts with the options given, opening the test's document.
+    explicit VentanaPrueba(const QStringList& lineas = {}, const OpcionesArranque& opciones = {})
     {
         QVERIFY(dir.isValid());
         ruta = dir.filePath(QStringLiteral("lapsors.txt"));
         if (!lineas.isEmpty())
             Escribir(QString::number(lineas.size()).toUtf8() + "\r\n" +
                      lineas.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
-        Abrir(switches);
+        Abrir(opciones);
     }
 
     // A window started without any document argument.
-    static std::unique_ptr<VentanaPrueba> SinDocumento(const QString& switches = {})
+    static std::unique_ptr<VentanaPrueba> SinDocumento(const OpcionesArranque& opciones = {})
     {
         auto v = std::unique_ptr<VentanaPrueba>(new VentanaPrueba(Vacia{}));
-        v->Arrancar(switches.trimmed());
+        v->Arrancar(opciones);
         return v;
     }
 
@@ -52,9 +52,11 @@ public:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    void Abrir(const QString& switches = {})
+    // A new window on the test's document, as a start naming it would open.
+    void Abrir(OpcionesArranque opciones = {})
     {
-        Arrancar(QString(switches + QStringLiteral(" \"") + ruta + u'"').trimmed());
+        opciones.Documento = ruta;
+        Arrancar(opciones);
     }
 
     frmMain& operator*() { return *w; }
@@ -188,11 +190,10 @@ private:
     struct Vacia {};
     explicit VentanaPrueba(Vacia) {}
 
-    void Arrancar(const QString& linea)
+    void Arrancar(const OpcionesArranque& opciones)
     {
         w.reset();
-        ParseCmdLine(linea);
-        w = std::make_unique<frmMain>(&dialogos);
+        w = std::make_unique<frmMain>(opciones, &dialogos);
         QObject::connect(w.get(), &frmMain::Cerrada, [this] { ++cierres; });
     }
 

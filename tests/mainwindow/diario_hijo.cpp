@@ -13,10 +13,10 @@
 #include "FakeDialogos.h"
 #include "FakeWallClock.h"
 #include "MarcasDeProgreso.h"
+#include "OpcionesArranque.h"
 #include "Pulsar.h"
 #include "RecordingSound.h"
 #include "frmMain.h"
-#include "mCmdLine.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -39,8 +39,7 @@ int main(int argc, char** argv)
     FakeWallClock pared(std::atoll(argv[2]));
     RecordingSound sonido;
     FakeDialogos dialogos;
-    ParseCmdLine(u'"' + QString::fromLocal8Bit(argv[1]) + u'"');
-    frmMain w(&dialogos);
+    frmMain w(OpcionesArranque{.Documento = QString::fromLocal8Bit(argv[1])}, &dialogos);
     for (int fila : {0, 2}) {
         w.Grid().ODL.setListIndex(fila);
         Pulsar(w, Accion::IniciarParar);

@@ -13,7 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int32_t kSi = 6;
 constexpr int64_t kHora = 3600 * 1000;
 
 class Muerto {
@@ -95,7 +94,7 @@ void TestDiarioKill::horasDespues()
     v.Abrir();
     QCOMPARE(v.Filas(), (QStringList{u"0:10:16 trabajo"_s, u"1:00:00 parado"_s, u"-0:29:44 horno"_s,
                                      u"-5:00:00 largo"_s}));
-    v.dialogos.Respuestas = {kSi};
+    v.dialogos.Respuestas = {Respuesta::Si};
     v->show();
     QTRY_COMPARE(v.dialogos.Notificaciones.size(), 1);
     // The saved times plus the three hours, to the second.
@@ -151,7 +150,7 @@ void TestDiarioKill::matarEnCualquierMomento()
         FakeWallClock pared(FakeWallClock::kInicio + kDespues);
         VentanaPrueba v;
         v.ruta = m.ruta;
-        v.dialogos.Respuestas = {kSi};
+        v.dialogos.Respuestas = {Respuesta::Si};
         v.Abrir();
         v->show();
         QTRY_VERIFY2(!v.dialogos.Mensajes.isEmpty(), qPrintable(cual));

@@ -123,7 +123,7 @@ void TestAcciones::nuevoTrasBorrarProponeElMismoNumero()
 {
     VentanaPrueba v(kTres);
     v.Seleccionar(1);
-    v.dialogos.Respuestas = {6};
+    v.dialogos.Respuestas = {Respuesta::Si};
     v.Pulsar(Accion::Borrar);
     QCOMPARE(v.Nombres(), (QStringList{QStringLiteral("Lapsor 1"), QStringLiteral("Lapsor 3")}));
 
@@ -242,12 +242,15 @@ void TestAcciones::borrar_data()
     QTest::addColumn<int>("seleccion");
     const QString l1 = QStringLiteral("Lapsor 1"), l2 = QStringLiteral("Lapsor 2"),
                   l3 = QStringLiteral("Lapsor 3");
-    QTest::newRow("yes: the next row is selected") << 1 << 6 << QStringList{l1, l3} << 1;
-    QTest::newRow("yes on the first row") << 0 << 6 << QStringList{l2, l3} << 0;
-    QTest::newRow("yes on the last row: the row above") << 2 << 6 << QStringList{l1, l2} << 1;
-    QTest::newRow("no keeps it") << 1 << 7 << QStringList{l1, l2, l3} << 1;
-    QTest::newRow("the close box keeps it") << 1 << 2 << QStringList{l1, l2, l3} << 1;
-    QTest::newRow("OK is not yes") << 1 << 1 << QStringList{l1, l2, l3} << 1;
+    QTest::newRow("yes: the next row is selected")
+        << 1 << Respuesta::Si << QStringList{l1, l3} << 1;
+    QTest::newRow("yes on the first row") << 0 << Respuesta::Si << QStringList{l2, l3} << 0;
+    QTest::newRow("yes on the last row: the row above")
+        << 2 << Respuesta::Si << QStringList{l1, l2} << 1;
+    QTest::newRow("no keeps it") << 1 << Respuesta::No << QStringList{l1, l2, l3} << 1;
+    QTest::newRow("the close box keeps it")
+        << 1 << Respuesta::Cancelar << QStringList{l1, l2, l3} << 1;
+    QTest::newRow("OK is not yes") << 1 << Respuesta::Aceptar << QStringList{l1, l2, l3} << 1;
 }
 
 void TestAcciones::borrar()
@@ -266,7 +269,7 @@ void TestAcciones::borrar()
     QCOMPARE(m.Msg,
              QStringLiteral("¿Realmente desea borrar el lapsor \"Lapsor %1\"?").arg(fila + 1));
     QVERIFY(m.Extended.isEmpty());
-    QCOMPARE(m.Buttons, 292);
+    QCOMPARE(m.Buttons, Botones::SiNo | Icono::Pregunta | PorDefecto::Segundo);
     QCOMPARE(m.Caption, QStringLiteral("Eliminar lapsor"));
     QVERIFY(m.ButtonCaptions.isEmpty());
     QCOMPARE(v.Nombres(), nombres);
@@ -280,13 +283,13 @@ void TestAcciones::borrar()
 void TestAcciones::borrarElUnicoSoloAvisa()
 {
     VentanaPrueba v({QStringLiteral("0:05:00 Pasta")});
-    v.dialogos.Respuestas = {6, 6};
+    v.dialogos.Respuestas = {Respuesta::Si, Respuesta::Si};
     v.Pulsar(Accion::Borrar);
     QCOMPARE(v.dialogos.Mensajes.size(), 1);
     const FakeDialogos::Mensaje& m = v.dialogos.Mensajes[0];
     QCOMPARE(m.Msg, QStringLiteral("No se puede eliminar el último lapsor."));
     QVERIFY(m.Extended.isEmpty());
-    QCOMPARE(m.Buttons, 64);
+    QCOMPARE(m.Buttons, Botones::Aceptar | Icono::Informacion);
     QCOMPARE(m.Caption, QStringLiteral("Eliminar lapsor"));
     QCOMPARE(v.Filas(), QStringList{QStringLiteral("0:05:00 Pasta")});
     QCOMPARE(v.Seleccion(), 0);
@@ -449,7 +452,7 @@ void TestAcciones::acercaDe()
     QVERIFY2(m.Msg.startsWith(version), qPrintable(m.Msg));
     QVERIFY2(m.Msg.size() > version.size() + 10, "the legal notice follows the version");
     QVERIFY(m.Extended.isEmpty());
-    QCOMPARE(m.Buttons, 64);
+    QCOMPARE(m.Buttons, Botones::Aceptar | Icono::Informacion);
     QCOMPARE(m.Caption, QStringLiteral("Acerca de Lapsor"));
     QVERIFY(m.ButtonCaptions.isEmpty());
     QCOMPARE(v.Filas(), kTres);
@@ -528,7 +531,7 @@ void TestAcciones::sinSeleccionNadaSeHace()
     VentanaPrueba v(kTres);
     v.Seleccionar(-1);
     v.dialogos.AlEditar = Aceptar(QStringLiteral("x"), 1000);
-    v.dialogos.Respuestas = {6};
+    v.dialogos.Respuestas = {Respuesta::Si};
     v.Marcar();
     for (const int tecla : {VK_RETURN, VK_DELETE, VK_ADD, VK_SUBTRACT, VK_SPACE})
         v->Form_KeyDown(tecla, 0);
@@ -566,7 +569,7 @@ void TestAcciones::filaDesaparecidaBajoElDialogo()
     VentanaPrueba v(
         {QStringLiteral("0:00:01 a"), QStringLiteral("0:00:02 b"), QStringLiteral("0:00:03 c")});
     v.Seleccionar(1);
-    v.dialogos.Respuestas = {6};
+    v.dialogos.Respuestas = {Respuesta::Si};
     v.dialogos.AlEditar = [&](QString& nombre, int32_t& t) {
         v.Seleccionar(borrada);
         v.Pulsar(Accion::Borrar);
@@ -586,7 +589,7 @@ void TestAcciones::borrarSoloElLapsorConfirmado()
     // The selection moves under the question: the timer asked about goes.
     VentanaPrueba v(kTres);
     v.Seleccionar(1);
-    v.dialogos.Respuestas = {6};
+    v.dialogos.Respuestas = {Respuesta::Si};
     v.dialogos.AlMostrarMensaje = [&v](const FakeDialogos::Mensaje&) {
         v.Pulsar(Accion::FilaSiguiente);
     };
@@ -597,7 +600,7 @@ void TestAcciones::borrarSoloElLapsorConfirmado()
     // Deleted already under the question: nothing more goes.
     VentanaPrueba w(kTres);
     w.Seleccionar(1);
-    w.dialogos.Respuestas = {6, 6};
+    w.dialogos.Respuestas = {Respuesta::Si, Respuesta::Si};
     bool dentro = false;
     w.dialogos.AlMostrarMensaje = [&](const FakeDialogos::Mensaje&) {
         if (std::exchange(dentro, true))
@@ -611,7 +614,7 @@ void TestAcciones::borrarSoloElLapsorConfirmado()
     // Down to one row under the question: the last timer is never deleted.
     VentanaPrueba u({QStringLiteral("0:00:01 a"), QStringLiteral("0:00:02 b")});
     u.Seleccionar(1);
-    u.dialogos.Respuestas = {6, 6};
+    u.dialogos.Respuestas = {Respuesta::Si, Respuesta::Si};
     dentro = false;
     u.dialogos.AlMostrarMensaje = [&](const FakeDialogos::Mensaje&) {
         if (std::exchange(dentro, true))

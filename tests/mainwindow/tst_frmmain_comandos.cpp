@@ -290,7 +290,7 @@ void TestComandos::ningunComandoBajoUnDialogoModal()
     QFETCH(QString, como);
     VentanaPrueba v({QStringLiteral("0:01:00 a"), QStringLiteral("0:02:00 b")});
     v.Seleccionar(0);
-    v.dialogos.Respuestas = {7};
+    v.dialogos.Respuestas = {Respuesta::No};
     QStringList dentro;
     // While the dialog is open its nested loop fires the drain timer again and
     // again; the queued total must wait for the dialog's command to return.

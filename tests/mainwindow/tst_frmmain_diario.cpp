@@ -17,8 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int32_t kSi = 6;
-constexpr int32_t kNo = 7;
 constexpr int64_t kHora = 3600 * 1000;
 const QString kPregunta =
     u"Lapsor no se cerró bien. ¿Seguir contando los lapsores que estaban en marcha?"_s;
@@ -237,9 +235,9 @@ void TestDiarioVentana::reabrirTrasMatar_data()
 {
     QTest::addColumn<int32_t>("respuesta");
     QTest::addColumn<bool>("sigue");
-    QTest::newRow("Sí: both go on, the time down counted") << kSi << true;
-    QTest::newRow("No: both stay as saved") << kNo << false;
-    QTest::newRow("the box closed without an answer is a No") << 0 << false;
+    QTest::newRow("Sí: both go on, the time down counted") << Respuesta::Si << true;
+    QTest::newRow("No: both stay as saved") << Respuesta::No << false;
+    QTest::newRow("the box closed without an answer is a No") << Respuesta::Cerrado << false;
 }
 
 void TestDiarioVentana::reabrirTrasMatar()
@@ -269,7 +267,7 @@ void TestDiarioVentana::reabrirTrasMatar()
     MatarYVolver(v, e, 3 * kHora);
     QTRY_COMPARE(Mensajes(v), QStringList{kPregunta});
     const FakeDialogos::Mensaje& m = v.dialogos.Mensajes.first();
-    QCOMPARE(m.Buttons, 4 + 32); // Sí/No, "Sí" the default
+    QCOMPARE(m.Buttons, Botones::SiNo | Icono::Pregunta | PorDefecto::Primero);
     QCOMPARE(m.Caption, u"Lapsor"_s);
     QVERIFY2(m.Extended.contains(u"«trabajo», «horno»"_s), qPrintable(m.Extended));
     QCOMPARE(bajoLaPregunta, encontrado);
@@ -306,7 +304,7 @@ void TestDiarioVentana::cuentaAtrasQuePasoDeCeroFinalizaUnaVez()
     Alternar(v, 0);
     Alternar(v, 1);
     Pasar(v, e, 16000);
-    v.dialogos.Respuestas = {kSi};
+    v.dialogos.Respuestas = {Respuesta::Si};
     MatarYVolver(v, e, 3 * kHora);
     QTRY_COMPARE(v.dialogos.Notificaciones.size(), 1);
     QCOMPARE(v.dialogos.Notificaciones.first().Msg, u"El lapsor horno ha finalizado."_s);
@@ -358,7 +356,7 @@ void TestDiarioVentana::filasMovidasTrasArrancar()
         Pasar(v, e, 16000);
     QCOMPARE(v.Leer() == disco, !guardar);
 
-    v.dialogos.Respuestas = {kSi};
+    v.dialogos.Respuestas = {Respuesta::Si};
     MatarYVolver(v, e, kHora);
     QTRY_COMPARE(Mensajes(v), QStringList{kPregunta});
     // As the file on disk has them.
@@ -383,7 +381,7 @@ void TestDiarioVentana::documentoCambiadoMientrasTanto()
     // Edited by hand while the program was down: a row on top, the
     // countdown set to another time.
     v.Escribir("4\r\n0:00:00 nueva\r\n0:10:16 trabajo\r\n1:00:00 parado\r\n-2:00:00 horno\r\n");
-    v.dialogos.Respuestas = {kSi};
+    v.dialogos.Respuestas = {Respuesta::Si};
     MatarYVolver(v, e, kHora);
     QTRY_COMPARE(v.dialogos.Mensajes.size(), 2);
     QCOMPARE(v.dialogos.Mensajes[0].Msg, kPregunta);
@@ -413,7 +411,7 @@ void TestDiarioVentana::relojAtrasadoNoQuitaTiempo()
     VentanaPrueba v(kTres);
     Alternar(v, 0);
     Pasar(v, e, 16000);
-    v.dialogos.Respuestas = {kSi};
+    v.dialogos.Respuestas = {Respuesta::Si};
     MatarYVolver(v, e, -2 * kHora);
     QTRY_COMPARE(v.dialogos.Mensajes.size(), 2);
     QCOMPARE(v.dialogos.Mensajes[0].Msg, kPregunta);
@@ -459,7 +457,7 @@ void TestDiarioVentana::sigueALaCopiaDeConservarAmbos()
 
     // Killed, started again on the copy: «a» goes on.
     v.ruta = copia;
-    v.dialogos.Respuestas = {kSi};
+    v.dialogos.Respuestas = {Respuesta::Si};
     MatarYVolver(v, e, kHora);
     QTRY_VERIFY(Mensajes(v).contains(kPregunta));
     QCOMPARE(v.Corriendo(), QList<int>{0});
@@ -488,7 +486,7 @@ void TestDiarioVentana::sinDiario()
 
     VentanaPrueba v;
     v.ruta = primera.ruta;
-    v.Abrir(otroLapsor ? QString() : u"-noautosave"_s);
+    v.Abrir({.NoAutoSave = !otroLapsor});
     QVERIFY(v->NoAutoSave());
     v->show();
     EsperarArranque(v);

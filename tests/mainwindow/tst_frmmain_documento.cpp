@@ -5,6 +5,7 @@
 #include "cOwnerDrawnGrid.h"
 
 #include "Carpetas.h"
+#include "Globales.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -359,7 +360,7 @@ void TestDocumento::lapsorCorriendoSeGuardaEnSegundosEnterosYVuelveParado()
 
 void TestDocumento::noAutoSaveNuncaEscribe()
 {
-    VentanaPrueba v({QStringLiteral("0:00:00 a")}, QStringLiteral("-noautosave"));
+    VentanaPrueba v({QStringLiteral("0:00:00 a")}, {.NoAutoSave = true});
     const QByteArray antes = v.Leer();
     QVERIFY(v->NoAutoSave());
     v.Pulsar(Accion::IniciarParar);
@@ -430,7 +431,7 @@ void TestDocumento::fallosDeGuardadoSeAvisanUnaVez()
     const FakeDialogos::Mensaje m = v.dialogos.Mensajes.first();
     QVERIFY2(m.Msg.contains(QDir::toNativeSeparators(v.ruta)), qPrintable(m.Msg));
     QVERIFY2(!m.Extended.isEmpty(), "the system's reason is given");
-    QCOMPARE(m.Buttons & 0xF0, 16);
+    QCOMPARE(m.Buttons & Icono::Mascara, Icono::Error);
     QVERIFY(v->Modificado());
 
     // The same failure is not reported again at every autosave.
@@ -605,7 +606,7 @@ void TestDocumento::cambioExterno()
     if (respuesta >= 0) {
         const FakeDialogos::Mensaje& m = v.dialogos.Mensajes.first();
         QVERIFY2(m.Msg.contains(QStringLiteral("Otro programa")), qPrintable(m.Msg));
-        QCOMPARE(m.Buttons & 15, 15);
+        QCOMPARE(m.Buttons & Botones::Mascara, Botones::Propios);
         QCOMPARE(m.ButtonCaptions,
                  QStringLiteral("Conservar los míos|Conservar los suyos|-Conservar ambos"));
     }
@@ -727,7 +728,7 @@ void TestDocumento::senalDuranteLaPregunta()
 {
     VentanaPrueba v({QStringLiteral("0:00:00 a")});
     Tocar(v.ruta, Otro::Reemplaza, "1\r\n0:09:00 suyo\r\n", {});
-    v.dialogos.Respuestas = {0}; // what a box closed under it would return
+    v.dialogos.Respuestas = {Respuesta::Cerrado}; // what a box closed under it would return
     v.dialogos.AlMostrarMensaje = [&](const FakeDialogos::Mensaje&) { v->SalirPorSenal(); };
     v->setTiempos(0, 5000);
     v->Guardar();
@@ -846,15 +847,15 @@ void TestDocumento::documentoDeArranque()
 {
     QFETCH(QStringList, argumentos);
     QFETCH(QString, documento);
-    ParseArguments(argumentos);
+    LeerArgumentos(argumentos);
     if (documento == u"<propio>")
         documento = QDir(CarpetaDatos()).filePath(QStringLiteral("lapsors.txt"));
-    QCOMPARE(frmMain::DocumentoDeArranque(), documento);
+    QCOMPARE(frmMain::DocumentoDeArranque(OpcionesDeLineaDeOrdenes()), documento);
 }
 
 void TestDocumento::documentoPropioSeCreaAlPrimerCambio()
 {
-    auto v = VentanaPrueba::SinDocumento(QStringLiteral("-personal"));
+    auto v = VentanaPrueba::SinDocumento({.Personal = true});
     const QString propio = QDir(CarpetaDatos()).filePath(QStringLiteral("lapsors.txt"));
     QCOMPARE((*v)->RutaDocumento(), propio);
     QVERIFY(!QFileInfo::exists(CarpetaDatos()));

@@ -663,7 +663,7 @@ void TestEntrada::arrastreTerminaAlAbrirseUnDialogo()
     PictureBox* lista = v->SuperficieLista();
     QTest::mousePress(lista, Qt::LeftButton, {}, EnCelda(v, 2, 2));
     QCOMPARE(v->FilaArrastre(), 2);
-    v.dialogos.Respuestas = {6};
+    v.dialogos.Respuestas = {Respuesta::Si};
     v.Pulsar(Accion::Borrar);
     QCOMPARE(v.Nombres(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     QCOMPARE(v->FilaArrastre(), -1);
@@ -789,8 +789,7 @@ void TestEntrada::imagenDeLaCelda()
     QFETCH(bool, imagen);
     VentanaPrueba v(kTres);
     QCOMPARE(v.Seleccion(), 0);
-    QImage image;
-    emit v->Grid().GetImage(1, fila, texto, &image);
+    const QImage image = v->Grid().GetImage(1, fila, texto);
     QCOMPARE(!image.isNull(), imagen);
     if (imagen) {
         // The mark takes the colour of the row's text: highlighted when selected.

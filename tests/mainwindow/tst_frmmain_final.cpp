@@ -57,10 +57,9 @@ struct VentanaReal {
             f.write(QString::number(lineas.size()).toUtf8() + "\r\n" +
                     lineas.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
         f.close();
-        ParseCmdLine(QStringLiteral("-noautosave \"") + ruta + u'"');
         // The user is in Lapsor, in the dialog or menu the test opens.
         SetApplicationActiveSource(&Activa);
-        w = std::make_unique<frmMain>();
+        w = std::make_unique<frmMain>(OpcionesArranque{.Documento = ruta, .NoAutoSave = true});
         w->show();
     }
     ~VentanaReal()

@@ -607,7 +607,7 @@ void TestTick::sinNadaCorriendoNoHayDespertar()
     // A running row deleted leaves nothing planned either.
     v.Pulsar(Accion::IniciarParar);
     v->tmrLapsors_Timer();
-    v.dialogos.Respuestas = {6};
+    v.dialogos.Respuestas = {Respuesta::Si};
     v->Comando(QStringLiteral("borrar"), {});
     QCOMPARE(v->ListCount(), 1);
     v->tmrLapsors_Timer();

@@ -5,6 +5,7 @@
 #include "PictureBox.h"
 #include "VScrollBar.h"
 #include "cOwnerDrawnGrid.h"
+#include "mCmdLine.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -67,6 +68,11 @@ private slots:
     void columnas();
     void lineaBajoLaBarraSoloEnAspectoClasico_data();
     void lineaBajoLaBarraSoloEnAspectoClasico();
+    void opcionesDeArranque_data();
+    void opcionesDeArranque();
+    void laVentanaNoLeeLaLineaDeOrdenes();
+    void botonCentralMuestraLaOrdenPorLosDialogos_data();
+    void botonCentralMuestraLaOrdenPorLosDialogos();
     void intercambiarFilasMueveLaSeleccionConLaFila();
     void inicioYParada();
     void etiquetaUnaLetraParaTodoTiempo_data();
@@ -132,21 +138,95 @@ void TestVentana::columnas()
 
 void TestVentana::lineaBajoLaBarraSoloEnAspectoClasico_data()
 {
-    QTest::addColumn<QString>("switches");
+    QTest::addColumn<bool>("vista");
     QTest::addColumn<bool>("linea");
-    QTest::newRow("classic by default") << QString() << true;
-    QTest::newRow("vista switch") << QStringLiteral("-vista") << false;
-    QTest::newRow("vista switch in capitals") << QStringLiteral("-VISTA") << false;
+    QTest::newRow("classic by default") << false << true;
+    QTest::newRow("vista switch") << true << false;
 }
 
 void TestVentana::lineaBajoLaBarraSoloEnAspectoClasico()
 {
-    QFETCH(QString, switches);
+    QFETCH(bool, vista);
     QFETCH(bool, linea);
-    VentanaPrueba v({QStringLiteral("0:00:00 a")}, switches);
+    VentanaPrueba v({QStringLiteral("0:00:00 a")}, {.Vista = vista});
     QCOMPARE(!v->LineaBarra()->isHidden(), linea);
     QCOMPARE(v->Bar().ImgBar(), linea ? 18 : 1);
     QCOMPARE(v->LineaBarra()->geometry(), QRect(0, 32, 321, 1));
+}
+
+void TestVentana::opcionesDeArranque_data()
+{
+    QTest::addColumn<bool>("noAutoSave");
+    QTest::addColumn<bool>("vista");
+    QTest::addColumn<bool>("depuracion");
+    QTest::newRow("none asked") << false << false << false;
+    QTest::newRow("noautosave alone") << true << false << false;
+    QTest::newRow("vista alone") << false << true << false;
+    QTest::newRow("debug alone") << false << false << true;
+    QTest::newRow("all of them") << true << true << true;
+}
+
+void TestVentana::opcionesDeArranque()
+{
+    QFETCH(bool, noAutoSave);
+    QFETCH(bool, vista);
+    QFETCH(bool, depuracion);
+    VentanaPrueba v({QStringLiteral("0:00:00 a")},
+                    {.NoAutoSave = noAutoSave, .Vista = vista, .ModoDepuracion = depuracion});
+    QCOMPARE(v->RutaDocumento(), v.ruta);
+    QCOMPARE(v.Filas(), QStringList{QStringLiteral("0:00:00 a")});
+    QCOMPARE(v->NoAutoSave(), noAutoSave);
+    QCOMPARE(v->Bar().ImgBar(), vista ? 1 : 18);
+    QCOMPARE(v->Bar().DebugMode(), depuracion);
+}
+
+void TestVentana::laVentanaNoLeeLaLineaDeOrdenes()
+{
+    // A command line asking for everything, left in the tables by someone
+    // else, does not reach a window started without options.
+    VentanaPrueba otro;
+    ParseCmdLine(QStringLiteral("-noautosave -vista -debug -personal \"") + otro.ruta + u'"');
+    auto v = VentanaPrueba::SinDocumento();
+    QCOMPARE((*v)->RutaDocumento(), QString());
+    QCOMPARE(v->Filas(), QStringList{QStringLiteral("0:00:00 Lapsor 1")});
+    QVERIFY(!(*v)->NoAutoSave());
+    QCOMPARE((*v)->Bar().ImgBar(), 18);
+    QVERIFY(!(*v)->Bar().DebugMode());
+}
+
+void TestVentana::botonCentralMuestraLaOrdenPorLosDialogos_data()
+{
+    QTest::addColumn<bool>("depuracion");
+    QTest::addColumn<Qt::MouseButton>("boton");
+    QTest::addColumn<QStringList>("mostrados");
+    QTest::addColumn<int>("ediciones");
+    QTest::newRow("debug, middle button: the command, nothing run")
+        << true << Qt::MiddleButton << QStringList{QStringLiteral("Sumar")} << 0;
+    QTest::newRow("no debug, middle button: nothing")
+        << false << Qt::MiddleButton << QStringList{} << 0;
+    QTest::newRow("debug, left button: the command runs, no box")
+        << true << Qt::LeftButton << QStringList{} << 1;
+}
+
+void TestVentana::botonCentralMuestraLaOrdenPorLosDialogos()
+{
+    QFETCH(bool, depuracion);
+    QFETCH(Qt::MouseButton, boton);
+    QFETCH(QStringList, mostrados);
+    QFETCH(int, ediciones);
+    VentanaPrueba v({QStringLiteral("0:00:00 a")}, {.ModoDepuracion = depuracion});
+    v->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&*v));
+    // The middle of the "Sumar tiempo" button, the bar's third.
+    const cVistaBarPanel* sumar = v->Bar().Panels(2);
+    QVERIFY(sumar);
+    const QPoint centro(int(sumar->Left + sumar->Width / 2), v->SuperficieBarra()->height() / 2);
+    QCOMPARE(v->Bar().Where(centro.x(), centro.y()), 2);
+    v.Marcar();
+    QTest::mouseClick(v->SuperficieBarra(), boton, {}, centro);
+    QCOMPARE(v.dialogos.MensajesSencillos, mostrados);
+    QCOMPARE(v.dialogos.Ediciones.size(), ediciones);
+    QVERIFY(v.dialogos.Mensajes.isEmpty());
 }
 
 void TestVentana::intercambiarFilasMueveLaSeleccionConLaFila()

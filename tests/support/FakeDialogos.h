@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Dialogos.h"
+#include "mMsgBoxPlus.h"
 
 #include <QList>
 #include <QMenu>
@@ -42,7 +43,8 @@ public:
     // The user's answer to the edit dialog: change name and time and return
     // true for OK. Without one, every edit is cancelled.
     std::function<bool(QString& nombre, int32_t& tiempo)> AlEditar;
-    // Answers to message boxes, taken in order; 1 (OK) once they run out.
+    // Answers to message boxes, taken in order; Respuesta::Aceptar once they
+    // run out.
     QList<int32_t> Respuestas;
     // Runs while a message box is "open", before its answer is taken: what a
     // nested event loop would let happen under it.
@@ -52,6 +54,7 @@ public:
 
     QList<Edicion> Ediciones;
     QList<Mensaje> Mensajes;
+    QStringList MensajesSencillos; // the plain OK boxes, by their text
     QList<Notificacion> Notificaciones;
     // The notices built ahead (their owner and icon; no text yet).
     QList<Notificacion> Preparaciones;
@@ -84,8 +87,10 @@ public:
         Mensajes.append(mensaje);
         if (AlMostrarMensaje)
             AlMostrarMensaje(mensaje);
-        return Respuestas.isEmpty() ? 1 : Respuestas.takeFirst();
+        return Respuestas.isEmpty() ? Respuesta::Aceptar : Respuestas.takeFirst();
     }
+
+    void MensajeSencillo(const QString& Msg) override { MensajesSencillos.append(Msg); }
 
     void Notificar(const QString& Msg, const QString& Caption, QWidget* Parent,
                    const QIcon& Icon) override

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cVistaBar.h"
 
-#include "Globales.h"
 #include "PictureBox.h"
 #include "cMouseTrack.h"
 #include "frmRes.h"
@@ -9,7 +8,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMessageBox>
 
 #include <algorithm>
 #include <cmath>
@@ -259,17 +257,15 @@ void cVistaBar::MouseUp(int Button, int Shift, double x, double y)
         m_pressedIndex = -1;
         if (used != -1)
             Action(used);
-    } else if (Button == kMiddleButton && ModoDepuracion() && i != -1) {
+    } else if (Button == kMiddleButton && m_debugMode && i != -1) {
         ShowCommandText(i);
     }
 }
 
 void cVistaBar::ShowCommandText(int32_t Panel) const
 {
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
-                    m_panels[size_t(Panel)]->Command, QMessageBox::Ok,
-                    m_out ? m_out->window() : nullptr);
-    box.exec();
+    if (m_messageRunner)
+        m_messageRunner(m_panels[size_t(Panel)]->Command);
 }
 
 void cVistaBar::MouseLeave()
@@ -323,7 +319,8 @@ void cVistaBar::Action(int32_t Panel)
             UpdateStatus();
             QPoint at = ScreenPoint(p->Help ? p->Left + p->Width : p->Left, bottom).toPoint();
             QMenu* menu = p->Menu;
-            emit BeforePopupMenu(&menu);
+            if (m_beforePopupMenu)
+                menu = m_beforePopupMenu(menu);
             QAction* chosen = nullptr;
             m_menuMove = 0;
             if (menu) {

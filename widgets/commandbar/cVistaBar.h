@@ -75,6 +75,21 @@ public:
     using MenuRunner = std::function<QAction*(QMenu*, const QPoint&)>;
     void setMenuRunner(MenuRunner runner) { m_menuRunner = std::move(runner); }
 
+    // Just before a drop-down menu opens the owner may hand back another menu
+    // or nullptr, which shows none. A callback, not a signal, because it
+    // answers: the bar uses what it returns.
+    using MenuChooser = std::function<QMenu*(QMenu* Menu)>;
+    void setBeforePopupMenu(MenuChooser chooser) { m_beforePopupMenu = std::move(chooser); }
+
+    // With DebugMode on, releasing the middle button over a button shows its
+    // command text. The bar shows no dialog of its own: the owner's message
+    // runner does (the owner passes every modal dialog through one door);
+    // without one nothing is shown.
+    bool DebugMode() const { return m_debugMode; }
+    void setDebugMode(bool on) { m_debugMode = on; }
+    using MessageRunner = std::function<void(const QString& Text)>;
+    void setMessageRunner(MessageRunner runner) { m_messageRunner = std::move(runner); }
+
     // Keyboard use, as in a menu bar: the surface takes the focus with one
     // button lit; Left/Right move along the buttons in screen order (also
     // from an open menu), Enter, Space, Up or Down use the lit one, Escape
@@ -90,8 +105,6 @@ public:
     static bool IsKeyboardKey(int QtKey);
 
 signals:
-    // The owner may replace the menu or set it to nullptr, which shows none.
-    void BeforePopupMenu(QMenu** Menu);
     void Command(const QString& Cmd);
     // Screen position in twips (1/1440 inch).
     void Popup(const QString& ID, double x, double y, bool AlignRight);
@@ -136,6 +149,9 @@ private:
     double m_lastWidth = -1;
     std::unique_ptr<cMouseTrack> m_mt;
     MenuRunner m_menuRunner;
+    MenuChooser m_beforePopupMenu;
+    bool m_debugMode = false;
+    MessageRunner m_messageRunner;
     int32_t m_keyIndex = -1;
     QPointer<QMenu> m_openMenu; // while a drop-down menu runs
     bool m_menuByKeyboard = false;

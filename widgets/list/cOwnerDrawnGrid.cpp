@@ -486,8 +486,7 @@ void cOwnerDrawnGrid::PaintTextCell(const CellBox& box, QStringView cell)
 
 void cOwnerDrawnGrid::PaintImageCell(const CellBox& box, const QString& cell)
 {
-    QImage image;
-    emit GetImage(box.Col, box.Row, cell, &image);
+    const QImage image = GetImage(box.Col, box.Row, cell);
     if (image.isNull())
         return;
     PictureBox& out = *box.Output;

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class PictureBox;
 class VScrollBar;
@@ -65,6 +66,16 @@ public:
     // header draw them.
     double TextColumnWidth(const QString& caption, const QStringList& texts) const;
 
+    // The picture of an image cell, asked for as the cell is drawn; a null
+    // image leaves the cell empty. A callback the owner sets, not a signal,
+    // because the grid uses its answer.
+    using ImageSource = std::function<QImage(int32_t Col, int32_t Row, const QString& Item)>;
+    void setGetImage(ImageSource source) { m_getImage = std::move(source); }
+    QImage GetImage(int32_t Col, int32_t Row, const QString& Item) const
+    {
+        return m_getImage ? m_getImage(Col, Row, Item) : QImage();
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -72,8 +83,6 @@ signals:
     void CellClic(int32_t Col, int32_t Row);
     void PaintCell(PictureBox* Output, int32_t Col, int32_t Row, const QString& Item, double X0,
                    double Y0, double XF, double YF, int16_t ColType, int16_t Align);
-    // The owner sets *Image to the picture for the cell, or leaves it null.
-    void GetImage(int32_t Col, int32_t Row, const QString& Item, QImage* Image);
 
 private:
     // One cell being drawn: its column, row and rectangle (x, y, w, h).
@@ -110,4 +119,5 @@ private:
     PictureBox* m_picList = nullptr;
     VScrollBar* m_scScroll = nullptr;
     std::array<int16_t, kMaxColumns + 1> m_colTypes{};
+    ImageSource m_getImage;
 };

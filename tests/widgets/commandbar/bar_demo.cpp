@@ -3,7 +3,6 @@
 // it up, for looking at both looks on a real screen:
 //   bar_demo [-vista] [-debug]
 #include "Fonts.h"
-#include "Globales.h"
 #include "MainPanels.h"
 #include "PictureBox.h"
 #include "cVistaBar.h"
@@ -13,6 +12,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTextStream>
 #include <QWidget>
 
@@ -53,6 +53,10 @@ public:
         });
 
         Barra.Create(picBarra, -1, kNoColor);
+        Barra.setDebugMode(HasSwitch(QStringLiteral("debug")));
+        Barra.setMessageRunner([this](const QString& text) {
+            QMessageBox::information(this, QStringLiteral("Lapsor"), text);
+        });
         if (HasSwitch(QStringLiteral("vista")) || OSGeneration() == 4) {
             Barra.InitImages(frmRes::kNewerSet);
             Barra.setTextColor(0x5B391E);
@@ -83,7 +87,6 @@ int main(int argc, char* argv[])
     frmRes::Load();
     DetectOSVersion();
     ParseCmdLine(JoinArguments(QApplication::arguments().mid(1)));
-    setModoDepuracion(HasSwitch(QStringLiteral("debug")));
     int rc = 0;
     {
         DemoWindow window;

@@ -3,7 +3,6 @@
 #include "Globales.h"
 #include "cMouseTrack.h"
 
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -46,30 +45,6 @@ struct MenuCloser : QObject {
     int status = -1, look = -1, popupIndex = -2;
 };
 
-// Answers the next message box with OK, noting what it showed.
-struct BoxAnswerer : QObject {
-    void Arm(int polls = 50)
-    {
-        QTimer::singleShot(10, this, [this, polls] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                ++seen;
-                text = box->text();
-                buttons = box->standardButtons();
-                box->button(QMessageBox::Ok)->click();
-                done = true;
-            } else if (polls > 0) {
-                Arm(polls - 1);
-            } else {
-                done = true;
-            }
-        });
-    }
-    bool done = false; // answered, or looked for the last time
-    int seen = 0;
-    QString text;
-    QMessageBox::StandardButtons buttons;
-};
-
 // Counts the leave events a widget is sent, whoever else hears them.
 struct LeaveCounter : QObject {
     explicit LeaveCounter(QWidget* w) { w->installEventFilter(this); }
@@ -94,7 +69,6 @@ class TestVistaBar : public QObject {
 private slots:
     void initTestCase();
     void init();
-    void cleanup();
 
     void mainPanelsLayout_data();
     void mainPanelsLayout();
@@ -133,11 +107,6 @@ void TestVistaBar::initTestCase()
 void TestVistaBar::init()
 {
     QCursor::setPos(2, 2); // off every window
-}
-
-void TestVistaBar::cleanup()
-{
-    setModoDepuracion(false);
 }
 
 void TestVistaBar::mainPanelsLayout_data()
@@ -419,7 +388,11 @@ void TestVistaBar::menuOpensOnThePressInTheOpenLook()
     w.AddMainPanels();
     QVERIFY(w.Exposed());
     QSignalSpy commands(&w.bar, &cVistaBar::Command);
-    QSignalSpy before(&w.bar, &cVistaBar::BeforePopupMenu);
+    int before = 0;
+    w.bar.setBeforePopupMenu([&](QMenu* menu) {
+        ++before;
+        return menu;
+    });
     MenuCloser closer(w, kOrganizar);
     closer.lookSet = kNewer;
     closer.Arm();
@@ -431,7 +404,7 @@ void TestVistaBar::menuOpensOnThePressInTheOpenLook()
     QCOMPARE(closer.look, 3);
     QCOMPARE(closer.popupIndex, kOrganizar);
     QCOMPARE(closer.pos, Global(w, 4, 28));
-    QCOMPARE(before.count(), 1);
+    QCOMPARE(before, 1);
     QCOMPARE(w.bar.PopupIndex(), -1);
     QCOMPARE(w.bar.Panels(kOrganizar)->Status, 0);
     QCOMPARE(LookAt(w.pic->Image(), 8, kNewer), 0);
@@ -441,7 +414,7 @@ void TestVistaBar::menuOpensOnThePressInTheOpenLook()
     closer.Arm();
     QTest::mouseRelease(w.pic, Qt::LeftButton, {}, w.On(kOrganizar));
     QCOMPARE(closer.opened, 1);
-    QCOMPARE(before.count(), 1);
+    QCOMPARE(before, 1);
     QCOMPARE(commands.count(), 0);
 }
 
@@ -471,9 +444,9 @@ void TestVistaBar::ownerMayReplaceOrDropTheMenu()
     other.addAction(QStringLiteral("Otro"));
     QMenu* offered = nullptr;
     QMenu* replacement = &other;
-    connect(&w.bar, &cVistaBar::BeforePopupMenu, this, [&](QMenu** menu) {
-        offered = *menu;
-        *menu = replacement;
+    w.bar.setBeforePopupMenu([&](QMenu* menu) {
+        offered = menu;
+        return replacement;
     });
     MenuCloser closer(w, kOrganizar);
     closer.Arm();
@@ -579,6 +552,7 @@ void TestVistaBar::debugMiddleButtonShowsTheCommand_data()
     QTest::newRow("debug, outside every panel") << true << QPoint(250, 16) << false;
     QTest::newRow("debug, in a dead zone") << true << QPoint(20, 2) << false;
     QTest::newRow("no debug") << false << QPoint(-1, -1) << false;
+    QTest::newRow("no debug, outside every panel") << false << QPoint(250, 16) << false;
 }
 
 void TestVistaBar::debugMiddleButtonShowsTheCommand()
@@ -589,17 +563,14 @@ void TestVistaBar::debugMiddleButtonShowsTheCommand()
     BarWindow w(321, kClassic);
     w.AddMainPanels();
     QVERIFY(w.Exposed());
-    setModoDepuracion(debug);
+    w.bar.setDebugMode(debug);
+    QCOMPARE(w.bar.DebugMode(), debug);
+    // The owner's door shows the box; the bar hands it the text and waits.
+    QStringList boxes;
+    w.bar.setMessageRunner([&](const QString& text) { boxes << text; });
     QSignalSpy commands(&w.bar, &cVistaBar::Command);
-    BoxAnswerer answer;
-    answer.Arm(shown ? 50 : 0);
     QTest::mouseClick(w.pic, Qt::MiddleButton, {}, where.x() < 0 ? w.On(kSumar) : where);
-    QTRY_VERIFY(answer.done);
-    QCOMPARE(answer.seen, shown ? 1 : 0);
-    if (shown) {
-        QCOMPARE(answer.text, QStringLiteral("Sumar"));
-        QCOMPARE(answer.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    }
+    QCOMPARE(boxes, shown ? QStringList{QStringLiteral("Sumar")} : QStringList{});
     QCOMPARE(commands.count(), 0);
 }
 

@@ -66,11 +66,9 @@ int main(int argc, char** argv)
     outline->lower();
 
     const QImage triangle = Triangle(g.window->devicePixelRatioF());
-    QObject::connect(&g.grid, &cOwnerDrawnGrid::GetImage, &g.grid,
-                     [&](int32_t, int32_t, const QString& item, QImage* image) {
-                         if (item == QStringLiteral("2"))
-                             *image = triangle;
-                     });
+    g.grid.setGetImage([&](int32_t, int32_t, const QString& item) {
+        return item == QStringLiteral("2") ? triangle : QImage();
+    });
     QObject::connect(&g.grid, &cOwnerDrawnGrid::CellClic, &g.grid, [&](int32_t col, int32_t row) {
         if (col == 1) // the image column starts and stops, as in the program
             g.grid.setCell(1, row, g.grid.Cell(1, row).isEmpty() ? QStringLiteral("2") : QString());

@@ -99,12 +99,10 @@ void TestOwnerDrawnGrid::init()
     m_g->window->show();
     m_image = Square(10, kRed);
     m_imageRequests.clear();
-    connect(&m_g->grid, &cOwnerDrawnGrid::GetImage, this,
-            [this](int32_t col, int32_t row, const QString& item, QImage* image) {
-                m_imageRequests.append({col, row, item});
-                if (item == QStringLiteral("2"))
-                    *image = m_image;
-            });
+    m_g->grid.setGetImage([this](int32_t col, int32_t row, const QString& item) {
+        m_imageRequests.append({col, row, item});
+        return item == QStringLiteral("2") ? m_image : QImage();
+    });
 }
 
 void TestOwnerDrawnGrid::cleanup()
