@@ -9,6 +9,7 @@
 #include "AllocationCounter.h"
 #include "FakeClock.h"
 #include "FakeDialogos.h"
+#include "Pulsar.h"
 #include "RecordingSound.h"
 #include "frmMain.h"
 
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int VK_SPACE = 32;
 constexpr uint32_t kTick = 100;
 constexpr uint32_t kAutoguardado = 15000;
 
@@ -113,7 +113,7 @@ public:
         for (int g = 0; g < grupos; ++g) {
             for (int i = primera + g; i < filas; i += grupos) {
                 list.setListIndex(i);
-                w->Form_KeyDown(VK_SPACE, 0);
+                Pulsar(*w, Accion::IniciarParar);
             }
             if (g == 0)
                 m_inicio = g_reloj->now();

@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QQueue>
 #include <QString>
 #include <QTimer>
 #include <QVariant>
@@ -32,16 +33,7 @@ class QAction;
 class QPushButton;
 class VScrollBar;
 
-// Keyboard and screen readers: the names of keys as the menus show them,
-// those printed on Spanish keyboards.
-namespace NombreTecla {
-inline const QString Insert = QStringLiteral("Insert");
-inline const QString Intro = QStringLiteral("Intro");
-inline const QString Supr = QStringLiteral("Supr");
-inline const QString Esc = QStringLiteral("Esc");
-inline const QString Mas = QStringLiteral("+");
-inline const QString Menos = QStringLiteral("\u2212"); // the minus sign, not the hyphen
-} // namespace NombreTecla
+enum class Accion; // Acciones.h
 
 // The application's one window: the command bar, the list of timers with its
 // header, and the big time of the selected timer beside the start/stop button.
@@ -117,7 +109,7 @@ public:
     const EstadoDocumento& Documento() const { return m_estado; }
     QString RutaDocumento() const { return m_rutaDocumento; }
     int32_t FilaArrastre() const { return m_filaArrastre; }
-    const cLista& ColaComandos() const { return m_colaComandos; }
+    const QQueue<QString>& ColaComandos() const { return m_colaComandos; }
     bool ComandoActivo() const { return tmrComando.isActive(); }
     QString TextoTiempo() const;
     bool TiempoEnNegrita() const;
@@ -285,6 +277,8 @@ private:
     IDialogos& Dialogos() { return m_dialogosVentana; }
     // Starts the drain when nothing holds it back (an empty queue too, when asked).
     void ReanudarComandos(bool aunqueVacia);
+    // What a key binding or a command word asks for (Teclas.h, Comandos.h).
+    void Actuar(Accion accion);
 
     // Controls.
     PictureBox* picBarra = nullptr;
@@ -355,7 +349,7 @@ private:
     bool m_sinDialogos = false;
     QString m_avisoSalida;
 
-    cLista m_colaComandos;
+    QQueue<QString> m_colaComandos;
     bool m_ejecutandoComando = false;
     int m_dialogosAbiertos = 0;
     int32_t m_filaArrastre = -1;

@@ -2,18 +2,30 @@
 // The command bar across the top of the window.
 #include "frmMain.h"
 
+#include "Comandos.h"
 #include "PictureBox.h"
+#include "ResIcons.h"
+#include "frmRes.h"
 #include "mOSVersion.h"
+
+namespace {
+
+// The newer look's dark blue caption.
+constexpr OleColor kTextoBarraNueva = 0x5B391E;
+// The systems whose own bars have the newer look.
+constexpr int16_t kGeneracionBarraNueva = 4;
+
+} // namespace
 
 void frmMain::ConfigurarBarra()
 {
     Barra.Create(picBarra, -1, kNoColor);
-    if (m_opciones.Vista || OSGeneration() == 4) {
-        Barra.InitImages(1);
-        Barra.setTextColor(0x5B391E);
+    if (m_opciones.Vista || OSGeneration() == kGeneracionBarraNueva) {
+        Barra.InitImages(frmRes::kNewerSet);
+        Barra.setTextColor(kTextoBarraNueva);
         LineBarra->hide();
     } else {
-        Barra.InitImages(18);
+        Barra.InitImages(frmRes::kClassicSet);
         // Black on the light desktops it was drawn for; the button text colour
         // keeps the classic bar readable on dark ones.
         Barra.setTextColor(SysColor::BtnText);
@@ -38,17 +50,20 @@ void frmMain::ConfigurarBarra()
 
 void frmMain::CrearPanelTareas()
 {
-    cVistaBarPanel* info = Barra.AddPanel(QString(), 3, QStringLiteral("Acerca de"), false, {});
+    cVistaBarPanel* info =
+        Barra.AddPanel(QString(), ResIcons::kAboutIcon, QStringLiteral("Acerca de"), false, {});
     info->Help = true;
-    info->Action = 1;
-    info->Command = QStringLiteral("Info");
+    info->Action = kRaiseCommand;
+    info->Command = PalabraDe(Accion::AcercaDe);
 
-    cVistaBarPanel* organizar = Barra.AddPanel(QStringLiteral("Organizar"), 1, QString(), true, {});
-    organizar->Action = 2;
+    cVistaBarPanel* organizar =
+        Barra.AddPanel(QStringLiteral("Organizar"), ResIcons::kOrganiseIcon, QString(), true, {});
+    organizar->Action = kOpenMenu;
     organizar->Menu = mnuOrganizar;
 
-    cVistaBarPanel* sumar = Barra.AddPanel(QStringLiteral("Sumar tiempo"), 2, QString(), false, {});
-    sumar->Action = 1;
-    sumar->Command = QStringLiteral("Sumar");
+    cVistaBarPanel* sumar = Barra.AddPanel(QStringLiteral("Sumar tiempo"), ResIcons::kAddTimeIcon,
+                                           QString(), false, {});
+    sumar->Action = kRaiseCommand;
+    sumar->Command = PalabraDe(Accion::Sumar);
     Barra.Paint();
 }

@@ -4,38 +4,115 @@
 #include "frmMain.h"
 
 #include "Blancos.h"
+#include "Comandos.h"
 
 void frmMain::Comando(const QString& Cmd, const QString& Pars)
 {
     Q_UNUSED(Pars); // no command takes parameters; they travel with it all the same
-    const QString word = Cmd.toLower();
-    if (word == u"borrar")
-        BorrarLapsor();
-    else if (word == u"editar")
-        EditarLapsor();
-    else if (word == u"flotar")
-        FlotarLapsor();
-    else if (word == u"info")
+    if (const std::optional<Accion> accion = AccionDePalabra(Cmd))
+        Actuar(*accion);
+}
+
+void frmMain::Actuar(Accion accion)
+{
+    cOwnerDrawnList& list = ODG.ODL;
+    const int32_t s = list.ListIndex();
+    const int32_t n = list.ListCount();
+    // A sort key first sorts ascending, and descending when that changed nothing.
+    const auto ordenar = [this](int16_t columna) {
+        if (!Ordenar(columna, false))
+            Ordenar(columna, true);
+    };
+    switch (accion) {
+    case Accion::AcercaDe:
         AcercaDe();
-    else if (word == u"menucontexto")
-        MostrarMenuContexto();
-    else if (word == u"minimizar")
+        return;
+    case Accion::Cerrar:
+        close();
+        return;
+    case Accion::Minimizar:
         Minimizar();
-    else if (word == u"nuevo")
+        return;
+    case Accion::Nuevo:
         AgregarLapsor();
-    else if (word == u"sumar")
+        return;
+    case Accion::Editar:
+        EditarLapsor();
+        return;
+    case Accion::Borrar:
+        BorrarLapsor();
+        return;
+    case Accion::IniciarParar:
+        IniciarParar(-1);
+        return;
+    case Accion::Sumar:
         SumarTiempo();
-    else if (word == u"restar")
+        return;
+    case Accion::Restar:
         RestarTiempo();
-    else if (word == u"reiniciar")
+        return;
+    case Accion::Flotar:
+        FlotarLapsor();
+        return;
+    case Accion::Reiniciar:
         ReiniciarLapsor();
-    else if (word == u"total")
+        return;
+    case Accion::Total:
         CalcularTotal();
+        return;
+    case Accion::MenuContexto:
+        MostrarMenuContexto();
+        return;
+    case Accion::MenuBarra:
+        Barra.KeyboardEnter(-1);
+        return;
+    case Accion::FilaAnterior:
+        if (s > 0)
+            SeleccionarFila(s - 1);
+        return;
+    case Accion::FilaSiguiente:
+        if (s < n - 1)
+            SeleccionarFila(s + 1);
+        return;
+    case Accion::PrimeraFila:
+        SeleccionarFila(0);
+        return;
+    case Accion::UltimaFila:
+        SeleccionarFila(n - 1);
+        return;
+    case Accion::PaginaAnterior: {
+        const int32_t v = list.GetVisibleItems();
+        SeleccionarFila(s - v < 0 ? 0 : s - v);
+        return;
+    }
+    case Accion::PaginaSiguiente: {
+        const int32_t v = list.GetVisibleItems();
+        SeleccionarFila(s + v > n - 1 ? n - 1 : s + v);
+        return;
+    }
+    case Accion::SubirFila:
+        if (s > 0)
+            IntercambiarFilas(s - 1);
+        return;
+    case Accion::BajarFila:
+        if (s >= 0 && s < n - 1)
+            IntercambiarFilas(s);
+        return;
+    case Accion::OrdenarPorMarcha:
+        ordenar(1);
+        return;
+    case Accion::OrdenarPorNombre:
+        ordenar(2);
+        return;
+    case Accion::OrdenarPorTiempo:
+        ordenar(3);
+        return;
+    }
 }
 
 void frmMain::ComandoEspera(const QString& Cmd, const QString& Pars)
 {
-    m_colaComandos.AddItem(RecortarBlancos(QString(Cmd + u' ' + Pars)).toString());
+    m_colaComandos.enqueue(RecortarBlancos(QString(Cmd + u' ' + Pars)).toString());
     tmrComando.start();
 }
 
@@ -49,11 +126,11 @@ void frmMain::tmrComando_Timer()
         tmrComando.stop();
         return;
     }
-    if (m_colaComandos.ListCount() == 0) {
+    if (m_colaComandos.isEmpty()) {
         tmrComando.stop();
         return;
     }
-    const QString entry = m_colaComandos.List(0);
+    const QString entry = m_colaComandos.head();
     const qsizetype blank = entry.indexOf(u' ');
     const QString word = blank < 0 ? entry : entry.left(blank);
     const QString pars = blank < 0 ? QString() : entry.mid(blank + 1);
@@ -61,8 +138,8 @@ void frmMain::tmrComando_Timer()
     m_ejecutandoComando = true;
     Comando(word, pars);
     m_ejecutandoComando = false;
-    if (m_colaComandos.ListCount() > 0)
-        m_colaComandos.RemoveItem(0);
+    if (!m_colaComandos.isEmpty())
+        m_colaComandos.dequeue();
     // The tick after the last command finds the queue empty and stops.
     ReanudarComandos(true);
 }
@@ -70,7 +147,7 @@ void frmMain::tmrComando_Timer()
 void frmMain::ReanudarComandos(bool aunqueVacia)
 {
     if (!m_cerrando && !m_ejecutandoComando && m_dialogosAbiertos == 0 &&
-        (aunqueVacia || m_colaComandos.ListCount() > 0))
+        (aunqueVacia || !m_colaComandos.isEmpty()))
         tmrComando.start();
 }
 

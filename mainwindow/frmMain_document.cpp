@@ -6,6 +6,7 @@
 #include "CeldaFila.h"
 #include "DocumentoTexto.h"
 #include "Globales.h"
+#include "Parametros.h"
 #include "PictureBox.h"
 #include "TickCount.h"
 #include "Tiempos.h"
@@ -31,15 +32,6 @@ QString Nativa(const QString& ruta)
 {
     return QDir::toNativeSeparators(ruta);
 }
-
-// A change is on disk about a second after it is made: soon enough that a
-// power cut loses little, late enough that a burst of changes (a drag, a
-// sort, typing times) costs one save, not one each.
-constexpr int32_t kRetrasoCambio = 1000;
-// While timers run their times are saved about every 16 s; also the pause
-// before a failed save is tried again.
-constexpr uint32_t kIntervaloAutoguardado = 15000;
-constexpr int32_t kReintento = 16000;
 
 // Answers of the question about a file changed by another program.
 enum RespuestaCambio : int32_t { ConservarMios = 0, ConservarSuyos = 1, ConservarAmbos = 2 };
@@ -95,7 +87,7 @@ void frmMain::DocumentoCambiado()
     m_cambioDesde = GetTickCount();
     if (m_rutaDocumento.isEmpty() || m_noAutoSave || m_cerrando)
         return;
-    if (!tmrGuardar.isActive() || tmrGuardar.remainingTime() > kRetrasoCambio)
+    if (!tmrGuardar.isActive() || tmrGuardar.remainingTime() > kRetrasoCambio.count())
         tmrGuardar.start(kRetrasoCambio);
 }
 
@@ -130,11 +122,12 @@ void frmMain::ProgramarGuardado()
     const uint32_t now = GetTickCount();
     int64_t espera = -1;
     if (m_cambioPendiente && m_estado.Modificado())
-        espera = qMax<int64_t>(0, int64_t(kRetrasoCambio) - int32_t(now - m_cambioDesde));
+        espera = qMax<int64_t>(0, int64_t(kRetrasoCambio.count()) - int32_t(now - m_cambioDesde));
     if (HayLapsorCorriendo()) {
-        const int64_t pasado = now < m_ultimoGuardado ? int64_t(kIntervaloAutoguardado) + 1
+        const int64_t pasado = now < m_ultimoGuardado ? int64_t(kIntervaloAutoguardado.count()) + 1
                                                       : int64_t(now - m_ultimoGuardado);
-        const int64_t hasta = qMax<int64_t>(0, int64_t(kIntervaloAutoguardado) + 1 - pasado);
+        const int64_t hasta =
+            qMax<int64_t>(0, int64_t(kIntervaloAutoguardado.count()) + 1 - pasado);
         espera = espera < 0 ? hasta : qMin(espera, hasta);
     }
     if (espera < 0)
@@ -588,7 +581,7 @@ bool frmMain::GuardarAhora(bool alCerrar)
     } else {
         // Tried again a while later; not postponed by further changes.
         m_cambioPendiente = true;
-        m_cambioDesde = GetTickCount() + uint32_t(kReintento - kRetrasoCambio);
+        m_cambioDesde = GetTickCount() + uint32_t((kReintento - kRetrasoCambio).count());
         if (m_sinDialogos) {
             // Nobody can answer a box now: the timers go to a rescue copy.
             EscribirRescate(mios, error);
@@ -635,9 +628,10 @@ void frmMain::tmrGuardar_Timer()
     const uint32_t now = GetTickCount();
     const bool corriendo = HayLapsorCorriendo();
     const bool dueCorriendo =
-        corriendo && (now < m_ultimoGuardado || now - m_ultimoGuardado > kIntervaloAutoguardado);
+        corriendo && (now < m_ultimoGuardado ||
+                      now - m_ultimoGuardado > uint32_t(kIntervaloAutoguardado.count()));
     const bool dueCambio = m_cambioPendiente && m_estado.Modificado() &&
-                           int32_t(now - m_cambioDesde) >= kRetrasoCambio;
+                           int32_t(now - m_cambioDesde) >= kRetrasoCambio.count();
     if (dueCorriendo)
         m_estado.MarcarEnMarcha();
     if (dueCorriendo || dueCambio) {

@@ -3,6 +3,8 @@
 // plays; and «Reiniciar», which starts a finished countdown again.
 #include "frmMain.h"
 
+#include "Comandos.h"
+#include "Parametros.h"
 #include "Sound.h"
 #include "Tiempos.h"
 #include "WindowEffects.h"
@@ -15,7 +17,7 @@ namespace {
 QString MensajeUno(const QString& nombre)
 {
     // One pass: a "$" inside the name is not replaced again.
-    QString mensaje = QStringLiteral("El lapsor $ ha finalizado.");
+    QString mensaje = TextoFinal::Uno.toString();
     mensaje.replace(u'$', nombre);
     return mensaje;
 }
@@ -25,8 +27,10 @@ QString MensajeVarios(const QStringList& nombres)
 {
     if (nombres.size() == 1)
         return MensajeUno(nombres.first());
-    return QStringLiteral("Los lapsores ") + nombres.mid(0, nombres.size() - 1).join(u", ") +
-           QStringLiteral(" y ") + nombres.last() + QStringLiteral(" han finalizado.");
+    QString mensaje = TextoFinal::Varios.toString();
+    mensaje.replace(u'$', nombres.mid(0, nombres.size() - 1).join(TextoFinal::Coma) +
+                              TextoFinal::Y + nombres.last());
+    return mensaje;
 }
 
 } // namespace
@@ -117,7 +121,7 @@ QAction* frmMain::ItemReiniciar(QMenu* menu)
 {
     QAction* action = menu->addAction(QStringLiteral("Re&iniciar"));
     connect(action, &QAction::triggered, this,
-            [this] { ComandoEspera(QStringLiteral("Reiniciar"), {}); });
+            [this] { ComandoEspera(PalabraDe(Accion::Reiniciar), {}); });
     // Offered only for a finished countdown; the command checks again, as a
     // queued word runs later.
     connect(menu, &QMenu::aboutToShow, action,

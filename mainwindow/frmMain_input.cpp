@@ -2,7 +2,9 @@
 // Keys and mouse gestures of the main window.
 #include "frmMain.h"
 
+#include "Comandos.h"
 #include "PictureBox.h"
+#include "Teclas.h"
 #include "VScrollBar.h"
 
 #include <QApplication>
@@ -14,87 +16,12 @@
 
 namespace {
 
-// Virtual-key codes of the keys the window acts on.
-enum Vk {
-    VK_RETURN = 13,
-    VK_ESCAPE = 27,
-    VK_SPACE = 32,
-    VK_PRIOR = 33,
-    VK_NEXT = 34,
-    VK_END = 35,
-    VK_HOME = 36,
-    VK_UP = 38,
-    VK_DOWN = 40,
-    VK_INSERT = 45,
-    VK_DELETE = 46,
-    VK_1 = 49,
-    VK_2 = 50,
-    VK_3 = 51,
-    VK_W = 87,
-    VK_APPS = 93,
-    VK_ADD = 107,
-    VK_SUBTRACT = 109,
-    VK_F1 = 112,
-    VK_F10 = 121,
-};
+// Mouse buttons as the surfaces number them.
+constexpr int kBotonIzquierdo = 1, kBotonDerecho = 2;
 
-constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
-
-int CodigoTecla(const QKeyEvent* e)
-{
-    // The characters + and - act as the keypad's keys, whichever key and
-    // shift make them: + is shifted on a US keyboard and not on a Spanish
-    // one, and most laptops have no keypad.
-    if (e->text() == u"+")
-        return VK_ADD;
-    if (e->text() == u"-")
-        return VK_SUBTRACT;
-    switch (e->key()) {
-    case Qt::Key_F1:
-        return VK_F1;
-    case Qt::Key_F10:
-        return VK_F10;
-    case Qt::Key_W:
-        return VK_W;
-    case Qt::Key_1:
-        return VK_1;
-    case Qt::Key_2:
-        return VK_2;
-    case Qt::Key_3:
-        return VK_3;
-    case Qt::Key_Escape:
-        return VK_ESCAPE;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return VK_RETURN;
-    case Qt::Key_Insert:
-        return VK_INSERT;
-    case Qt::Key_Delete:
-        return VK_DELETE;
-    case Qt::Key_Space:
-        return VK_SPACE;
-    case Qt::Key_Plus:
-        return VK_ADD;
-    case Qt::Key_Minus:
-        return VK_SUBTRACT;
-    case Qt::Key_Menu:
-        return VK_APPS;
-    case Qt::Key_Up:
-        return VK_UP;
-    case Qt::Key_Down:
-        return VK_DOWN;
-    case Qt::Key_Home:
-        return VK_HOME;
-    case Qt::Key_End:
-        return VK_END;
-    case Qt::Key_PageUp:
-        return VK_PRIOR;
-    case Qt::Key_PageDown:
-        return VK_NEXT;
-    default:
-        return 0;
-    }
-}
+// A wheel's notch, in the eighths of a degree Qt counts, scrolls this many rows.
+constexpr int kPasoRueda = 120;
+constexpr int kFilasPorPaso = 3;
 
 int EstadoMayusculas(Qt::KeyboardModifiers m)
 {
@@ -106,92 +33,13 @@ int EstadoMayusculas(Qt::KeyboardModifiers m)
 
 void frmMain::Form_KeyDown(int KeyCode, int Shift)
 {
-    cOwnerDrawnList& list = ODG.ODL;
-    const int32_t s = list.ListIndex();
-    const int32_t n = list.ListCount();
-    switch (KeyCode) {
-    case VK_F1:
-        AcercaDe();
+    const Tecla* tecla = TeclaPulsada(KeyCode, Shift);
+    if (!tecla)
         return;
-    case VK_W:
-        if (Shift == kCtrl)
-            close();
+    // With the focus on the start/stop button, the button's own click does it.
+    if (tecla->Hace == Accion::IniciarParar && cmdInicioParada->hasFocus())
         return;
-    case VK_ESCAPE:
-        Minimizar();
-        return;
-    case VK_RETURN:
-        EditarLapsor();
-        return;
-    case VK_INSERT:
-        AgregarLapsor();
-        return;
-    case VK_DELETE:
-        BorrarLapsor();
-        return;
-    case VK_SPACE:
-        if (!cmdInicioParada->hasFocus())
-            IniciarParar(-1);
-        return;
-    case VK_ADD:
-        SumarTiempo();
-        return;
-    case VK_SUBTRACT:
-        RestarTiempo();
-        return;
-    case VK_APPS:
-        MostrarMenuContexto();
-        return;
-    case VK_F10:
-        if (Shift == kShift)
-            MostrarMenuContexto();
-        else if (Shift == 0)
-            Barra.KeyboardEnter(-1); // the bar's first menu, as a menu bar's
-        return;
-    // Ctrl with Up or Down moves the selected timer one place, as a drag by
-    // one row does; Ctrl with 1, 2 or 3 sorts by that column, as a
-    // double-click on its header does. So the keyboard alone does both.
-    case VK_UP:
-        if (Shift == kCtrl) {
-            if (s > 0)
-                IntercambiarFilas(s - 1);
-        } else if (s > 0) {
-            SeleccionarFila(s - 1);
-        }
-        return;
-    case VK_DOWN:
-        if (Shift == kCtrl) {
-            if (s >= 0 && s < n - 1)
-                IntercambiarFilas(s);
-        } else if (s < n - 1) {
-            SeleccionarFila(s + 1);
-        }
-        return;
-    case VK_1:
-    case VK_2:
-    case VK_3:
-        if (Shift == kCtrl && !Ordenar(int16_t(KeyCode - VK_1 + 1), false))
-            Ordenar(int16_t(KeyCode - VK_1 + 1), true);
-        return;
-    case VK_HOME:
-        SeleccionarFila(0);
-        return;
-    case VK_END:
-        SeleccionarFila(n - 1);
-        return;
-    case VK_PRIOR: {
-        const int32_t v = list.GetVisibleItems();
-        SeleccionarFila(s - v < 0 ? 0 : s - v);
-        return;
-    }
-    case VK_NEXT: {
-        const int32_t v = list.GetVisibleItems();
-        SeleccionarFila(s + v > n - 1 ? n - 1 : s + v);
-        return;
-    }
-    default:
-        return;
-    }
+    Actuar(tecla->Hace);
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
@@ -209,11 +57,13 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
         // While the command bar has the keyboard its own keys are its own.
         if (widget == picBarra && Barra.KeyboardActive() && cVistaBar::IsKeyboardKey(key->key()))
             break;
-        const int code = CodigoTecla(key);
+        const int code = CodigoDeTecla(key->key(), key->text());
         if (code == 0)
             break;
         const int shift = EstadoMayusculas(key->modifiers());
-        const bool botonConFoco = code == VK_SPACE && cmdInicioParada->hasFocus();
+        const Tecla* tecla = TeclaPulsada(code, shift);
+        const bool botonConFoco =
+            tecla && tecla->Hace == Accion::IniciarParar && cmdInicioParada->hasFocus();
         Form_KeyDown(code, shift);
         // The window's own action happens once; the focused control does not
         // repeat it (the start/stop button keeps Space for its own click).
@@ -228,9 +78,9 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Wheel:
         if (watched == picList && scrScroll->Visible()) {
             auto* wheel = static_cast<QWheelEvent*>(event);
-            const int steps = wheel->angleDelta().y() / 120;
+            const int steps = wheel->angleDelta().y() / kPasoRueda;
             if (steps != 0)
-                scrScroll->setValueBar(scrScroll->Value() - 3 * steps);
+                scrScroll->setValueBar(scrScroll->Value() - kFilasPorPaso * steps);
             return true;
         }
         break;
@@ -244,7 +94,7 @@ void frmMain::picList_MouseDown(int Button, int Shift, double x, double y)
 {
     Q_UNUSED(Shift);
     ODG.MouseDownList(x, y);
-    if (Button == 1)
+    if (Button == kBotonIzquierdo)
         m_filaArrastre = ODG.ODL.ListIndex();
 }
 
@@ -257,7 +107,7 @@ void frmMain::ODG_CellClic(int32_t Col, int32_t Row)
 void frmMain::picList_MouseMove(int Button, int Shift, double x, double y)
 {
     Q_UNUSED(Shift);
-    if (Button != 1 || m_filaArrastre == -1)
+    if (Button != kBotonIzquierdo || m_filaArrastre == -1)
         return;
     const int32_t destino = ODG.ODL.Where(x, y, false);
     if (destino == -1)
@@ -275,9 +125,9 @@ void frmMain::picList_MouseMove(int Button, int Shift, double x, double y)
 void frmMain::picList_MouseUp(int Button, int Shift, double x, double y)
 {
     Q_UNUSED(Shift);
-    if (Button == 1) {
+    if (Button == kBotonIzquierdo) {
         m_filaArrastre = -1;
-    } else if (Button == 2) {
+    } else if (Button == kBotonDerecho) {
         Dialogos().MostrarMenu(mnuContexto, picList->mapToGlobal(QPointF(x, y)).toPoint());
     }
 }
@@ -311,7 +161,7 @@ QImage frmMain::ODG_GetImage(int32_t Col, int32_t Row, const QString& Item) cons
 
 void frmMain::lblTiempo_DblClick()
 {
-    Comando(QStringLiteral("Minimizar"), QString());
+    Comando(PalabraDe(Accion::Minimizar), QString());
 }
 
 void frmMain::cmdInicioParada_Click()

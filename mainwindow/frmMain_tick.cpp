@@ -4,6 +4,7 @@
 // timer runs.
 #include "frmMain.h"
 
+#include "Parametros.h"
 #include "TickCount.h"
 #include "Tiempos.h"
 
@@ -16,13 +17,6 @@
 namespace {
 
 constexpr int64_t kSegundo = 1000;
-
-// Rows whose seconds change within this span of each other are shown in one
-// wake, at the last of their instants: each wake costs a repaint and a trip
-// to the display server, far more than its rows. No change is ever shown
-// later than the old 100 ms tick showed it, a lone timer is shown at its
-// instant, and a countdown's zero is never put off.
-constexpr int32_t kAgrupar = 100;
 
 // A timer fires up to two milliseconds after its instant: the counter is read
 // in whole milliseconds, and the event loop waits in whole milliseconds
@@ -171,7 +165,7 @@ void frmMain::ArmarDespertar(uint32_t ahora)
     bool final = false;
     for (size_t k = 0, i = m_planInicio; k < n; ++k, i = i + 1 == n ? 0 : i + 1) {
         const Despertar& d = m_plan[i];
-        if (int32_t(d.Vence - primero) > kAgrupar)
+        if (int32_t(d.Vence - primero) > kAgruparDespertares.count())
             break;
         m_proximoDespertar = d.Vence;
         if (m_estado.Lapsor(d.Slot).TimeAt(d.Vence) == 0) {

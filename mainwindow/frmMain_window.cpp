@@ -3,10 +3,13 @@
 // several actions share, and closing.
 #include "frmMain.h"
 
+#include "Comandos.h"
 #include "Fonts.h"
 #include "Globales.h"
+#include "Parametros.h"
 #include "PictureBox.h"
 #include "ResumeNotice.h"
+#include "Teclas.h"
 #include "TickCount.h"
 #include "Tiempos.h"
 #include "VScrollBar.h"
@@ -95,7 +98,7 @@ void frmMain::Form_Load()
     m_ultimoGuardado = GetTickCount();
     m_filaArrastre = -1;
     m_noAutoSave = m_opciones.NoAutoSave;
-    m_colaComandos.Clear();
+    m_colaComandos.clear();
     PonerBotonMinimizar();
     ConfigurarBarra();
     Barra.setDebugMode(m_opciones.ModoDepuracion);
@@ -138,7 +141,7 @@ void frmMain::Form_Load()
         connect(new ResumeNotice(this), &ResumeNotice::Resumed, this, &frmMain::PlanificarDeNuevo);
     });
     tmrGuardar.setSingleShot(true);
-    tmrComando.setInterval(1);
+    tmrComando.setInterval(kDrenarComandos);
 
     const QString documento = DocumentoDeArranque(m_opciones);
     if (!documento.isEmpty())
@@ -222,38 +225,33 @@ void frmMain::CrearMenus()
     // An item shows its key after a tab, in the names Spanish keyboards print
     // on their keys. Only shown: the window's key table does the work, so a
     // key pressed with the menu open never runs an item behind the user's back.
-    const auto item = [this](QMenu* menu, const QString& caption, const QString& word,
-                             const QString& tecla = {}) {
-        QAction* action = menu->addAction(tecla.isEmpty() ? caption : caption + u'\t' + tecla);
+    const auto item = [this](QMenu* menu, const QString& caption, Accion accion) {
+        const QString word = PalabraDe(accion);
+        const QStringView tecla = TeclaEnMenu(accion);
+        QAction* action =
+            menu->addAction(tecla.isEmpty() ? caption : caption + u'\t' + tecla.toString());
         connect(action, &QAction::triggered, this, [this, word] { ComandoEspera(word, {}); });
         return action;
     };
 
     mnuOrganizar = new QMenu(this);
-    item(mnuOrganizar, QStringLiteral("&Nuevo lapsor"), QStringLiteral("Nuevo"),
-         NombreTecla::Insert);
-    item(mnuOrganizar, QStringLiteral("&Editar lapsor"), QStringLiteral("Editar"),
-         NombreTecla::Intro);
-    item(mnuOrganizar, QStringLiteral("&Eliminar lapsor"), QStringLiteral("Borrar"),
-         NombreTecla::Supr);
+    item(mnuOrganizar, QStringLiteral("&Nuevo lapsor"), Accion::Nuevo);
+    item(mnuOrganizar, QStringLiteral("&Editar lapsor"), Accion::Editar);
+    item(mnuOrganizar, QStringLiteral("&Eliminar lapsor"), Accion::Borrar);
     m_cmdReiniciarOrganizar = ItemReiniciar(mnuOrganizar);
     mnuOrganizar->addSeparator();
-    item(mnuOrganizar, QStringLiteral("Calcular &total"), QStringLiteral("Total"));
+    item(mnuOrganizar, QStringLiteral("Calcular &total"), Accion::Total);
     mnuOrganizar->addSeparator()->setVisible(false);
-    item(mnuOrganizar, QStringLiteral("&Minimizar ventana"), QStringLiteral("Minimizar"),
-         NombreTecla::Esc)
-        ->setVisible(false);
+    item(mnuOrganizar, QStringLiteral("&Minimizar ventana"), Accion::Minimizar)->setVisible(false);
 
     mnuContexto = new QMenu(this);
-    item(mnuContexto, QStringLiteral("&Sumar tiempo..."), QStringLiteral("Sumar"),
-         NombreTecla::Mas);
-    item(mnuContexto, QStringLiteral("&Restar tiempo..."), QStringLiteral("Restar"),
-         NombreTecla::Menos);
+    item(mnuContexto, QStringLiteral("&Sumar tiempo..."), Accion::Sumar);
+    item(mnuContexto, QStringLiteral("&Restar tiempo..."), Accion::Restar);
     m_cmdReiniciarContexto = ItemReiniciar(mnuContexto);
     mnuContexto->addSeparator();
-    item(mnuContexto, QStringLiteral("&Eliminar"), QStringLiteral("Borrar"), NombreTecla::Supr);
+    item(mnuContexto, QStringLiteral("&Eliminar"), Accion::Borrar);
     mnuContexto->addSeparator();
-    item(mnuContexto, QStringLiteral("&Flotar"), QStringLiteral("Flotar"));
+    item(mnuContexto, QStringLiteral("&Flotar"), Accion::Flotar);
 }
 
 void frmMain::Disposicion()

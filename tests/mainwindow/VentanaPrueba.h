@@ -4,6 +4,7 @@
 #include "FakeClock.h"
 #include "FakeDialogos.h"
 #include "OpcionesArranque.h"
+#include "Pulsar.h"
 #include "RecordingSound.h"
 #include "frmMain.h"
 
@@ -176,6 +177,10 @@ public:
             efectos << QStringLiteral("seleccion ") + QString::number(Seleccion());
         return efectos;
     }
+
+    // Presses the key the window's key table binds to the action, so a
+    // binding changed there changes what the test presses.
+    void Pulsar(Accion accion) { ::Pulsar(*w, accion); }
 
     FakeClock reloj{1000000};
     RecordingSound sonido;

@@ -14,6 +14,7 @@
 #include "FakeWallClock.h"
 #include "MarcasDeProgreso.h"
 #include "OpcionesArranque.h"
+#include "Pulsar.h"
 #include "RecordingSound.h"
 #include "frmMain.h"
 
@@ -41,7 +42,7 @@ int main(int argc, char** argv)
     frmMain w(OpcionesArranque{.Documento = QString::fromLocal8Bit(argv[1])}, &dialogos);
     for (int fila : {0, 2}) {
         w.Grid().ODL.setListIndex(fila);
-        w.Form_KeyDown(32, 0); // Space
+        Pulsar(w, Accion::IniciarParar);
     }
     const auto pasar = [&] {
         reloj.advance(16000);

@@ -13,8 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int VK_SPACE = 32;
-
 QAccessibleTableInterface* Tabla(VentanaPrueba& v)
 {
     return QAccessible::queryAccessibleInterface(v->SuperficieMarco())->tableInterface();
@@ -70,9 +68,9 @@ void TestAccesible::laListaSeLeeComoLaVentana()
                           Tabla(v)->columnDescription(2)}),
              (QStringList{u"Estado"_s, u"Lapsor"_s, u"Tiempo"_s}));
     v.Seleccionar(1);
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     QCOMPARE(Filas(v), (QStringList{u"|Pasta|0:05:00"_s, u"en marcha|Horno|-0:20:00 *"_s}));
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     QCOMPARE(Filas(v), (QStringList{u"|Pasta|0:05:00"_s, u"|Horno|-0:20:00 *"_s}));
 }
 
@@ -82,7 +80,7 @@ void TestAccesible::elTiempoQueCorreSeCuentaUnaVezPorSegundo()
     v->show();
     AccessibleEvents eventos;
     v.Seleccionar(0);
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     eventos.Take({QAccessible::NameChanged});
     QStringList contados;
     for (int i = 0; i < 25; ++i) { // two and a half seconds of ticks

@@ -11,19 +11,6 @@
 
 namespace {
 
-constexpr int VK_RETURN = 13;
-constexpr int VK_ESCAPE = 27;
-constexpr int VK_SPACE = 32;
-constexpr int VK_INSERT = 45;
-constexpr int VK_DELETE = 46;
-constexpr int VK_UP = 38;
-constexpr int VK_DOWN = 40;
-constexpr int VK_APPS = 93;
-constexpr int VK_ADD = 107;
-constexpr int VK_SUBTRACT = 109;
-constexpr int VK_F1 = 112;
-constexpr int VK_F10 = 121;
-
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 
@@ -114,7 +101,7 @@ void TestAcciones::nuevo()
     QFETCH(QString, fila);
     VentanaPrueba v(kTres);
     v.dialogos.AlEditar = Aceptar(nombre, tiempo);
-    v->Form_KeyDown(VK_INSERT, 0);
+    v.Pulsar(Accion::Nuevo);
 
     QCOMPARE(v.dialogos.Ediciones.size(), 1);
     CompararEdicion(v.dialogos.Ediciones[0], QStringLiteral("Lapsor 4"), 0,
@@ -137,16 +124,16 @@ void TestAcciones::nuevoTrasBorrarProponeElMismoNumero()
     VentanaPrueba v(kTres);
     v.Seleccionar(1);
     v.dialogos.Respuestas = {Respuesta::Si};
-    v->Form_KeyDown(VK_DELETE, 0);
+    v.Pulsar(Accion::Borrar);
     QCOMPARE(v.Nombres(), (QStringList{QStringLiteral("Lapsor 1"), QStringLiteral("Lapsor 3")}));
 
-    v->Form_KeyDown(VK_INSERT, 0); // cancelled
+    v.Pulsar(Accion::Nuevo); // cancelled
     QCOMPARE(v.dialogos.Ediciones.size(), 1);
     QCOMPARE(v.dialogos.Ediciones[0].Nombre, QStringLiteral("Lapsor 3"));
     QCOMPARE(v->ListCount(), 2);
     // Slots are never reused: the next timer gets a fresh one.
     v.dialogos.AlEditar = Aceptar(QStringLiteral("Lapsor 3"), 0);
-    v->Form_KeyDown(VK_INSERT, 0);
+    v.Pulsar(Accion::Nuevo);
     QCOMPARE(v->Documento().Slot(2), 4);
 }
 
@@ -154,9 +141,9 @@ void TestAcciones::nuevaCuentaAtrasTerminaEnCero()
 {
     VentanaPrueba v({QStringLiteral("0:01:00 a")});
     v.dialogos.AlEditar = Aceptar(QStringLiteral("Té"), -2000);
-    v->Form_KeyDown(VK_INSERT, 0);
+    v.Pulsar(Accion::Nuevo);
     QCOMPARE(v.Filas().last(), QStringLiteral("-0:00:02 Té"));
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     QCOMPARE(v.Corriendo(), QList<int>{1});
     for (int i = 0; i < 19; ++i) {
         v.reloj.advance(100);
@@ -209,7 +196,7 @@ void TestAcciones::editar()
     v->Guardar();
     QVERIFY(!v->Documento().Modificado());
     v.dialogos.AlEditar = Aceptar(nombre, escrito);
-    v->Form_KeyDown(VK_RETURN, 0);
+    v.Pulsar(Accion::Editar);
 
     QCOMPARE(v.dialogos.Ediciones.size(), 1);
     CompararEdicion(v.dialogos.Ediciones[0], QStringLiteral("a"), t0,
@@ -225,11 +212,11 @@ void TestAcciones::editar()
 void TestAcciones::editarCorriendoSinTocarConservaLaCuenta()
 {
     VentanaPrueba v({QStringLiteral("0:00:05 a")});
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     v.reloj.advance(700);
     v->tmrLapsors_Timer();
     v.dialogos.AlEditar = AceptarSinTocar;
-    v->Form_KeyDown(VK_RETURN, 0);
+    v.Pulsar(Accion::Editar);
     QCOMPARE(v.dialogos.Ediciones[0].Tiempo, 5700);
     QCOMPARE(v->Tiempos(0), 5700);
     QVERIFY(v->Documento().Lapsor(1).IsCounting());
@@ -242,7 +229,7 @@ void TestAcciones::editarCorriendoSinTocarConservaLaCuenta()
     v->Guardar();
     QVERIFY(!v->Documento().Modificado());
     v.dialogos.AlEditar = nullptr;
-    v->Form_KeyDown(VK_RETURN, 0);
+    v.Pulsar(Accion::Editar);
     QVERIFY(!v->Documento().Modificado());
     QCOMPARE(v->Tiempos(0), 6000);
 }
@@ -275,7 +262,7 @@ void TestAcciones::borrar()
     VentanaPrueba v(kTres);
     v.Seleccionar(fila);
     v.dialogos.Respuestas = {respuesta};
-    v->Form_KeyDown(VK_DELETE, 0);
+    v.Pulsar(Accion::Borrar);
 
     QCOMPARE(v.dialogos.Mensajes.size(), 1);
     const FakeDialogos::Mensaje& m = v.dialogos.Mensajes[0];
@@ -297,7 +284,7 @@ void TestAcciones::borrarElUnicoSoloAvisa()
 {
     VentanaPrueba v({QStringLiteral("0:05:00 Pasta")});
     v.dialogos.Respuestas = {Respuesta::Si, Respuesta::Si};
-    v->Form_KeyDown(VK_DELETE, 0);
+    v.Pulsar(Accion::Borrar);
     QCOMPARE(v.dialogos.Mensajes.size(), 1);
     const FakeDialogos::Mensaje& m = v.dialogos.Mensajes[0];
     QCOMPARE(m.Msg, QStringLiteral("No se puede eliminar el último lapsor."));
@@ -368,12 +355,12 @@ void TestAcciones::sumarRestar()
 void TestAcciones::sumarAUnaCuentaAtrasQueCorre()
 {
     VentanaPrueba v({QStringLiteral("-0:00:30 Té")});
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     v.reloj.advance(20000);
     v->tmrLapsors_Timer();
     QCOMPARE(v->Tiempos(0), -10000);
     v.dialogos.AlEditar = Aceptar({}, 20000);
-    v->Form_KeyDown(VK_ADD, 0);
+    v.Pulsar(Accion::Sumar);
     QCOMPARE(v->Tiempos(0), 10000);
     QCOMPARE(v.Filas(), QStringList{QStringLiteral("0:00:10 Té")});
     QVERIFY(v->Documento().Lapsor(1).IsCounting());
@@ -390,14 +377,14 @@ void TestAcciones::sumarAUnaCuentaAtrasQueCorre()
 void TestAcciones::sumarLeeElTiempoAlCerrarseElDialogo()
 {
     VentanaPrueba v({QStringLiteral("0:00:10 a")});
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     // The dialog stays open for five seconds while the timer counts on.
     v.dialogos.AlEditar = [&v](QString&, int32_t& t) {
         v.reloj.advance(5000);
         t = 60000;
         return true;
     };
-    v->Form_KeyDown(VK_ADD, 0);
+    v.Pulsar(Accion::Sumar);
     QCOMPARE(v->Tiempos(0), 75000);
     QCOMPARE(v->Documento().TiempoPrevio(1), 75000);
 }
@@ -454,7 +441,7 @@ void TestAcciones::flotar()
 void TestAcciones::acercaDe()
 {
     VentanaPrueba v(kTres);
-    v->Form_KeyDown(VK_F1, 0);
+    v.Pulsar(Accion::AcercaDe);
     QCOMPARE(v.dialogos.Mensajes.size(), 1);
     const FakeDialogos::Mensaje& m = v.dialogos.Mensajes[0];
     const QString version = QStringLiteral("Lapsor v%1.%2.%3 ")
@@ -529,7 +516,7 @@ void TestAcciones::minimizar()
     VentanaPrueba v(kTres);
     v->show();
     QVERIFY(QTest::qWaitForWindowExposed(v.w.get()));
-    v->Form_KeyDown(VK_ESCAPE, 0);
+    v.Pulsar(Accion::Minimizar);
     QVERIFY(v->isMinimized());
     v->showNormal();
     QVERIFY(!v->isMinimized());
@@ -585,7 +572,7 @@ void TestAcciones::filaDesaparecidaBajoElDialogo()
     v.dialogos.Respuestas = {Respuesta::Si};
     v.dialogos.AlEditar = [&](QString& nombre, int32_t& t) {
         v.Seleccionar(borrada);
-        v->Form_KeyDown(VK_DELETE, 0);
+        v.Pulsar(Accion::Borrar);
         nombre = QStringLiteral("nuevo");
         t = 60000;
         return true;
@@ -604,9 +591,9 @@ void TestAcciones::borrarSoloElLapsorConfirmado()
     v.Seleccionar(1);
     v.dialogos.Respuestas = {Respuesta::Si};
     v.dialogos.AlMostrarMensaje = [&v](const FakeDialogos::Mensaje&) {
-        v->Form_KeyDown(VK_DOWN, 0);
+        v.Pulsar(Accion::FilaSiguiente);
     };
-    v->Form_KeyDown(VK_DELETE, 0);
+    v.Pulsar(Accion::Borrar);
     QCOMPARE(v.Nombres(), (QStringList{QStringLiteral("Lapsor 1"), QStringLiteral("Lapsor 3")}));
     QCOMPARE(v.Seleccion(), 1);
 
@@ -618,9 +605,9 @@ void TestAcciones::borrarSoloElLapsorConfirmado()
     w.dialogos.AlMostrarMensaje = [&](const FakeDialogos::Mensaje&) {
         if (std::exchange(dentro, true))
             return;
-        w->Form_KeyDown(VK_DELETE, 0);
+        Pulsar(*w, Accion::Borrar);
     };
-    w->Form_KeyDown(VK_DELETE, 0);
+    Pulsar(*w, Accion::Borrar);
     QCOMPARE(w.dialogos.Mensajes.size(), 2);
     QCOMPARE(w.Nombres(), (QStringList{QStringLiteral("Lapsor 1"), QStringLiteral("Lapsor 3")}));
 
@@ -633,9 +620,9 @@ void TestAcciones::borrarSoloElLapsorConfirmado()
         if (std::exchange(dentro, true))
             return;
         u.Seleccionar(0);
-        u->Form_KeyDown(VK_DELETE, 0);
+        Pulsar(*u, Accion::Borrar);
     };
-    u->Form_KeyDown(VK_DELETE, 0);
+    Pulsar(*u, Accion::Borrar);
     QCOMPARE(u.Nombres(), QStringList{QStringLiteral("b")});
 }
 

@@ -147,7 +147,7 @@ void TestApariencia::avisoConLoQueSeCorta()
     VentanaPrueba v({QStringLiteral("0:00:05 ") + nombre});
     frmMain& w = *v;
     QVERIFY(Mostrar(w));
-    w.Form_KeyDown(32, 0); // running, so the mark cell holds something
+    Pulsar(w, Accion::IniciarParar); // running, so the mark cell holds something
     QToolTip::hideText();
     QTRY_VERIFY(!QToolTip::isVisible());
 
@@ -188,9 +188,9 @@ void TestApariencia::marcaDeMarchaLegibleEnOscuro()
     frmMain& w = *v;
     QVERIFY(Mostrar(w));
     v.Seleccionar(1);
-    w.Form_KeyDown(32, 0);
+    Pulsar(w, Accion::IniciarParar);
     v.Seleccionar(0);
-    w.Form_KeyDown(32, 0);
+    Pulsar(w, Accion::IniciarParar);
     QCOMPARE(v.Corriendo(), QList<int>({0, 1}));
     QCOMPARE(v.Seleccion(), 0);
 

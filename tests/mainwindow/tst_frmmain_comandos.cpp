@@ -1,19 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Command words, the menus that queue them and the queue that runs them one
 // at a time after the menu has closed.
+#include "EfectoDeAccion.h"
 #include "VentanaPrueba.h"
 
+#include "Comandos.h"
+#include "Teclas.h"
 #include "cOwnerDrawnGrid.h"
 
 namespace {
-
-constexpr int VK_RETURN = 13;
 
 struct ItemMenu {
     QString Caption; // empty: a separator
     bool Visible;
     QString Palabra;
 };
+
+// A menu item's text: its caption, and after a tab the key the key table
+// binds to the same action, if any.
+QString TextoDeItem(const QString& caption, Accion accion)
+{
+    const QStringView tecla = TeclaEnMenu(accion);
+    return tecla.isEmpty() ? caption : caption + u'\t' + tecla.toString();
+}
 
 } // namespace
 
@@ -22,6 +31,7 @@ class TestComandos : public QObject {
 private slots:
     void palabras_data();
     void palabras();
+    void palabrasSinRepetir();
     void menus_data();
     void menus();
     void itemsDeMenuEncolanSuPalabra_data();
@@ -36,79 +46,79 @@ private slots:
     void alCerrarSeDescartaLaCola();
 };
 
+// Every word of the table, however it is cased, does its action at once;
+// near misses do nothing.
 void TestComandos::palabras_data()
 {
     QTest::addColumn<QString>("palabra");
-    QTest::addColumn<QStringList>("efectos");
-    const QStringList total{QStringLiteral("filas 0:00:00 a, 0:00:05 b, 0:00:05 Total"),
-                            QStringLiteral("seleccion 2")};
-    QTest::newRow("nuevo") << QStringLiteral("nuevo")
-                           << QStringList{QStringLiteral("editar Nuevo lapsor")};
-    QTest::newRow("NUEVO") << QStringLiteral("NUEVO")
-                           << QStringList{QStringLiteral("editar Nuevo lapsor")};
-    QTest::newRow("Editar") << QStringLiteral("Editar")
-                            << QStringList{QStringLiteral("editar Editar lapsor")};
-    QTest::newRow("borrar") << QStringLiteral("borrar")
-                            << QStringList{QStringLiteral("mensaje Eliminar lapsor")};
-    QTest::newRow("Flotar") << QStringLiteral("Flotar")
-                            << QStringList{QStringLiteral("filas 0:00:05 b, 0:00:00 a"),
-                                           QStringLiteral("seleccion 0")};
-    QTest::newRow("info") << QStringLiteral("info")
-                          << QStringList{QStringLiteral("mensaje Acerca de Lapsor")};
-    QTest::newRow("menucontexto") << QStringLiteral("menucontexto")
-                                  << QStringList{QStringLiteral("menu contexto")};
-    QTest::newRow("Minimizar") << QStringLiteral("Minimizar")
-                               << QStringList{QStringLiteral("minimizada")};
-    QTest::newRow("sumar") << QStringLiteral("sumar")
-                           << QStringList{QStringLiteral("editar Sumar tiempo")};
-    QTest::newRow("Restar") << QStringLiteral("Restar")
-                            << QStringList{QStringLiteral("editar Restar tiempo")};
-    QTest::newRow("TOTAL") << QStringLiteral("TOTAL") << total;
-    QTest::newRow("Total") << QStringLiteral("Total") << total;
-    QTest::newRow("total") << QStringLiteral("total") << total;
-    QTest::newRow("totales does nothing") << QStringLiteral("totales") << QStringList();
-    QTest::newRow("tota does nothing") << QStringLiteral("tota") << QStringList();
-    QTest::newRow("a blank before does nothing") << QStringLiteral(" info") << QStringList();
-    QTest::newRow("a blank after does nothing") << QStringLiteral("info ") << QStringList();
-    QTest::newRow("empty does nothing") << QString() << QStringList();
-    QTest::newRow("inicio is no command") << QStringLiteral("inicio") << QStringList();
+    QTest::addColumn<int>("accion"); // -1: none
+    for (const Palabra& p : kPalabras) {
+        const QString palabra = p.Texto.toString();
+        QTest::newRow(qPrintable(palabra)) << palabra << int(p.Hace);
+        QTest::newRow(qPrintable(palabra.toLower())) << palabra.toLower() << int(p.Hace);
+        QTest::newRow(qPrintable(palabra.toUpper())) << palabra.toUpper() << int(p.Hace);
+    }
+    const QString total = PalabraDe(Accion::Total);
+    const QString info = PalabraDe(Accion::AcercaDe);
+    QTest::newRow("a longer word does nothing") << QString(total + u"es") << -1;
+    QTest::newRow("a shorter word does nothing") << total.chopped(1) << -1;
+    QTest::newRow("a blank before does nothing") << QString(u' ' + info) << -1;
+    QTest::newRow("a blank after does nothing") << QString(info + u' ') << -1;
+    QTest::newRow("empty does nothing") << QString() << -1;
+    QTest::newRow("inicio is no command") << QStringLiteral("inicio") << -1;
 }
 
 void TestComandos::palabras()
 {
     QFETCH(QString, palabra);
-    QFETCH(QStringList, efectos);
-    VentanaPrueba v({QStringLiteral("0:00:00 a"), QStringLiteral("0:00:05 b")});
-    v->show();
-    v.Seleccionar(1);
-    v.Marcar();
+    QFETCH(int, accion);
+    const QStringList efectos = accion < 0 ? QStringList() : EfectoDeAccion(Accion(accion));
+    VentanaPrueba v(kEscenario);
+    PrepararAccion(v, accion < 0 ? Accion::AcercaDe : Accion(accion));
     v->Comando(palabra, QStringLiteral("ignored parameters"));
     QCOMPARE(v.Efectos(), efectos);
     QVERIFY2(!v->ComandoActivo(), "Comando runs at once, not through the queue");
-    QCOMPARE(v->ColaComandos().ListCount(), 0);
+    QCOMPARE(v->ColaComandos().size(), 0);
+}
+
+// A word the table lists twice, in any case, would only ever reach its first
+// action; one with a blank would be cut in two by the queue.
+void TestComandos::palabrasSinRepetir()
+{
+    for (const Palabra& p : kPalabras) {
+        QVERIFY(!p.Texto.isEmpty());
+        QVERIFY(!p.Texto.contains(u' '));
+        QCOMPARE(AccionDePalabra(p.Texto.toString().toUpper()), std::optional<Accion>(p.Hace));
+        for (const Palabra* q = &p + 1; q != std::end(kPalabras); ++q)
+            QVERIFY2(p.Texto.compare(q->Texto, Qt::CaseInsensitive) != 0,
+                     qPrintable(q->Texto.toString() + u" is listed twice"));
+    }
 }
 
 void TestComandos::menus_data()
 {
     QTest::addColumn<bool>("organizar");
     QTest::addColumn<QStringList>("items"); // caption|visible, "-" for a separator
-    QTest::newRow("organiser") << true
-                               << QStringList{QStringLiteral("&Nuevo lapsor\tInsert|1"),
-                                              QStringLiteral("&Editar lapsor\tIntro|1"),
-                                              QStringLiteral("&Eliminar lapsor\tSupr|1"),
-                                              QStringLiteral("Re&iniciar|1"),
-                                              QStringLiteral("-|1"),
-                                              QStringLiteral("Calcular &total|1"),
-                                              QStringLiteral("-|0"),
-                                              QStringLiteral("&Minimizar ventana\tEsc|0")};
-    QTest::newRow("context") << false
-                             << QStringList{QStringLiteral("&Sumar tiempo...\t+|1"),
-                                            QStringLiteral("&Restar tiempo...\t\u2212|1"),
-                                            QStringLiteral("Re&iniciar|1"),
-                                            QStringLiteral("-|1"),
-                                            QStringLiteral("&Eliminar\tSupr|1"),
-                                            QStringLiteral("-|1"),
-                                            QStringLiteral("&Flotar|1")};
+    QTest::newRow("organiser")
+        << true
+        << QStringList{TextoDeItem(QStringLiteral("&Nuevo lapsor"), Accion::Nuevo) + u"|1",
+                       TextoDeItem(QStringLiteral("&Editar lapsor"), Accion::Editar) + u"|1",
+                       TextoDeItem(QStringLiteral("&Eliminar lapsor"), Accion::Borrar) + u"|1",
+                       QStringLiteral("Re&iniciar|1"),
+                       QStringLiteral("-|1"),
+                       TextoDeItem(QStringLiteral("Calcular &total"), Accion::Total) + u"|1",
+                       QStringLiteral("-|0"),
+                       TextoDeItem(QStringLiteral("&Minimizar ventana"), Accion::Minimizar) +
+                           u"|0"};
+    QTest::newRow("context")
+        << false
+        << QStringList{TextoDeItem(QStringLiteral("&Sumar tiempo..."), Accion::Sumar) + u"|1",
+                       TextoDeItem(QStringLiteral("&Restar tiempo..."), Accion::Restar) + u"|1",
+                       QStringLiteral("Re&iniciar|1"),
+                       QStringLiteral("-|1"),
+                       TextoDeItem(QStringLiteral("&Eliminar"), Accion::Borrar) + u"|1",
+                       QStringLiteral("-|1"),
+                       TextoDeItem(QStringLiteral("&Flotar"), Accion::Flotar) + u"|1"};
 }
 
 void TestComandos::menus()
@@ -131,29 +141,29 @@ void TestComandos::itemsDeMenuEncolanSuPalabra_data()
     QTest::addColumn<QString>("palabra");
     QTest::addColumn<QString>("efecto");
     QTest::newRow("Nuevo lapsor") << true << QStringLiteral("&Nuevo lapsor")
-                                  << QStringLiteral("Nuevo")
+                                  << PalabraDe(Accion::Nuevo)
                                   << QStringLiteral("editar Nuevo lapsor");
     QTest::newRow("Editar lapsor")
-        << true << QStringLiteral("&Editar lapsor") << QStringLiteral("Editar")
+        << true << QStringLiteral("&Editar lapsor") << PalabraDe(Accion::Editar)
         << QStringLiteral("editar Editar lapsor");
     QTest::newRow("Eliminar lapsor")
-        << true << QStringLiteral("&Eliminar lapsor") << QStringLiteral("Borrar")
+        << true << QStringLiteral("&Eliminar lapsor") << PalabraDe(Accion::Borrar)
         << QStringLiteral("mensaje Eliminar lapsor");
     QTest::newRow("Calcular total")
-        << true << QStringLiteral("Calcular &total") << QStringLiteral("Total")
+        << true << QStringLiteral("Calcular &total") << PalabraDe(Accion::Total)
         << QStringLiteral("filas 0:00:00 a, 0:00:05 b, 0:00:05 Total");
     QTest::newRow("Minimizar ventana (hidden)")
-        << true << QStringLiteral("&Minimizar ventana") << QStringLiteral("Minimizar")
+        << true << QStringLiteral("&Minimizar ventana") << PalabraDe(Accion::Minimizar)
         << QStringLiteral("minimizada");
     QTest::newRow("Sumar tiempo") << false << QStringLiteral("&Sumar tiempo...")
-                                  << QStringLiteral("Sumar")
+                                  << PalabraDe(Accion::Sumar)
                                   << QStringLiteral("editar Sumar tiempo");
     QTest::newRow("Restar tiempo")
-        << false << QStringLiteral("&Restar tiempo...") << QStringLiteral("Restar")
+        << false << QStringLiteral("&Restar tiempo...") << PalabraDe(Accion::Restar)
         << QStringLiteral("editar Restar tiempo");
-    QTest::newRow("Eliminar") << false << QStringLiteral("&Eliminar") << QStringLiteral("Borrar")
+    QTest::newRow("Eliminar") << false << QStringLiteral("&Eliminar") << PalabraDe(Accion::Borrar)
                               << QStringLiteral("mensaje Eliminar lapsor");
-    QTest::newRow("Flotar") << false << QStringLiteral("&Flotar") << QStringLiteral("Flotar")
+    QTest::newRow("Flotar") << false << QStringLiteral("&Flotar") << PalabraDe(Accion::Flotar)
                             << QStringLiteral("filas 0:00:05 b, 0:00:00 a");
 }
 
@@ -170,14 +180,14 @@ void TestComandos::itemsDeMenuEncolanSuPalabra()
     QMenu* menu = organizar ? v->MenuOrganizar() : v->MenuContexto();
     VentanaPrueba::Item(menu, caption)->trigger();
     // Queued, with an empty parameter text: the bare word.
-    QCOMPARE(v->ColaComandos().ListCount(), 1);
-    QCOMPARE(v->ColaComandos().List(0), palabra);
+    QCOMPARE(v->ColaComandos().size(), 1);
+    QCOMPARE(v->ColaComandos().at(0), palabra);
     QVERIFY(v->ComandoActivo());
     QCOMPARE(v.Efectos(), QStringList());
 
     v->tmrComando_Timer();
     QVERIFY(v.Efectos().contains(efecto));
-    QCOMPARE(v->ColaComandos().ListCount(), 0);
+    QCOMPARE(v->ColaComandos().size(), 0);
     QVERIFY(v->ComandoActivo());
     v->tmrComando_Timer();
     QVERIFY(!v->ComandoActivo());
@@ -193,20 +203,20 @@ void TestComandos::dosEleccionesEnOrdenUnaPorTick()
     };
     VentanaPrueba::Item(v->MenuOrganizar(), QStringLiteral("&Nuevo lapsor"))->trigger();
     VentanaPrueba::Item(v->MenuOrganizar(), QStringLiteral("Calcular &total"))->trigger();
-    QCOMPARE(v->ColaComandos().ListCount(), 2);
+    QCOMPARE(v->ColaComandos().size(), 2);
     QVERIFY(v.dialogos.Ediciones.isEmpty());
 
     v->tmrComando_Timer();
     QCOMPARE(v.dialogos.Ediciones.size(), 1);
     QCOMPARE(v.Nombres(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
-    QCOMPARE(v->ColaComandos().ListCount(), 1);
-    QCOMPARE(v->ColaComandos().List(0), QStringLiteral("Total"));
+    QCOMPARE(v->ColaComandos().size(), 1);
+    QCOMPARE(v->ColaComandos().at(0), PalabraDe(Accion::Total));
 
     v->tmrComando_Timer();
     // The total includes the timer made by the command before it.
     QCOMPARE(v.Filas().last(), QStringLiteral("0:03:00 Total"));
     QCOMPARE(v.dialogos.Ediciones.size(), 1);
-    QCOMPARE(v->ColaComandos().ListCount(), 0);
+    QCOMPARE(v->ColaComandos().size(), 0);
     QCOMPARE(v.Drenar(), 1);
 }
 
@@ -216,17 +226,16 @@ void TestComandos::lineaDeLaCola_data()
     QTest::addColumn<QString>("pars");
     QTest::addColumn<QString>("linea");
     QTest::addColumn<bool>("total");
-    QTest::newRow("empty parameters: the bare word")
-        << QStringLiteral("Total") << QString() << QStringLiteral("Total") << true;
+    const QString total = PalabraDe(Accion::Total);
+    QTest::newRow("empty parameters: the bare word") << total << QString() << total << true;
     QTest::newRow("blank parameters: the bare word")
-        << QStringLiteral("Total") << QStringLiteral("   ") << QStringLiteral("Total") << true;
+        << total << QStringLiteral("   ") << total << true;
     QTest::newRow("blanks trimmed at both ends")
-        << QStringLiteral("  Total") << QStringLiteral("x y ") << QStringLiteral("Total x y")
-        << true;
+        << QString(u"  " + total) << QStringLiteral("x y ") << QString(total + u" x y") << true;
     QTest::newRow("the word is what precedes the first blank")
-        << QStringLiteral("Total") << QStringLiteral(" 3") << QStringLiteral("Total  3") << true;
+        << total << QStringLiteral(" 3") << QString(total + u"  3") << true;
     QTest::newRow("a word and its parameters are not one word")
-        << QStringLiteral("Tot") << QStringLiteral("al") << QStringLiteral("Tot al") << false;
+        << total.left(3) << total.mid(3) << QString(total.left(3) + u' ' + total.mid(3)) << false;
     QTest::newRow("an empty command") << QString() << QString() << QString() << false;
 }
 
@@ -238,11 +247,11 @@ void TestComandos::lineaDeLaCola()
     QFETCH(bool, total);
     VentanaPrueba v({QStringLiteral("0:01:00 a")});
     v->ComandoEspera(cmd, pars);
-    QCOMPARE(v->ColaComandos().ListCount(), 1);
-    QCOMPARE(v->ColaComandos().List(0), linea);
+    QCOMPARE(v->ColaComandos().size(), 1);
+    QCOMPARE(v->ColaComandos().at(0), linea);
     v.Drenar();
     QCOMPARE(v->ListCount(), total ? 2 : 1);
-    QCOMPARE(v->ColaComandos().ListCount(), 0);
+    QCOMPARE(v->ColaComandos().size(), 0);
 }
 
 void TestComandos::colaVaciaParaElTemporizador()
@@ -252,7 +261,7 @@ void TestComandos::colaVaciaParaElTemporizador()
     v->tmrComando_Timer();
     QVERIFY(!v->ComandoActivo());
 
-    v->ComandoEspera(QStringLiteral("Info"), QString());
+    v->ComandoEspera(PalabraDe(Accion::AcercaDe), QString());
     QVERIFY(v->ComandoActivo());
     v->tmrComando_Timer();
     QCOMPARE(v.dialogos.Mensajes.size(), 1);
@@ -263,7 +272,7 @@ void TestComandos::colaVaciaParaElTemporizador()
     QCOMPARE(v.dialogos.Mensajes.size(), 1);
 
     // The real 1 ms timer drains the queue by itself.
-    v->ComandoEspera(QStringLiteral("Info"), QString());
+    v->ComandoEspera(PalabraDe(Accion::AcercaDe), QString());
     QTRY_VERIFY(!v->ComandoActivo());
     QCOMPARE(v.dialogos.Mensajes.size(), 2);
 }
@@ -288,7 +297,7 @@ void TestComandos::ningunComandoBajoUnDialogoModal()
     const auto bajoElDialogo = [&] {
         for (int i = 0; i < 5; ++i)
             v->tmrComando_Timer();
-        dentro << QString::number(v->ListCount()) << QString::number(v->ColaComandos().ListCount());
+        dentro << QString::number(v->ListCount()) << QString::number(v->ColaComandos().size());
         QVERIFY(!v->ComandoActivo());
     };
     v.dialogos.AlEditar = [&](QString&, int32_t&) {
@@ -312,7 +321,7 @@ void TestComandos::ningunComandoBajoUnDialogoModal()
         // Chosen in a menu, and Enter typed before the queue ran.
         VentanaPrueba::Item(v->MenuOrganizar(), QStringLiteral("Calcular &total"))->trigger();
         enCola = 1;
-        v->Form_KeyDown(VK_RETURN, 0);
+        v.Pulsar(Accion::Editar);
     }
     // An entry leaves the queue only once its command has finished.
     QCOMPARE(dentro, (QStringList{QStringLiteral("2"), QString::number(enCola)}));
@@ -328,20 +337,20 @@ void TestComandos::ningunComandoBajoUnDialogoModal()
 void TestComandos::barraDeComandosActuaEnElActo()
 {
     VentanaPrueba v({QStringLiteral("0:01:00 a")});
-    emit v->Bar().Command(QStringLiteral("Info"));
+    emit v->Bar().Command(PalabraDe(Accion::AcercaDe));
     QCOMPARE(v.dialogos.Mensajes.size(), 1);
     QCOMPARE(v.dialogos.Mensajes[0].Caption, QStringLiteral("Acerca de Lapsor"));
-    emit v->Bar().Command(QStringLiteral("Sumar"));
+    emit v->Bar().Command(PalabraDe(Accion::Sumar));
     QCOMPARE(v.dialogos.Ediciones.size(), 1);
     QCOMPARE(v.dialogos.Ediciones[0].Caption, QStringLiteral("Sumar tiempo"));
     QVERIFY(!v->ComandoActivo());
-    QCOMPARE(v->ColaComandos().ListCount(), 0);
+    QCOMPARE(v->ColaComandos().size(), 0);
 }
 
 void TestComandos::alCerrarSeDescartaLaCola()
 {
     VentanaPrueba v({QStringLiteral("0:01:00 a")});
-    v->ComandoEspera(QStringLiteral("Total"), QString());
+    v->ComandoEspera(PalabraDe(Accion::Total), QString());
     QVERIFY(v->close());
     QCOMPARE(v.cierres, 1);
     QVERIFY(!v->ComandoActivo());

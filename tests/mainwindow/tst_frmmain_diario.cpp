@@ -17,7 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int VK_SPACE = 32;
 constexpr int64_t kHora = 3600 * 1000;
 const QString kPregunta =
     u"Lapsor no se cerró bien. ¿Seguir contando los lapsores que estaban en marcha?"_s;
@@ -67,7 +66,7 @@ std::optional<Diario> DiarioDe(const VentanaPrueba& v)
 void Alternar(VentanaPrueba& v, int fila)
 {
     v.Seleccionar(fila);
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
 }
 
 // Time passes for the window's clocks alike; the tick and the autosave run

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int VK_SPACE = 32;
-
 QStringList Filas(const frmMain& w)
 {
     QStringList filas;
@@ -211,7 +209,7 @@ void TestDocumento::idaYVueltaByteAByte()
 
     // A running timer marks the document changed at the next autosave; the
     // time cell is only rewritten by the tick, so the bytes must not change.
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     v.reloj.advance(15001);
     v->tmrGuardar_Timer();
     QVERIFY(!v->Documento().Modificado());
@@ -260,7 +258,7 @@ void TestDocumento::calendarioDelAutoguardado()
     QVERIFY2(!v->GuardadoProgramado(), "nothing changed, nothing running: no timer armed");
     const QByteArray antes = v.Leer();
     if (corriendo) {
-        v->Form_KeyDown(VK_SPACE, 0);
+        v.Pulsar(Accion::IniciarParar);
         QVERIFY(v->GuardadoProgramado());
         QCOMPARE(v->EsperaGuardado() > 14000, true);
         // The tick rewrites the time cell the save writes.
@@ -290,7 +288,7 @@ void TestDocumento::autoguardadoSigueLosLapsoresEnMarcha()
     };
     const auto pulsar = [&v](int fila) {
         v.Seleccionar(fila);
-        v->Form_KeyDown(VK_SPACE, 0);
+        v.Pulsar(Accion::IniciarParar);
     };
     pulsar(0);
     pulsar(1);
@@ -345,7 +343,7 @@ void TestDocumento::relojQueDaLaVuelta()
 void TestDocumento::lapsorCorriendoSeGuardaEnSegundosEnterosYVuelveParado()
 {
     VentanaPrueba v({QStringLiteral("-0:00:01 cuenta"), QStringLiteral("0:00:00 b")});
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     v.reloj.advance(600); // -0.4 s
     v->tmrLapsors_Timer();
     v.reloj.advance(15001 - 600);
@@ -365,7 +363,7 @@ void TestDocumento::noAutoSaveNuncaEscribe()
     VentanaPrueba v({QStringLiteral("0:00:00 a")}, {.NoAutoSave = true});
     const QByteArray antes = v.Leer();
     QVERIFY(v->NoAutoSave());
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     v.reloj.advance(60000);
     v->tmrLapsors_Timer();
     v->tmrGuardar_Timer();

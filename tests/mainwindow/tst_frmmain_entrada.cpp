@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Keys and mouse gestures of the main window, on its real surfaces.
+#include "EfectoDeAccion.h"
 #include "VentanaPrueba.h"
 
 #include "PictureBox.h"
+#include "Teclas.h"
 #include "VScrollBar.h"
 #include "cOwnerDrawnGrid.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QWheelEvent>
@@ -15,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int VK_DELETE = 46;
+constexpr int VK_A = 65, VK_F2 = 113; // keys the window has no binding for
 
 const QStringList kTres = {QStringLiteral("0:00:00 a"), QStringLiteral("0:00:05 b"),
                            QStringLiteral("0:00:10 c")};
@@ -44,6 +47,28 @@ QPoint EnCelda(VentanaPrueba& v, int columna, double fila)
     return QPoint(int(x), int(fila * h + h / 2));
 }
 
+// The modifiers a binding's shift state stands for (none for "any").
+Qt::KeyboardModifiers Modificadores(const Tecla& t)
+{
+    const int m = t.Mayusculas == kCualquiera ? 0 : t.Mayusculas;
+    Qt::KeyboardModifiers mods;
+    if (m & kShift)
+        mods |= Qt::ShiftModifier;
+    if (m & kCtrl)
+        mods |= Qt::ControlModifier;
+    if (m & kAlt)
+        mods |= Qt::AltModifier;
+    return mods;
+}
+
+// "Ctrl+W", "F10 (any shift)": a binding as a row name.
+QString NombreDeTecla(const Tecla& t, Qt::Key key)
+{
+    const QString nombre =
+        QKeySequence(QKeyCombination(Modificadores(t), key)).toString(QKeySequence::PortableText);
+    return t.Mayusculas == kCualquiera ? nombre + u" (any shift)"_s : nombre;
+}
+
 } // namespace
 
 class TestEntrada : public QObject {
@@ -51,6 +76,11 @@ class TestEntrada : public QObject {
 private slots:
     void teclas_data();
     void teclas();
+    void cadaTeclaDeLaTablaHaceSuAccion_data();
+    void cadaTeclaDeLaTablaHaceSuAccion();
+    void cadaTeclaDeVerdadDeLaTabla_data();
+    void cadaTeclaDeVerdadDeLaTabla();
+    void tablaDeTeclasSinRepetidas();
     void navegacion_data();
     void navegacion();
     void teclasDeVerdad_data();
@@ -87,30 +117,32 @@ void TestEntrada::teclas_data()
     const QStringList acerca{QStringLiteral("mensaje Acerca de Lapsor")};
     const QStringList menu{QStringLiteral("menu contexto")};
     const QStringList minimizada{QStringLiteral("minimizada")};
-    QTest::newRow("F1") << 112 << 0 << acerca;
-    QTest::newRow("Shift+F1") << 112 << 1 << acerca;
-    QTest::newRow("Ctrl+Alt+F1") << 112 << 6 << acerca;
-    QTest::newRow("Ctrl+W closes") << 87 << 2 << QStringList{QStringLiteral("cerrada")};
-    QTest::newRow("Ctrl+Shift+W") << 87 << 3 << nada;
-    QTest::newRow("Ctrl+Alt+W") << 87 << 6 << nada;
-    QTest::newRow("W") << 87 << 0 << nada;
-    QTest::newRow("Escape") << 27 << 0 << minimizada;
-    QTest::newRow("Shift+Escape") << 27 << 1 << minimizada;
-    QTest::newRow("Enter") << 13 << 0 << QStringList{QStringLiteral("editar Editar lapsor")};
-    QTest::newRow("Insert") << 45 << 0 << QStringList{QStringLiteral("editar Nuevo lapsor")};
-    QTest::newRow("Delete") << 46 << 0 << QStringList{QStringLiteral("mensaje Eliminar lapsor")};
-    QTest::newRow("Space") << 32 << 0 << QStringList{QStringLiteral("corriendo 1")};
-    QTest::newRow("Ctrl+Space") << 32 << 2 << QStringList{QStringLiteral("corriendo 1")};
-    QTest::newRow("keypad +") << 107 << 0 << QStringList{QStringLiteral("editar Sumar tiempo")};
-    QTest::newRow("keypad -") << 109 << 0 << QStringList{QStringLiteral("editar Restar tiempo")};
-    QTest::newRow("Applications") << 93 << 0 << menu;
-    QTest::newRow("Shift+F10") << 121 << 1 << menu;
+    QTest::newRow("F1") << VK_F1 << 0 << acerca;
+    QTest::newRow("Shift+F1") << VK_F1 << kShift << acerca;
+    QTest::newRow("Ctrl+Alt+F1") << VK_F1 << (kCtrl | kAlt) << acerca;
+    QTest::newRow("Ctrl+W closes") << VK_W << kCtrl << QStringList{QStringLiteral("cerrada")};
+    QTest::newRow("Ctrl+Shift+W") << VK_W << (kCtrl | kShift) << nada;
+    QTest::newRow("Ctrl+Alt+W") << VK_W << (kCtrl | kAlt) << nada;
+    QTest::newRow("W") << VK_W << 0 << nada;
+    QTest::newRow("Escape") << VK_ESCAPE << 0 << minimizada;
+    QTest::newRow("Shift+Escape") << VK_ESCAPE << kShift << minimizada;
+    QTest::newRow("Enter") << VK_RETURN << 0 << QStringList{QStringLiteral("editar Editar lapsor")};
+    QTest::newRow("Insert") << VK_INSERT << 0 << QStringList{QStringLiteral("editar Nuevo lapsor")};
+    QTest::newRow("Delete") << VK_DELETE << 0
+                            << QStringList{QStringLiteral("mensaje Eliminar lapsor")};
+    QTest::newRow("Space") << VK_SPACE << 0 << QStringList{QStringLiteral("corriendo 1")};
+    QTest::newRow("Ctrl+Space") << VK_SPACE << kCtrl << QStringList{QStringLiteral("corriendo 1")};
+    QTest::newRow("keypad +") << VK_ADD << 0 << QStringList{QStringLiteral("editar Sumar tiempo")};
+    QTest::newRow("keypad -") << VK_SUBTRACT << 0
+                              << QStringList{QStringLiteral("editar Restar tiempo")};
+    QTest::newRow("Applications") << VK_APPS << 0 << menu;
+    QTest::newRow("Shift+F10") << VK_F10 << kShift << menu;
     QTest::newRow("F10: the command bar's first menu")
-        << 121 << 0 << QStringList{QStringLiteral("menu organizar")};
-    QTest::newRow("Ctrl+F10") << 121 << 2 << nada;
-    QTest::newRow("Ctrl+Shift+F10") << 121 << 3 << nada;
-    QTest::newRow("A") << 65 << 0 << nada;
-    QTest::newRow("F2") << 113 << 0 << nada;
+        << VK_F10 << 0 << QStringList{QStringLiteral("menu organizar")};
+    QTest::newRow("Ctrl+F10") << VK_F10 << kCtrl << nada;
+    QTest::newRow("Ctrl+Shift+F10") << VK_F10 << (kCtrl | kShift) << nada;
+    QTest::newRow("A") << VK_A << 0 << nada;
+    QTest::newRow("F2") << VK_F2 << 0 << nada;
 }
 
 void TestEntrada::teclas()
@@ -127,27 +159,102 @@ void TestEntrada::teclas()
     QVERIFY(!v->ComandoActivo());
 }
 
+// Every line of the key table, pressed with its shift state, does its action.
+void TestEntrada::cadaTeclaDeLaTablaHaceSuAccion_data()
+{
+    QTest::addColumn<int>("linea");
+    for (const Tecla& t : kTeclas) {
+        const int linea = int(&t - kTeclas);
+        QTest::newRow(qPrintable(NombreDeTecla(t, t.TeclaQt))) << linea;
+    }
+}
+
+void TestEntrada::cadaTeclaDeLaTablaHaceSuAccion()
+{
+    QFETCH(int, linea);
+    const Tecla& t = kTeclas[linea];
+    const QStringList efectos = EfectoDeAccion(t.Hace);
+    QVERIFY(!efectos.isEmpty());
+    VentanaPrueba v(kEscenario);
+    PrepararAccion(v, t.Hace);
+    v->Form_KeyDown(t.Codigo, t.Mayusculas == kCualquiera ? 0 : t.Mayusculas);
+    QCOMPARE(v.Efectos(), efectos);
+}
+
+// And from the keyboard: each key of the table (both, where two send one
+// code), through the window's filter, on the focused list.
+void TestEntrada::cadaTeclaDeVerdadDeLaTabla_data()
+{
+    QTest::addColumn<int>("linea");
+    QTest::addColumn<int>("tecla");
+    for (const Tecla& t : kTeclas) {
+        const int linea = int(&t - kTeclas);
+        QTest::newRow(qPrintable(NombreDeTecla(t, t.TeclaQt))) << linea << int(t.TeclaQt);
+        if (t.OtraTeclaQt != Qt::Key_unknown)
+            QTest::newRow(qPrintable(NombreDeTecla(t, t.OtraTeclaQt)))
+                << linea << int(t.OtraTeclaQt);
+    }
+}
+
+void TestEntrada::cadaTeclaDeVerdadDeLaTabla()
+{
+    QFETCH(int, linea);
+    QFETCH(int, tecla);
+    const Tecla& t = kTeclas[linea];
+    VentanaPrueba v(kEscenario);
+    PrepararAccion(v, t.Hace);
+    Mostrar(v);
+    v->SuperficieMarco()->setFocus(Qt::TabFocusReason);
+    v.Marcar();
+    QTest::keyClick(v->SuperficieMarco(), Qt::Key(tecla), Modificadores(t));
+    QCOMPARE(v.Efectos(), EfectoDeAccion(t.Hace));
+}
+
+// A line the window can never reach is a binding lost without a word: a key
+// and shift state bound twice, a code bound with a shift state after its
+// "any shift" line, a keyboard key or character sending two codes.
+void TestEntrada::tablaDeTeclasSinRepetidas()
+{
+    for (const Tecla& t : kTeclas) {
+        const QString nombre = NombreDeTecla(t, t.TeclaQt);
+        for (const Tecla* u = &t + 1; u != std::end(kTeclas); ++u) {
+            if (u->Codigo == t.Codigo) {
+                QVERIFY2(t.Mayusculas != kCualquiera && u->Mayusculas != t.Mayusculas,
+                         qPrintable(NombreDeTecla(*u, u->TeclaQt) + u" never reached"_s));
+                QVERIFY2(u->TeclaQt == t.TeclaQt && u->OtraTeclaQt == t.OtraTeclaQt &&
+                             u->Caracter == t.Caracter,
+                         qPrintable(nombre + u": one code, two keys"_s));
+            }
+        }
+        QCOMPARE(CodigoDeTecla(t.TeclaQt, {}), t.Codigo);
+        if (t.OtraTeclaQt != Qt::Key_unknown)
+            QCOMPARE(CodigoDeTecla(t.OtraTeclaQt, {}), t.Codigo);
+        if (!t.Caracter.isEmpty())
+            QCOMPARE(CodigoDeTecla(Qt::Key_unknown, t.Caracter), t.Codigo);
+    }
+}
+
 void TestEntrada::navegacion_data()
 {
     QTest::addColumn<int>("filas");
     QTest::addColumn<int>("desde");
     QTest::addColumn<int>("tecla");
     QTest::addColumn<int>("hasta");
-    QTest::newRow("Up") << 6 << 3 << 38 << 2;
-    QTest::newRow("Up on row 0 stays") << 6 << 0 << 38 << 0;
-    QTest::newRow("Down") << 6 << 3 << 40 << 4;
-    QTest::newRow("Down on the last row stays") << 6 << 5 << 40 << 5;
-    QTest::newRow("Down with nothing selected: row 0") << 6 << -1 << 40 << 0;
-    QTest::newRow("Home") << 12 << 9 << 36 << 0;
-    QTest::newRow("End") << 12 << 1 << 35 << 11;
+    QTest::newRow("Up") << 6 << 3 << VK_UP << 2;
+    QTest::newRow("Up on row 0 stays") << 6 << 0 << VK_UP << 0;
+    QTest::newRow("Down") << 6 << 3 << VK_DOWN << 4;
+    QTest::newRow("Down on the last row stays") << 6 << 5 << VK_DOWN << 5;
+    QTest::newRow("Down with nothing selected: row 0") << 6 << -1 << VK_DOWN << 0;
+    QTest::newRow("Home") << 12 << 9 << VK_HOME << 0;
+    QTest::newRow("End") << 12 << 1 << VK_END << 11;
     // Seven rows are in view (the list's height in the pinned font).
-    QTest::newRow("Page Down from row 2 in eight rows: the last") << 8 << 2 << 34 << 7;
-    QTest::newRow("Page Down by the visible rows") << 12 << 1 << 34 << 8;
-    QTest::newRow("Page Down onto the last row") << 8 << 0 << 34 << 7;
-    QTest::newRow("Page Down with nothing selected") << 12 << -1 << 34 << 6;
-    QTest::newRow("Page Up by the visible rows") << 12 << 9 << 33 << 2;
-    QTest::newRow("Page Up past the top: row 0") << 12 << 4 << 33 << 0;
-    QTest::newRow("Page Up from exactly the visible rows") << 12 << 7 << 33 << 0;
+    QTest::newRow("Page Down from row 2 in eight rows: the last") << 8 << 2 << VK_NEXT << 7;
+    QTest::newRow("Page Down by the visible rows") << 12 << 1 << VK_NEXT << 8;
+    QTest::newRow("Page Down onto the last row") << 8 << 0 << VK_NEXT << 7;
+    QTest::newRow("Page Down with nothing selected") << 12 << -1 << VK_NEXT << 6;
+    QTest::newRow("Page Up by the visible rows") << 12 << 9 << VK_PRIOR << 2;
+    QTest::newRow("Page Up past the top: row 0") << 12 << 4 << VK_PRIOR << 0;
+    QTest::newRow("Page Up from exactly the visible rows") << 12 << 7 << VK_PRIOR << 0;
 }
 
 void TestEntrada::navegacion()
@@ -345,29 +452,24 @@ void TestEntrada::teclaDelMenuHaceLoQueSuItem_data()
 {
     QTest::addColumn<bool>("organizar");
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("nombre");
-    QTest::addColumn<int>("tecla");
-    QTest::newRow("Nuevo lapsor: Insert")
-        << true << u"&Nuevo lapsor"_s << u"Insert"_s << int(Qt::Key_Insert);
-    QTest::newRow("Editar lapsor: Intro")
-        << true << u"&Editar lapsor"_s << u"Intro"_s << int(Qt::Key_Return);
-    QTest::newRow("Eliminar lapsor: Supr")
-        << true << u"&Eliminar lapsor"_s << u"Supr"_s << int(Qt::Key_Delete);
-    QTest::newRow("Minimizar ventana: Esc")
-        << true << u"&Minimizar ventana"_s << u"Esc"_s << int(Qt::Key_Escape);
-    QTest::newRow("Sumar tiempo: +")
-        << false << u"&Sumar tiempo..."_s << u"+"_s << int(Qt::Key_Plus);
-    QTest::newRow("Restar tiempo: minus sign")
-        << false << u"&Restar tiempo..."_s << u"\u2212"_s << int(Qt::Key_Minus);
-    QTest::newRow("Eliminar: Supr") << false << u"&Eliminar"_s << u"Supr"_s << int(Qt::Key_Delete);
+    QTest::addColumn<int>("accion");
+    QTest::newRow("Nuevo lapsor") << true << u"&Nuevo lapsor"_s << int(Accion::Nuevo);
+    QTest::newRow("Editar lapsor") << true << u"&Editar lapsor"_s << int(Accion::Editar);
+    QTest::newRow("Eliminar lapsor") << true << u"&Eliminar lapsor"_s << int(Accion::Borrar);
+    QTest::newRow("Minimizar ventana") << true << u"&Minimizar ventana"_s << int(Accion::Minimizar);
+    QTest::newRow("Sumar tiempo") << false << u"&Sumar tiempo..."_s << int(Accion::Sumar);
+    QTest::newRow("Restar tiempo") << false << u"&Restar tiempo..."_s << int(Accion::Restar);
+    QTest::newRow("Eliminar") << false << u"&Eliminar"_s << int(Accion::Borrar);
 }
 
 void TestEntrada::teclaDelMenuHaceLoQueSuItem()
 {
     QFETCH(bool, organizar);
     QFETCH(QString, caption);
-    QFETCH(QString, nombre);
-    QFETCH(int, tecla);
+    QFETCH(int, accion);
+    const Tecla* tecla = TeclaDe(Accion(accion));
+    QVERIFY(tecla);
+    QVERIFY(!TeclaEnMenu(Accion(accion)).isEmpty());
     QStringList porItem, porTecla;
     {
         VentanaPrueba v(kTres);
@@ -377,7 +479,7 @@ void TestEntrada::teclaDelMenuHaceLoQueSuItem()
         QAction* a =
             VentanaPrueba::Item(organizar ? v->MenuOrganizar() : v->MenuContexto(), caption);
         QVERIFY(a);
-        QCOMPARE(a->text(), caption + u'\t' + nombre);
+        QCOMPARE(a->text(), caption + u'\t' + TeclaEnMenu(Accion(accion)).toString());
         a->trigger();
         v.Drenar();
         porItem = v.Efectos();
@@ -387,7 +489,7 @@ void TestEntrada::teclaDelMenuHaceLoQueSuItem()
     v->SuperficieMarco()->setFocus(Qt::TabFocusReason);
     v.Seleccionar(1);
     v.Marcar();
-    QTest::keyClick(v->SuperficieMarco(), Qt::Key(tecla));
+    QTest::keyClick(v->SuperficieMarco(), tecla->TeclaQt, Modificadores(*tecla));
     porTecla = v.Efectos();
     QVERIFY(!porItem.isEmpty());
     QCOMPARE(porTecla, porItem);
@@ -475,7 +577,7 @@ void TestEntrada::pulsarEnLaLista()
     Mostrar(v);
     if (corriendo) {
         v.Seleccionar(2);
-        v->Form_KeyDown(32, 0);
+        v.Pulsar(Accion::IniciarParar);
     }
     v.Seleccionar(1);
     v.Marcar();
@@ -562,7 +664,7 @@ void TestEntrada::arrastreTerminaAlAbrirseUnDialogo()
     QTest::mousePress(lista, Qt::LeftButton, {}, EnCelda(v, Columna::Nombre, 2));
     QCOMPARE(v->FilaArrastre(), 2);
     v.dialogos.Respuestas = {Respuesta::Si};
-    v->Form_KeyDown(VK_DELETE, 0);
+    v.Pulsar(Accion::Borrar);
     QCOMPARE(v.Nombres(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     QCOMPARE(v->FilaArrastre(), -1);
     QTest::mouseMove(lista, EnCelda(v, Columna::Nombre, 0));
@@ -591,7 +693,7 @@ void TestEntrada::clicDerechoSeleccionaYAbreElMenuAlSoltar()
     QCOMPARE(v.dialogos.Menus[0].Posicion, lista->mapToGlobal(punto));
     // The choice runs once the menu has closed, from the queue.
     QVERIFY(v.dialogos.Mensajes.isEmpty());
-    QCOMPARE(v->ColaComandos().List(0), QStringLiteral("Borrar"));
+    QCOMPARE(v->ColaComandos().at(0), QStringLiteral("Borrar"));
     v.Drenar();
     QCOMPARE(v.dialogos.Mensajes.size(), 1);
     QCOMPARE(v.dialogos.Mensajes[0].Msg,

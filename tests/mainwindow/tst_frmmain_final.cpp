@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int VK_SPACE = 32;
-
 void Correr(frmMain& w, FakeClock& reloj, uint32_t ms)
 {
     for (uint32_t t = 0; t < ms; t += 100) {
@@ -35,7 +33,7 @@ void EmpezarTodas(frmMain& w)
 {
     for (int32_t i = 0; i < w.ListCount(); ++i) {
         w.Grid().ODL.setListIndex(i);
-        w.Form_KeyDown(VK_SPACE, 0);
+        Pulsar(w, Accion::IniciarParar);
     }
     w.Grid().ODL.setListIndex(0);
 }
@@ -97,7 +95,7 @@ private slots:
 void TestFinal::paraEnCeroExacto()
 {
     VentanaPrueba v({QStringLiteral("-0:00:01 Té")});
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     // The tick comes 250 ms after zero was passed.
     v.reloj.advance(1250);
     v->tmrLapsors_Timer();
@@ -207,8 +205,8 @@ void TestFinal::reiniciar_data()
     QTest::newRow("set again after the finish: nothing")
         << Paso([](frmMain& w) { w.setTiempos(0, 3000); }) << false << 3000;
     QTest::newRow("started again and stopped: nothing") << Paso([](frmMain& w) {
-        w.Form_KeyDown(VK_SPACE, 0);
-        w.Form_KeyDown(VK_SPACE, 0);
+        Pulsar(w, Accion::IniciarParar);
+        Pulsar(w, Accion::IniciarParar);
     }) << false << 0;
 }
 
@@ -222,7 +220,7 @@ void TestFinal::reiniciar()
     emit v->MenuOrganizar()->aboutToShow();
     QVERIFY(!v->ReiniciarOrganizar()->isEnabled());
 
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     Correr(*v, v.reloj, 6000);
     QCOMPARE(v->Tiempos(0), 0);
     v.dialogos.Abierta = false;
@@ -291,7 +289,7 @@ void TestFinal::finBajoUnDialogo()
     QFETCH(Dentro, cerrar);
     QFETCH(QStringList, filas);
     VentanaReal v({QStringLiteral("-0:00:01 Té"), QStringLiteral("0:10:00 Largo")});
-    v.w->Form_KeyDown(VK_SPACE, 0);
+    Pulsar(*v.w, Accion::IniciarParar);
     frmNotify& n = frmNotify::Instance();
     bool paso = false;
     dialogdriver::CuandoAbraDialogo([&](QWidget* d) {
@@ -337,7 +335,7 @@ void TestFinal::finBajoUnMenu()
 {
     QFETCH(bool, organizar);
     VentanaReal v({QStringLiteral("-0:00:01 Té")});
-    v.w->Form_KeyDown(VK_SPACE, 0);
+    Pulsar(*v.w, Accion::IniciarParar);
     frmNotify& n = frmNotify::Instance();
     bool paso = false;
     dialogdriver::CuandoAbraMenu([&](QMenu* menu) {
@@ -370,7 +368,7 @@ void TestFinal::atencionMientrasOtroProgramaEstaActivo()
 {
     VentanaReal v({QStringLiteral("-0:00:01 Té")});
     SetApplicationActiveSource(&Inactiva);
-    v.w->Form_KeyDown(VK_SPACE, 0);
+    Pulsar(*v.w, Accion::IniciarParar);
     Correr(*v.w, v.reloj, 1000);
     frmNotify& n = frmNotify::Instance();
     QVERIFY(n.IsOpen());
@@ -382,7 +380,7 @@ void TestFinal::atencionMientrasOtroProgramaEstaActivo()
     SetApplicationActiveSource(&Activa);
     v.w->Grid().ODL.setListIndex(0);
     v.w->setTiempos(0, -1000);
-    v.w->Form_KeyDown(VK_SPACE, 0);
+    Pulsar(*v.w, Accion::IniciarParar);
     Correr(*v.w, v.reloj, 1000);
     QVERIFY(n.IsOpen());
     QVERIFY(!DemandsAttention(v.w.get()));

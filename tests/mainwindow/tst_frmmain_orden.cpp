@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int VK_SPACE = 32;
-
 // A double-click on the middle of a header panel (4 is the filler over the
 // scroll bar).
 void DobleClicCabecera(VentanaPrueba& v, int columna, Qt::MouseButton boton = Qt::LeftButton)
@@ -126,7 +124,7 @@ void TestOrden::ordenar()
     VentanaPrueba v(lineas);
     for (int f : corriendo) {
         v.Seleccionar(f);
-        v->Form_KeyDown(VK_SPACE, 0);
+        v.Pulsar(Accion::IniciarParar);
     }
     v.Seleccionar(0);
     const int32_t slot = v->Documento().Slot(0);
@@ -153,7 +151,7 @@ void TestOrden::claveDeTiempoDelLapsor()
     // Both show 0:00:01; the running one has counted half a second further.
     VentanaPrueba v({QStringLiteral("0:00:01 y"), QStringLiteral("0:00:01 x")});
     v.Seleccionar(1);
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     v.reloj.advance(500);
     DobleClicCabecera(v, 3);
     QCOMPARE(v.Filas(), (QStringList{QStringLiteral("0:00:01 x"), QStringLiteral("0:00:01 y")}));
@@ -242,7 +240,7 @@ void TestOrden::ordenarObtieneValor()
     QFETCH(int, metodo);
     QFETCH(QVariant, valor);
     VentanaPrueba v({QStringLiteral("0:00:01 a"), QStringLiteral("-0:05:00 Té verde")});
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     v.reloj.advance(250);
     const QVariant hay = v->OrdenarObtieneValor(fila, int16_t(metodo));
     QCOMPARE(hay.isValid(), valor.isValid());

@@ -249,7 +249,7 @@ void TestTamano::segundaVentanaDiceSoloLectura()
     segunda->tmrLapsors_Timer();
     QCOMPARE(segunda->windowTitle(), QStringLiteral("Lapsor (solo lectura)"));
     // Minimised with a running timer the caption reads the time, and comes back.
-    segunda->Form_KeyDown(32, 0);
+    Pulsar(*segunda, Accion::IniciarParar);
     segunda->showMinimized();
     QTRY_VERIFY(segunda->isMinimized());
     segunda->tmrLapsors_Timer();

@@ -18,9 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int VK_SPACE = 32;
-constexpr int VK_DOWN = 40;
-
 // Runs the tick every 100 ms over the given span of fake time.
 void Correr(VentanaPrueba& v, uint32_t ms)
 {
@@ -131,7 +128,7 @@ void TestTick::cuentaAtrasTerminaEnCero()
     SetApplicationActiveSource([] { return true; });
     const auto restaurar = qScopeGuard([] { SetApplicationActiveSource(nullptr); });
     v->show();
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     Correr(v, 4900);
     QVERIFY(v.dialogos.Notificaciones.isEmpty());
     QVERIFY(v->Documento().Lapsor(1).IsCounting());
@@ -165,7 +162,7 @@ void TestTick::avisoSeConstruyeUnDespertarAntesDelCero()
 {
     VentanaPrueba v({QStringLiteral("-0:00:03 Té"), QStringLiteral("0:00:00 otro")});
     v->show();
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     // The start's wake, then the ones that show -0:00:02 and -0:00:01: only
     // the last has the zero next.
     for (int i = 0; i < 2; ++i) {
@@ -202,7 +199,7 @@ void TestTick::despertarTempranoEsperaSoloAlCero()
     QFETCH(bool, termina);
     VentanaPrueba v({linea});
     v->show();
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     QVERIFY(Despertar(v)); // the start's: the next one is a second ahead
     const std::optional<uint32_t> cuando = v->ProximoDespertar();
     QVERIFY(cuando);
@@ -231,7 +228,7 @@ void TestTick::despertarTempranoEsperaSoloAlCero()
 void TestTick::lapsorPositivoNuncaSuena()
 {
     VentanaPrueba v({QStringLiteral("0:59:59 a")});
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     for (int i = 0; i < 3; ++i) {
         v.reloj.advance(3600 * 1000);
         v->tmrLapsors_Timer();
@@ -245,11 +242,11 @@ void TestTick::dosTerminanEnElMismoTick()
 {
     VentanaPrueba v({QStringLiteral("-0:00:01 uno"), QStringLiteral("0:10:00 sigue"),
                      QStringLiteral("-0:00:01 dos")});
-    v->Form_KeyDown(VK_SPACE, 0);
-    v->Form_KeyDown(VK_DOWN, 0);
-    v->Form_KeyDown(VK_SPACE, 0);
-    v->Form_KeyDown(VK_DOWN, 0);
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
+    v.Pulsar(Accion::FilaSiguiente);
+    v.Pulsar(Accion::IniciarParar);
+    v.Pulsar(Accion::FilaSiguiente);
+    v.Pulsar(Accion::IniciarParar);
     Correr(v, 1000);
     QCOMPARE(v.dialogos.Notificaciones.size(), 2);
     QCOMPARE(v.dialogos.Notificaciones[0].Msg, QStringLiteral("El lapsor uno ha finalizado."));
@@ -266,7 +263,7 @@ void TestTick::minimizadaSeAvisaSinDuena()
 {
     VentanaPrueba v({QStringLiteral("-0:00:01 a")});
     v->show();
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     v->showMinimized();
     Correr(v, 1000);
     QCOMPARE(v.dialogos.Notificaciones.size(), 1);
@@ -278,7 +275,7 @@ void TestTick::minimizadaSeAvisaSinDuena()
 void TestTick::nombreConDolarNoSeSustituyeOtraVez()
 {
     VentanaPrueba v({QStringLiteral("-0:00:01 $5 y $")});
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     Correr(v, 1000);
     QCOMPARE(v.dialogos.Notificaciones.size(), 1);
     QCOMPARE(v.dialogos.Notificaciones.first().Msg,
@@ -288,13 +285,13 @@ void TestTick::nombreConDolarNoSeSustituyeOtraVez()
 void TestTick::cuentaAtrasParadaNoSuenaHastaVolverAEmpezar()
 {
     VentanaPrueba v({QStringLiteral("-0:00:02 a")});
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     Correr(v, 1000);
-    v->Form_KeyDown(VK_SPACE, 0); // stopped at -1 s
+    v.Pulsar(Accion::IniciarParar); // stopped at -1 s
     Correr(v, 5000);
     QVERIFY(v.dialogos.Notificaciones.isEmpty());
     QCOMPARE(v->Tiempos(0), -1000);
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     Correr(v, 1000);
     QCOMPARE(v.dialogos.Notificaciones.size(), 1);
 }
@@ -302,7 +299,7 @@ void TestTick::cuentaAtrasParadaNoSuenaHastaVolverAEmpezar()
 void TestTick::sumarAUnaCuentaAtrasQueCorreNoSuena()
 {
     VentanaPrueba v({QStringLiteral("-0:00:10 a")});
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     v.dialogos.AlEditar = [](QString&, int32_t& tiempo) {
         tiempo = 20000;
         return true;
@@ -320,7 +317,7 @@ void TestTick::vueltaDelContadorEnMediaCuentaAtras()
 {
     VentanaPrueba v({QStringLiteral("-0:00:03 a")});
     v.reloj.set(0xFFFFFFFFu - 1000); // the tick counter wraps one second in
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     Correr(v, 2900);
     QVERIFY(v.dialogos.Notificaciones.isEmpty());
     QCOMPARE(v->Tiempos(0), -100);
@@ -336,9 +333,9 @@ void TestTick::suspensionDelEquipo()
     // The counter keeps running while the machine sleeps: the first tick after
     // waking finds the countdown past zero and rings once.
     VentanaPrueba v({QStringLiteral("-0:10:00 horno"), QStringLiteral("0:00:00 reloj")});
-    v->Form_KeyDown(VK_SPACE, 0);
-    v->Form_KeyDown(VK_DOWN, 0);
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
+    v.Pulsar(Accion::FilaSiguiente);
+    v.Pulsar(Accion::IniciarParar);
     Correr(v, 1000);
     v.reloj.advance(3600 * 1000);
     v->tmrLapsors_Timer();
@@ -350,7 +347,7 @@ void TestTick::suspensionDelEquipo()
 void TestTick::cercaDelLimiteSeSatura()
 {
     VentanaPrueba v({QStringLiteral("596:31:00 largo")});
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     v.reloj.advance(3600 * 1000);
     v->tmrLapsors_Timer();
     QCOMPARE(v->Tiempos(0), std::numeric_limits<int32_t>::max());
@@ -361,8 +358,8 @@ void TestTick::cercaDelLimiteSeSatura()
 void TestTick::soloLasFilasQueCorrenSeReescriben()
 {
     VentanaPrueba v({QStringLiteral("90 a mano"), QStringLiteral("0:00:00 b")});
-    v->Form_KeyDown(VK_DOWN, 0);
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::FilaSiguiente);
+    v.Pulsar(Accion::IniciarParar);
     Correr(v, 1000);
     QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("90"));
     QCOMPARE(v->Grid().Cell(Columna::Tiempo, 1), QStringLiteral("0:00:01"));
@@ -373,7 +370,7 @@ void TestTick::tiempoEscritoAManoSeReescribeAlEmpezar()
     VentanaPrueba v({QStringLiteral("90 a mano")});
     v->tmrLapsors_Timer();
     QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("90"));
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     v->tmrLapsors_Timer();
     QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("0:01:30"));
 }
@@ -391,7 +388,7 @@ void TestTick::celdaSigueAlTiempoEnCadaTick()
 {
     QFETCH(QString, linea);
     VentanaPrueba v({linea});
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     // Late and early ticks as a busy machine delivers them.
     const uint32_t pasos[] = {100, 100, 37, 163, 900, 1, 99, 100, 999, 1, 2000, 100, 50, 50};
     for (int vuelta = 0; vuelta < 3; ++vuelta) {
@@ -406,7 +403,7 @@ void TestTick::celdaSigueAlTiempoEnCadaTick()
 void TestTick::celdaCambiadaDentroDelMismoSegundoSeReescribe()
 {
     VentanaPrueba v({QStringLiteral("0:00:10 a")});
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     v.reloj.advance(100);
     v->tmrLapsors_Timer();
     QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("0:00:10"));
@@ -424,7 +421,7 @@ void TestTick::filaSeReescribeSoloAlCambiarDeSegundo()
     VentanaPrueba v({QStringLiteral("0:00:00 a"), QStringLiteral("0:00:00 b")});
     v->show();
     QVERIFY(QTest::qWaitForWindowExposed(v.w.get()));
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     v->tmrLapsors_Timer();
     cOwnerDrawnList& list = v->Grid().ODL;
     list.setRefreshWatched(true);
@@ -443,10 +440,10 @@ void TestTick::despertarRepintaSoloLasCeldasQueCambian()
         {QStringLiteral("0:00:00 a"), QStringLiteral("0:00:00 b"), QStringLiteral("0:00:00 c")});
     v->show();
     QVERIFY(QTest::qWaitForWindowExposed(v.w.get()));
-    v->Form_KeyDown(VK_SPACE, 0);
-    v->Form_KeyDown(VK_DOWN, 0);
-    v->Form_KeyDown(VK_DOWN, 0);
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
+    v.Pulsar(Accion::FilaSiguiente);
+    v.Pulsar(Accion::FilaSiguiente);
+    v.Pulsar(Accion::IniciarParar);
     QVERIFY(Despertar(v));
     PictureBox* const superficie = v->Grid().ODL.Output();
     QCoreApplication::sendPostedEvents();
@@ -495,12 +492,12 @@ void TestTick::proximoDespertarDeUnLapsor()
     QFETCH(QString, celda);
     VentanaPrueba v({linea});
     if (corridoAntes != 0) {
-        v->Form_KeyDown(VK_SPACE, 0);
+        v.Pulsar(Accion::IniciarParar);
         v.reloj.advance(corridoAntes);
-        v->Form_KeyDown(VK_SPACE, 0);
+        v.Pulsar(Accion::IniciarParar);
         v->tmrLapsors_Timer();
     }
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     const uint32_t inicio = v.reloj.now();
     // A start is shown at once: the wake is due now.
     QCOMPARE(EsperaDesde(v, inicio), int64_t(0));
@@ -532,7 +529,7 @@ void TestTick::variosDesfasadosDespiertanPorTurno()
     const uint32_t inicio = v.reloj.now();
     const auto empezar = [&](int fila) {
         v.Seleccionar(fila);
-        v->Form_KeyDown(VK_SPACE, 0);
+        v.Pulsar(Accion::IniciarParar);
     };
     empezar(0);
     empezar(3);
@@ -575,7 +572,7 @@ void TestTick::cuentaAtrasDespiertaEnSuCero()
 {
     VentanaPrueba v({QStringLiteral("-0:00:02 huevo")});
     v->show();
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     const uint32_t cero = v.reloj.now() + 2000;
     v->tmrLapsors_Timer();
     QVERIFY(Despertar(v));
@@ -601,14 +598,14 @@ void TestTick::sinNadaCorriendoNoHayDespertar()
 {
     VentanaPrueba v({QStringLiteral("0:00:00 a"), QStringLiteral("0:00:00 b")});
     QCOMPARE(v->ProximoDespertar(), std::nullopt);
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     v->tmrLapsors_Timer();
     QVERIFY(v->ProximoDespertar().has_value());
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     v->tmrLapsors_Timer();
     QCOMPARE(v->ProximoDespertar(), std::nullopt);
     // A running row deleted leaves nothing planned either.
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     v->tmrLapsors_Timer();
     v.dialogos.Respuestas = {Respuesta::Si};
     v->Comando(QStringLiteral("borrar"), {});
@@ -634,7 +631,7 @@ void TestTick::cambiosSeMuestranAlMomento()
     QCOMPARE(v->TextoTiempo(), QStringLiteral("0:00:01"));
     switch (cambio) {
     case 0:
-        v->Form_KeyDown(VK_DOWN, 0);
+        v.Pulsar(Accion::FilaSiguiente);
         break;
     case 1:
         v->setTiempos(0, 61000);
@@ -651,7 +648,7 @@ void TestTick::cambiosSeMuestranAlMomento()
 void TestTick::tiempoCambiadoAlCorrerCambiaElPlan()
 {
     VentanaPrueba v({QStringLiteral("0:00:10 a")});
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     v->tmrLapsors_Timer();
     const uint32_t inicio = v.reloj.now();
     QCOMPARE(EsperaDesde(v, inicio), int64_t(1000));
@@ -669,7 +666,7 @@ void TestTick::tituloMinimizadoSigueAlDespertar()
 {
     VentanaPrueba v({QStringLiteral("0:00:58 sopa")});
     v->show();
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     v->showMinimized();
     v->tmrLapsors_Timer();
     QCOMPARE(v->windowTitle(), QStringLiteral("0:00:58 - sopa"));
@@ -689,12 +686,12 @@ void TestTick::suspensionPoneTodoAlDiaYSigue()
 {
     VentanaPrueba v({QStringLiteral("-0:10:00 horno"), QStringLiteral("0:00:00 reloj"),
                      QStringLiteral("-2:00:00 pan")});
-    v->Form_KeyDown(VK_SPACE, 0);
-    v->Form_KeyDown(VK_DOWN, 0);
+    v.Pulsar(Accion::IniciarParar);
+    v.Pulsar(Accion::FilaSiguiente);
     v.reloj.advance(300);
-    v->Form_KeyDown(VK_SPACE, 0);
-    v->Form_KeyDown(VK_DOWN, 0);
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
+    v.Pulsar(Accion::FilaSiguiente);
+    v.Pulsar(Accion::IniciarParar);
     v->tmrLapsors_Timer();
     const uint32_t antes = *v->ProximoDespertar();
     // Asleep for an hour and a bit: the first wake finds every row late.
@@ -729,10 +726,10 @@ void TestTick::vueltaDelContadorEnElPlan()
 {
     VentanaPrueba v({QStringLiteral("-0:00:02 a"), QStringLiteral("0:00:00 b")});
     v.reloj.set(0xFFFFFFFFu - 1499);
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     v.reloj.advance(700);
-    v->Form_KeyDown(VK_DOWN, 0);
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::FilaSiguiente);
+    v.Pulsar(Accion::IniciarParar);
     v->tmrLapsors_Timer();
     // Planned across the wrap: a's second is due 1,000 ms after its start.
     QCOMPARE(v->ProximoDespertar(), std::optional<uint32_t>(0xFFFFFFFFu - 499));
@@ -782,10 +779,10 @@ void TestTick::cambiosCercanosEnUnDespertar()
     QFETCH(QStringList, filas);
     VentanaPrueba v({primero, segundo});
     const uint32_t inicio = v.reloj.now();
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     v.reloj.advance(separacion);
-    v->Form_KeyDown(VK_DOWN, 0);
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::FilaSiguiente);
+    v.Pulsar(Accion::IniciarParar);
     v->tmrLapsors_Timer();
     QCOMPARE(EsperaDesde(v, inicio), despertar);
     QVERIFY(Despertar(v));

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int VK_SPACE = 32;
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 
@@ -176,7 +175,7 @@ void TestTotales::dosFilasTotalSoloLaDeAbajo()
 void TestTotales::totalQueCorreSigueCorriendo()
 {
     VentanaPrueba v({QStringLiteral("0:00:00 Total"), QStringLiteral("0:01:00 a")});
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     v.reloj.advance(7000);
     Totalizar(v);
     QCOMPARE(v->Tiempos(0), 60000);
@@ -192,7 +191,7 @@ void TestTotales::totalQueCorreSigueCorriendo()
 void TestTotales::corriendoCuentaSuValorExacto()
 {
     VentanaPrueba v({QStringLiteral("0:00:01 a"), QStringLiteral("-0:00:10 b")});
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     v.reloj.advance(1500);
     // No tick since: the time cell still reads 0:00:01.
     Totalizar(v);

@@ -11,8 +11,6 @@
 #include <QPushButton>
 
 namespace {
-constexpr int VK_SPACE = 32;
-constexpr int VK_DOWN = 40;
 
 // Counts the events of one kind that reach a window or any widget inside it.
 class ContadorEventos : public QObject {
@@ -254,7 +252,7 @@ void TestVentana::inicioYParada()
 {
     VentanaPrueba v({QStringLiteral("0:00:00 a")});
     QCOMPARE(v->TextoBoton(), QStringLiteral("Inicio"));
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     QCOMPARE(v->Grid().Cell(Columna::Estado, 0), QStringLiteral("2"));
     QCOMPARE(v->TextoBoton(), QStringLiteral("Parada"));
     QVERIFY2(!v->Documento().Modificado(), "starting alone does not mark the document");
@@ -306,7 +304,7 @@ void TestVentana::laSeleccionNuevaSeMuestraAlMomento()
     VentanaPrueba v({QStringLiteral("0:00:01 a"), QStringLiteral("0:05:00 b")});
     v->tmrLapsors_Timer();
     QCOMPARE(v->TextoTiempo(), QStringLiteral("0:00:01"));
-    v->Form_KeyDown(VK_DOWN, 0);
+    v.Pulsar(Accion::FilaSiguiente);
     QCOMPARE(v->Grid().ODL.ListIndex(), 1);
     QCOMPARE(v->TextoTiempo(), QStringLiteral("0:05:00"));
     QCOMPARE(v->ProximoDespertar(), std::nullopt);
@@ -317,15 +315,15 @@ void TestVentana::tituloMinimizado()
     VentanaPrueba v({QStringLiteral("0:00:00 a"), QStringLiteral("0:01:00 b")});
     v->show();
     // Another timer runs, the selected one does not: the title stays.
-    v->Form_KeyDown(VK_DOWN, 0);
-    v->Form_KeyDown(VK_SPACE, 0);
-    v->Form_KeyDown(38, 0); // Up
+    v.Pulsar(Accion::FilaSiguiente);
+    v.Pulsar(Accion::IniciarParar);
+    v.Pulsar(Accion::FilaAnterior);
     v->showMinimized();
     v.reloj.advance(1000);
     v->tmrLapsors_Timer();
     QCOMPARE(v->windowTitle(), QStringLiteral("Lapsor"));
 
-    v->Form_KeyDown(VK_DOWN, 0);
+    v.Pulsar(Accion::FilaSiguiente);
     v->tmrLapsors_Timer();
     QCOMPARE(v->windowTitle(), QStringLiteral("0:01:01 - b"));
     v.reloj.advance(1000);
@@ -348,8 +346,8 @@ void TestVentana::listaVaciaNoTocaNada()
     QCOMPARE(v->TextoBoton(), QStringLiteral("Inicio"));
     QCOMPARE(v->windowTitle(), QStringLiteral("Lapsor"));
     // Nothing is selected and no action has a row to work on.
-    v->Form_KeyDown(VK_SPACE, 0);
-    v->Form_KeyDown(46, 0); // Delete
+    v.Pulsar(Accion::IniciarParar);
+    v.Pulsar(Accion::Borrar);
     QVERIFY(v.dialogos.Mensajes.isEmpty());
 }
 
@@ -366,7 +364,7 @@ void TestVentana::enReposoNadaSeRepinta()
 
     // The count does see repaints: once the selected timer runs, the big time
     // and the row change every second.
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     QCoreApplication::processEvents();
     pintados.Borrar();
     UnSegundo(v);
@@ -379,7 +377,7 @@ void TestVentana::tituloMinimizadoCambiaUnaVezPorSegundo()
 {
     VentanaPrueba v({QStringLiteral("0:00:00 a")});
     v->show();
-    v->Form_KeyDown(VK_SPACE, 0);
+    v.Pulsar(Accion::IniciarParar);
     v->showMinimized();
     v->tmrLapsors_Timer();
     QCOMPARE(v->windowTitle(), QStringLiteral("0:00:00 - a"));

@@ -117,14 +117,14 @@ QPointF Polar(QPointF centre, qreal radius, qreal degreesFromTop)
 
 QImage Icon(int n, qreal dpr)
 {
-    if (n < 1 || n > 3)
+    if (n < kOrganiseIcon || n > kAboutIcon)
         return QImage();
     QImage image = NewIcon(16, dpr);
     QPainter p(&image);
     Begin(p);
-    if (n == 1)
+    if (n == kOrganiseIcon)
         PaintFolder(p);
-    else if (n == 2)
+    else if (n == kAddTimeIcon)
         PaintClockWithPlus(p);
     else
         PaintInfo(p);

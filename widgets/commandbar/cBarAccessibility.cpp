@@ -14,8 +14,7 @@
 
 namespace {
 
-constexpr int32_t kButtonPanel = 1;
-constexpr int32_t kOpenMenu = 2;
+constexpr int32_t kButtonPanel = kButton;
 
 QHash<const QObject*, cBarAccessibility*>& Bindings()
 {

@@ -19,8 +19,7 @@ constexpr double kMenuAboveBottom = 4; // drop-down menus open this far above th
 constexpr double kTwipsPerPixel = 15;
 
 enum Button { kLeftButton = 1, kMiddleButton = 4 };
-enum PanelAction { kRaiseCommand = 1, kOpenMenu = 2, kRaisePopup = 3 };
-constexpr int32_t kButtonPanel = 1;
+constexpr int32_t kButtonPanel = kButton;
 constexpr int32_t kOpenStatus = 3;
 
 } // namespace
@@ -59,8 +58,8 @@ void cVistaBar::InitImages(int32_t ImgBase)
 {
     m_imgBar = ImgBase;
     for (int i = 0; i < 4; ++i)
-        m_imgButton[i] = ImgBase + 3 * (i + 1);
-    m_imgArrow = ImgBase + 15;
+        m_imgButton[i] = ImgBase + frmRes::kButtonOffset + frmRes::kPiecesPerStrip * i;
+    m_imgArrow = ImgBase + frmRes::kArrowOffset;
     if (m_out) {
         const double height = PictureBox::PictureHeight(Picture(ImgBase));
         if (height > 0)

@@ -16,8 +16,6 @@ constexpr double kTextTrail = 8;  // after a button's caption
 constexpr double kArrowSpace = 13; // 6 before the arrow, 7 for it
 constexpr double kGapWidth = 8;
 
-enum PanelKind { kGap = 0, kButton = 1, kLabel = 2, kHosted = 3 };
-
 } // namespace
 
 void cVistaBarPanel::Init(cVistaBar* pBar)

@@ -13,20 +13,24 @@ class QMenu;
 class QWidget;
 class cVistaBar;
 
+// What a panel is, and what a press on a button panel does.
+enum PanelKind : int32_t { kGap = 0, kButton = 1, kLabel = 2, kHosted = 3 };
+enum PanelAction : int32_t { kRaiseCommand = 1, kOpenMenu = 2, kRaisePopup = 3 };
+
 // One thing on the command bar: a button (icon, caption, drop-down arrow), a
 // gap, a text label or a slot hosting another control. It measures and paints
 // itself at the position the bar gives it. Pixels throughout.
 class cVistaBarPanel {
 public:
     cVistaBar* Bar = nullptr;
-    int32_t PanelType = 1; // 0 gap, 1 button, 2 text label, 3 hosted control
+    int32_t PanelType = kButton; // a PanelKind
     QString Caption;
     OleColor TextColor = 0;
     OleColor TextShadow = 0;
-    int32_t Icon = 0; // number of a 16 x 16 icon of the image holder; 0 none
+    int32_t Icon = 0; // a 16 x 16 icon of the image holder (ResIcons::BarIcon); 0 none
     bool Arrow = false;
     QString ToolTipText;
-    int32_t Action = 1; // 1 Command event, 2 open Menu, 3 Popup event
+    int32_t Action = kRaiseCommand; // a PanelAction
     QString Command;
     QMenu* Menu = nullptr;
     QString PopupID;

@@ -17,8 +17,6 @@ enum Kind { kPicture, kIcon };
 using ResPictures::Look;
 using ResPictures::Piece;
 
-// Within a set, the pictures follow one another: bar left, middle, right,
-// then left, middle, right for each button status, then the arrow and its mask.
 QImage DrawPicture(int n, qreal dpr)
 {
     if (n == 0)
@@ -26,12 +24,14 @@ QImage DrawPicture(int n, qreal dpr)
     const bool newer = n < frmRes::kClassicSet;
     const Look look = newer ? Look::Newer : Look::Classic;
     const int offset = n - (newer ? frmRes::kNewerSet : frmRes::kClassicSet);
-    if (offset < 15) {
-        // Offsets 0..2 are the bar and 3..5 the normal button: the same look.
-        const int status = offset < 3 ? 0 : offset / 3 - 1;
-        return ResPictures::Strip(look, status, Piece(offset % 3), dpr);
+    if (offset < frmRes::kArrowOffset) {
+        // The bar and the normal button: the same look.
+        constexpr int k = frmRes::kPiecesPerStrip;
+        const int status =
+            offset < frmRes::kButtonOffset ? 0 : (offset - frmRes::kButtonOffset) / k;
+        return ResPictures::Strip(look, status, Piece(offset % k), dpr);
     }
-    return ResPictures::Arrow(look, offset == 16, dpr);
+    return ResPictures::Arrow(look, offset == frmRes::kArrowMaskOffset, dpr);
 }
 
 } // namespace

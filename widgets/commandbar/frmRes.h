@@ -8,7 +8,7 @@
 #include <memory>
 
 // The hidden holder of the command bar's pictures: picRes 0..34 (image sets
-// starting at 1, the newer look, and 18, the classic look) and picIconos 0..3.
+// kNewerSet and kClassicSet) and picIconos 0..3 (ResIcons::BarIcon).
 // Pictures are drawn in code at the device pixel ratio asked for, so they are
 // sharp on every screen; they follow the desktop palette where the look does.
 class frmRes {
@@ -25,9 +25,15 @@ public:
     // The application icon: a stopwatch face at 16, 32, 48 and 256 pixels.
     static QIcon AppIcon();
 
-    static constexpr int kNewerSet = 1;
-    static constexpr int kClassicSet = 18;
-    static constexpr int kLastPicture = 34;
+    // The picture sets, one per look, for cVistaBar::InitImages.
+    enum PictureSet : int32_t { kNewerSet = 1, kClassicSet = 18 };
+    // Within a set, the pictures follow one another: the bar's strip (left,
+    // middle, right), one strip for each button status, the arrow and its mask.
+    static constexpr int kPiecesPerStrip = 3;
+    static constexpr int kButtonOffset = kPiecesPerStrip;
+    static constexpr int kArrowOffset = kButtonOffset + 4 * kPiecesPerStrip;
+    static constexpr int kArrowMaskOffset = kArrowOffset + 1;
+    static constexpr int kLastPicture = kClassicSet + kArrowMaskOffset;
     static constexpr int kLastIcon = 3;
 
 private:

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ResIcons.h"
 #include "cVistaBar.h"
 
 #include <QMenu>
@@ -9,14 +10,17 @@
 // then "Organizar" with its menu and "Sumar tiempo" from the left.
 inline void AddMainPanels(cVistaBar& bar, QMenu* mnuOrganizar)
 {
-    cVistaBarPanel* p = bar.AddPanel(QString(), 3, QStringLiteral("Acerca de"), false, QString());
+    cVistaBarPanel* p = bar.AddPanel(QString(), ResIcons::kAboutIcon, QStringLiteral("Acerca de"),
+                                     false, QString());
     p->Help = true;
-    p->Action = 1;
+    p->Action = kRaiseCommand;
     p->Command = QStringLiteral("Info");
-    p = bar.AddPanel(QStringLiteral("Organizar"), 1, QString(), true, QString());
-    p->Action = 2;
+    p = bar.AddPanel(QStringLiteral("Organizar"), ResIcons::kOrganiseIcon, QString(), true,
+                     QString());
+    p->Action = kOpenMenu;
     p->Menu = mnuOrganizar;
-    p = bar.AddPanel(QStringLiteral("Sumar tiempo"), 2, QString(), false, QString());
-    p->Action = 1;
+    p = bar.AddPanel(QStringLiteral("Sumar tiempo"), ResIcons::kAddTimeIcon, QString(), false,
+                     QString());
+    p->Action = kRaiseCommand;
     p->Command = QStringLiteral("Sumar");
 }

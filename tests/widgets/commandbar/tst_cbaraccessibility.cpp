@@ -126,7 +126,7 @@ void TestBarAccessibility::keyboardFocusIsTold()
     QVERIFY(w.Exposed());
     AccessibleEvents events;
     QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(w.pic);
-    w.bar.Panels(kOrganizar)->Action = 1; // entering opens no menu
+    w.bar.Panels(kOrganizar)->Action = kRaiseCommand; // entering opens no menu
     w.bar.KeyboardEnter(kOrganizar);
     QTest::keyClick(w.pic, Qt::Key_Right);
     QCOMPARE(events.Take({QAccessible::Focus}),

@@ -424,7 +424,7 @@ void TestVistaBar::helpMenuOpensRightAligned()
     w.AddMainPanels();
     QVERIFY(w.Exposed());
     cVistaBarPanel* about = w.bar.Panels(kAbout);
-    about->Action = 2;
+    about->Action = kOpenMenu;
     about->Menu = w.menu;
     MenuCloser closer(w, kAbout);
     closer.Arm();
@@ -481,7 +481,7 @@ void TestVistaBar::popupEvent()
     w.AddMainPanels();
     QVERIFY(w.Exposed());
     cVistaBarPanel* p = w.bar.Panels(panel);
-    p->Action = 3;
+    p->Action = kRaisePopup;
     p->PopupID = QStringLiteral("lista");
     QSignalSpy popups(&w.bar, &cVistaBar::Popup);
     QSignalSpy commands(&w.bar, &cVistaBar::Command);

@@ -29,8 +29,8 @@ void TestVistaBarHiDpi::init()
 void TestVistaBarHiDpi::drawsAtTheSurfacesPixelRatio_data()
 {
     QTest::addColumn<int>("set");
-    QTest::newRow("classic look") << frmRes::kClassicSet;
-    QTest::newRow("newer look") << frmRes::kNewerSet;
+    QTest::newRow("classic look") << int(frmRes::kClassicSet);
+    QTest::newRow("newer look") << int(frmRes::kNewerSet);
 }
 
 void TestVistaBarHiDpi::drawsAtTheSurfacesPixelRatio()

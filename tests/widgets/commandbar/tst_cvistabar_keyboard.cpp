@@ -177,7 +177,7 @@ void TestVistaBarKeyboard::orderIsTheScreenOrder()
     w.bar.Panels(kOrganizar)->Enabled = true;
 
     QSignalSpy lit(&w.bar, &cVistaBar::KeyboardFocus);
-    w.bar.Panels(kOrganizar)->Action = 1; // a command, so entering opens nothing
+    w.bar.Panels(kOrganizar)->Action = kRaiseCommand; // a command, so entering opens nothing
     w.bar.KeyboardEnter(kOrganizar);
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(w.pic, Qt::Key_Right);
@@ -192,7 +192,7 @@ void TestVistaBarKeyboard::orderIsTheScreenOrder()
     narrow.AddMainPanels();
     QVERIFY(narrow.Exposed());
     QVERIFY(!narrow.bar.Panels(kSumar)->OnScreen);
-    narrow.bar.Panels(kOrganizar)->Action = 1;
+    narrow.bar.Panels(kOrganizar)->Action = kRaiseCommand;
     narrow.bar.KeyboardEnter(kOrganizar);
     QTest::keyClick(narrow.pic, Qt::Key_Right);
     QCOMPARE(narrow.bar.KeyboardIndex(), kAbout);
@@ -209,7 +209,7 @@ void TestVistaBarKeyboard::focusElsewhereEndsKeyboardUse()
     QVERIFY(w.Exposed());
     w.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
-    w.bar.Panels(kOrganizar)->Action = 1;
+    w.bar.Panels(kOrganizar)->Action = kRaiseCommand;
     QSignalSpy left(&w.bar, &cVistaBar::KeyboardLeft);
     w.bar.KeyboardEnter(kOrganizar);
     QVERIFY(w.pic->hasFocus());

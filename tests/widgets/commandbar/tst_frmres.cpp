@@ -136,8 +136,8 @@ void TestRes::classicBarFollowsThePalette()
 void TestRes::buttonLooks_data()
 {
     QTest::addColumn<int>("set");
-    QTest::newRow("newer look") << frmRes::kNewerSet;
-    QTest::newRow("classic look") << frmRes::kClassicSet;
+    QTest::newRow("newer look") << int(frmRes::kNewerSet);
+    QTest::newRow("classic look") << int(frmRes::kClassicSet);
 }
 
 void TestRes::buttonLooks()
@@ -170,9 +170,9 @@ void TestRes::arrowsAndMasks_data()
     QTest::addColumn<QColor>("colour");
     QTest::addColumn<int>("pixels");
     QTest::newRow("newer: dark blue, 9 wide")
-        << frmRes::kNewerSet << QColor(0x1E, 0x39, 0x5B) << 9 + 7 + 5 + 3 + 1;
+        << int(frmRes::kNewerSet) << QColor(0x1E, 0x39, 0x5B) << 9 + 7 + 5 + 3 + 1;
     QTest::newRow("classic: black, 7 wide")
-        << frmRes::kClassicSet << QColor(Qt::black) << 7 + 5 + 3 + 1;
+        << int(frmRes::kClassicSet) << QColor(Qt::black) << 7 + 5 + 3 + 1;
 }
 
 void TestRes::arrowsAndMasks()
@@ -227,10 +227,10 @@ void TestRes::arrowRowsAreDevicePixels_data()
     QTest::addColumn<qreal>("dpr");
     QTest::addColumn<int>("width"); // in logical pixels
     QTest::addColumn<int>("top");
-    QTest::newRow("classic at 1x") << frmRes::kClassicSet << 1.0 << 7 << 0;
-    QTest::newRow("classic at 2x") << frmRes::kClassicSet << 2.0 << 7 << 0;
-    QTest::newRow("newer at 1x") << frmRes::kNewerSet << 1.0 << 9 << 1;
-    QTest::newRow("newer at 2x") << frmRes::kNewerSet << 2.0 << 9 << 1;
+    QTest::newRow("classic at 1x") << int(frmRes::kClassicSet) << 1.0 << 7 << 0;
+    QTest::newRow("classic at 2x") << int(frmRes::kClassicSet) << 2.0 << 7 << 0;
+    QTest::newRow("newer at 1x") << int(frmRes::kNewerSet) << 1.0 << 9 << 1;
+    QTest::newRow("newer at 2x") << int(frmRes::kNewerSet) << 2.0 << 9 << 1;
 }
 
 // Each device row one device pixel narrower at each side: at 2x that is
