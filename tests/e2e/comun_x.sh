@@ -59,6 +59,14 @@ stop_pids() {
   done
 }
 
+# Starts our stand-in of the desktop's notification service (on the session
+# bus the script runs in): what it receives goes to $registro, its pid to $svc.
+start_fake_notifications() { # service
+  registro="$work/notify.jsonl"
+  "$1" "$registro" body >"$work/svc.out" 2>&1 & svc=$!
+  wait_for 10 "the notification service" grep -q listo "$work/svc.out"
+}
+
 stop_all() {
   [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
   if [ -n "${wm:-}" ]; then

@@ -74,9 +74,7 @@ cerrar() {
 }
 
 if [ "$escenario" = otro ]; then
-  registro="$work/notify.jsonl"
-  "$servicio" "$registro" body >"$work/svc.out" 2>&1 & svc=$!
-  wait_for 10 "the notification service" grep -q listo "$work/svc.out"
+  start_fake_notifications "$servicio"
 fi
 
 start_wm

@@ -12,9 +12,7 @@ work=$(mktemp -d)
 . "$(dirname "$0")/comun_x.sh"
 trap 'stop_all; stop_pids "${svc:-}"; rm -rf "$work"' EXIT
 
-registro="$work/notify.jsonl"
-"$servicio" "$registro" body >"$work/svc.out" 2>&1 & svc=$!
-wait_for 10 "the notification service" grep -q listo "$work/svc.out"
+start_fake_notifications "$servicio"
 
 start_wm
 doc="$work/horno.txt"

@@ -13,9 +13,7 @@ work=$(mktemp -d)
 trap 'stop_all; stop_pids "${svc:-}"; rm -rf "$work"' EXIT
 export XDG_STATE_HOME=$work/estado
 
-registro="$work/notify.jsonl"
-"$servicio" "$registro" body >"$work/svc.out" 2>&1 & svc=$!
-wait_for 10 "the notification service" grep -q listo "$work/svc.out"
+start_fake_notifications "$servicio"
 
 start_wm
 mkdir "$work/sub"
