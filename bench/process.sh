@@ -243,15 +243,19 @@ echo
 echo "Lapsor process figures: $runs runs, medians (range)"
 echo "machine: $(nproc) x $cpu; $(uname -r)"
 echo "program: $lapsor"
-row() { printf '%-48s %9s  (%s)%s\n' "$@"; }
+row() { printf '%-56s %9s  (%s)%s\n' "$@"; }
 row "exec to main window shown, ms" "$(median <"$work/start")" "$(range <"$work/start")" ""
 row "resident memory after 5 s, KiB" "$(median <"$work/rss")" "$(range <"$work/rss")" ""
-for phase in idle run1 run5 run10 together5; do
-  case $phase in
-  idle) what="idle" ;;
-  run*) what="${phase#run} timers running" ;;
-  together*) what="${phase#together} started together" ;;
+# The words a phase is reported under.
+phase_words() {
+  case $1 in
+  idle) echo "idle" ;;
+  run*) echo "${1#run} timers running" ;;
+  together*) echo "${1#together} timers started together" ;;
   esac
+}
+for phase in idle run1 run5 run10 together5; do
+  what=$(phase_words "$phase")
   v=$(median <"$work/$phase") ns=$(median <"$work/${phase}_ns")
   row "CPU over ${span} s, $what, ms (utime+stime)" "$v" "$(range <"$work/$phase")" " = $(pct "$v") of a core"
   row "  the same from the scheduler, ms" "$ns" "$(range <"$work/${phase}_ns")" " = $(pct "$ns") of a core"
@@ -264,11 +268,7 @@ for f in latency latency_busy; do
 done
 echo "utime+stime is counted in clock ticks of $((1000 / clk_tck)) ms."
 for phase in idle run1 run5 run10 together5; do
-  case $phase in
-  idle) what="idle" ;;
-  run*) what="${phase#run} timers running" ;;
-  together*) what="${phase#together} timers started together" ;;
-  esac
+  what=$(phase_words "$phase")
   echo "wake-ups per second and thread, $what (each run):"
   sed 's/^/  /' "$work/${phase}_wake"
 done
