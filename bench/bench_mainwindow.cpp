@@ -100,7 +100,7 @@ class Ventana {
 public:
     Ventana(int n, Estado estado) : m_n(n), m_estado(estado)
     {
-        w = std::make_unique<frmMain>(&m_dialogos);
+        w = std::make_unique<frmMain>(OpcionesArranque{}, &m_dialogos);
         w->show();
         QCoreApplication::processEvents();
         w->Abrir(estado == Estado::NombreLargo ? DocumentoNombreLargo(kNombreLargo) : Documento(n));

@@ -50,8 +50,6 @@ public:
     // caller's, the real ones, owned by this window.
     explicit frmMain(const OpcionesArranque& opciones, IDialogos* dialogos = nullptr,
                      QWidget* parent = nullptr);
-    // A start without options: no document, the classic look.
-    explicit frmMain(IDialogos* dialogos = nullptr, QWidget* parent = nullptr);
     ~frmMain() override;
 
     // The document.

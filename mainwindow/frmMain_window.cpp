@@ -77,10 +77,6 @@ frmMain::frmMain(const OpcionesArranque& opciones, IDialogos* dialogos, QWidget*
     Form_Load();
 }
 
-frmMain::frmMain(IDialogos* dialogos, QWidget* parent)
-    : frmMain(OpcionesArranque{}, dialogos, parent)
-{}
-
 frmMain::~frmMain() = default;
 
 void frmMain::Form_Load()
