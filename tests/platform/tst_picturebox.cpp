@@ -256,6 +256,9 @@ void TestPictureBox::digitTextsMatchTheirLayout()
     QFETCH(QString, text);
     QFETCH(bool, fromGlyphs);
     m_box->resize(200, 40);
+    // Drawn in another font first: nothing of it may stay.
+    m_box->setFont(Font(30));
+    m_box->Print(QStringLiteral("80"));
     m_box->setFont(font);
     m_box->setForeColor(RGBColor(200, 0, 60));
     QCOMPARE(m_box->DrawnFromGlyphs(text), fromGlyphs);
@@ -291,37 +294,45 @@ void TestPictureBox::batchDrawsAsSeparateCalls()
 {
     QImage mask(4, 4, QImage::Format_RGB32);
     mask.fill(QColor(0x0F, 0xF0, 0xFF));
-    const std::function<void(PictureBox&)> steps[] = {
-        [](PictureBox& b) { b.FillRect(0, 0, 59, 39, SysColor::Highlight); },
-        [&](PictureBox& b) { b.PaintPicture(mask, 5, 5, PictureBox::SrcAnd); },
-        [](PictureBox& b) { b.FillRect(4, 4, 12, 12, QColor(0x30, 0x60, 0x90)); },
-        [](PictureBox& b) {
-            b.setCurrentX(2);
-            b.setCurrentY(14);
-            b.Print(QStringLiteral("0:00:07"));
-            b.setForeColor(RGBColor(0, 150, 0));
-            b.Print(QStringLiteral(" Té"));
-        },
-        [](PictureBox& b) {
-            b.Line(1, 30, 40, 38, QColor(200, 0, 0));
-            b.FocusRect(20, 2, 50, 12, QColor(0, 0, 0));
-        },
-        [](PictureBox& b) { b.resize(80, 50); }, // the image is replaced on the next call
-        [](PictureBox& b) {
-            b.FillRect(70, 40, 79, 49, SysColor::Highlight);
-            b.setCurrentX(50);
-            b.setCurrentY(30);
-            b.Print(QStringLiteral("-1:02"));
-        },
-        [](PictureBox& b) { b.Cls(); },
-        [](PictureBox& b) {
-            b.setFont(Font(20));
-            b.setCurrentX(3);
-            b.setCurrentY(3);
-            b.Print(QStringLiteral("12:34"));
-        },
+    // look: the image is read after the step; the batch goes on after it.
+    struct Step {
+        std::function<void(PictureBox&)> draw;
+        bool look = false;
+    };
+    const Step steps[] = {
+        {[](PictureBox& b) { b.FillRect(0, 0, 59, 39, SysColor::Highlight); }},
+        {[&](PictureBox& b) { b.PaintPicture(mask, 5, 5, PictureBox::SrcAnd); }},
+        {[](PictureBox& b) { b.FillRect(4, 4, 12, 12, QColor(0x30, 0x60, 0x90)); }},
+        {[](PictureBox& b) {
+             b.setCurrentX(2);
+             b.setCurrentY(14);
+             b.Print(QStringLiteral("0:00:07"));
+             b.setForeColor(RGBColor(0, 150, 0));
+             b.Print(QStringLiteral(" Té"));
+         },
+         true},
+        {[](PictureBox& b) {
+             b.Line(1, 30, 40, 38, QColor(200, 0, 0));
+             b.FocusRect(20, 2, 50, 12, QColor(0, 0, 0));
+             b.resize(80, 50); // the image is replaced on the next call
+             b.FillRect(70, 40, 79, 49, SysColor::Highlight);
+             b.setCurrentX(50);
+             b.setCurrentY(30);
+             b.Print(QStringLiteral("-1:02"));
+         },
+         true},
+        {[](PictureBox& b) {
+             b.FillRect(0, 0, 20, 20, SysColor::Highlight);
+             b.Cls();
+             b.setFont(Font(20));
+             b.setCurrentX(3);
+             b.setCurrentY(3);
+             b.Print(QStringLiteral("12:34"));
+         },
+         true},
     };
 
+    bool handedOutWhilePainted = false;
     const auto run = [&](PictureBox& box, bool batched) {
         box.setBackColor(SysColor::Window);
         box.setForeColor(SysColor::WindowText);
@@ -331,28 +342,33 @@ void TestPictureBox::batchDrawsAsSeparateCalls()
         std::optional<PictureBox::Lote> outer;
         if (batched)
             outer.emplace(box);
-        for (const auto& step : steps) {
-            // Every other step in a batch of its own within the outer one.
-            std::optional<PictureBox::Lote> inner;
-            if (batched && seen.size() % 2 == 1)
+        for (size_t k = 0; k < std::size(steps); ++k) {
+            std::optional<PictureBox::Lote> inner; // nested in every other step
+            if (batched && k % 2 == 1)
                 inner.emplace(box);
-            step(box);
-            seen.append(box.Image()); // a copy that later calls must not reach
+            steps[k].draw(box);
+            if (steps[k].look) {
+                const QImage& image = box.Image();
+                handedOutWhilePainted |= image.paintingActive();
+                seen.append(image);
+            }
         }
         return seen;
     };
     PictureBox single, batched; // never shown: their images follow resize lazily
     const QList<QImage> expected = run(single, false);
     const QList<QImage> got = run(batched, true);
+    QVERIFY(!handedOutWhilePainted);
     QCOMPARE(got.size(), expected.size());
     for (qsizetype k = 0; k < expected.size(); ++k)
-        QVERIFY2(got[k] == expected[k], qPrintable(QStringLiteral("after step %1").arg(k)));
-    // The grown image really was drawn on before it was cleared.
-    const QImage& grown = expected[6];
-    const qreal dpr = grown.devicePixelRatio();
-    QCOMPARE(grown.size(), QSize(80, 50) * dpr);
-    QCOMPARE(grown.pixelColor(QPoint(79, 49) * dpr), kHighlight);
-    QCOMPARE(Pixel(batched, 79, 49), kBase);
+        QVERIFY2(got[k] == expected[k], qPrintable(QStringLiteral("look %1").arg(k)));
+    // What the steps drew is there: the stripe ANDed and then filled over,
+    // the grown image's new corner.
+    const qreal dpr = expected[1].devicePixelRatio();
+    QCOMPARE(expected[0].pixelColor(QPoint(6, 6) * dpr), QColor(0x30, 0x60, 0x90));
+    QCOMPARE(expected[1].size(), QSize(80, 50) * dpr);
+    QCOMPARE(expected[1].pixelColor(QPoint(79, 49) * dpr), kHighlight);
+    QCOMPARE(Pixel(batched, 1, 1), kBase);
 }
 
 void TestPictureBox::paintPictureNaturalStretchedAndRasterOps()
