@@ -278,7 +278,13 @@ void PictureBox::Print(const QString& text)
     const QFontMetricsF& metrics = Metrics();
     const int x = Px(m_currentX), y = Px(m_currentY);
     QPainter& painter = Painter();
-    painter.setPen(ForeQColor());
+    // A pen made for a colour costs an allocation; the last one is kept.
+    if (const QColor fore = ForeQColor(); !fore.isValid())
+        painter.setPen(QColor(Qt::black));
+    else if (m_pen.color() == fore)
+        painter.setPen(m_pen);
+    else
+        painter.setPen(m_pen = QPen(fore));
     if (const Cifras* cifras = FastText(text); cifras && cifras->drawable) {
         DrawCifras(painter, *cifras, text, x, y);
     } else {

@@ -180,6 +180,7 @@ private:
     mutable QImage m_image;
     // Declared after the image, so it is gone before the image is.
     mutable QPainter m_painter;
+    QPen m_pen;
     int m_lotes = 0;
     mutable std::optional<QFontMetricsF> m_metrics;
     static constexpr qsizetype kWidthCacheSize = 512;
