@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Aplicacion.h"
 #include "DesktopNotification.h"
+#include "DisplayConnection.h"
 #include "Globales.h"
 #include "Translations.h"
 #include "frmMain.h"
@@ -138,6 +139,7 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    PrepareDisplayConnection();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lapsor"));
     InstallSpanishQtTranslations(app);

@@ -6,7 +6,9 @@
 # with every timer stopped, while 1, 5 and 10 timers run and while 5 started
 # together run, and the finish latency: a -0:00:02 countdown started from the
 # keyboard, the time from the key to the map event of the notice, less the
-# 2 s, unloaded and with every core busy. Medians over several runs, printed as a small table. Run by hand
+# 2 s, unloaded and with every core busy, beside what the window manager
+# alone takes to show a bare window (bench/map_floor). Medians over several
+# runs, printed as a small table. Run by hand
 # (not by the test command):
 #
 #   bench/process.sh [--quick] [--runs N] [path/to/lapsor]
@@ -226,12 +228,19 @@ finish_once() { # output file
 }
 
 command -v xev >/dev/null || fail "xev (x11-utils) is needed for the finish latency"
+# What the window manager alone takes to show a bare window (map request to
+# the map event of its frame): the part of the finish latency that is the
+# display's, not the program's. Built beside the program when xcb is there.
+floor_prog=$(dirname "$lapsor")/bench/map_floor
+floor='' floor_busy=''
+[ -x "$floor_prog" ] && floor=$("$floor_prog" "$finishes")
 for _ in $(seq "$finishes"); do finish_once "$work/latency"; done
 # Every core busy with a loop of its own, at the program's own priority.
 for _ in $(seq "$(nproc)"); do
   (while :; do :; done) &
   busy+=($!)
 done
+[ -x "$floor_prog" ] && floor_busy=$("$floor_prog" "$finishes")
 for _ in $(seq "$finishes"); do finish_once "$work/latency_busy"; done
 kill "${busy[@]}" 2>/dev/null || true
 busy=()
@@ -265,6 +274,14 @@ for f in latency latency_busy; do
   label="finish latency, ms (median, worst of $(wc -l <"$work/$f"))"
   [ "$f" = latency_busy ] && label="  with every core busy"
   row "$label" "$(median <"$work/$f")" "worst $(worst <"$work/$f")" ""
+  # shellcheck disable=SC2086 # "median worst"
+  if [ "$f" = latency ] && [ -n "$floor" ]; then
+    set -- $floor
+    row "  the window manager alone, bare window, ms" "$1" "worst $2" ""
+  elif [ "$f" = latency_busy ] && [ -n "$floor_busy" ]; then
+    set -- $floor_busy
+    row "  the window manager alone, every core busy, ms" "$1" "worst $2" ""
+  fi
 done
 echo "utime+stime is counted in clock ticks of $((1000 / clk_tck)) ms."
 for phase in idle run1 run5 run10 together5; do
