@@ -497,8 +497,7 @@ bool PictureBox::GlyphsMatchLayout(Cifras& c) const
     return true;
 }
 
-void PictureBox::DrawCifras(QPainter& painter, const Cifras& cifras, QStringView text, int x,
-                            int y)
+void PictureBox::DrawCifras(QPainter& painter, const Cifras& cifras, QStringView text, int x, int y)
 {
     const size_t n = size_t(text.size());
     if (m_glyphBuffer.size() < n) {
