@@ -231,11 +231,14 @@ void TestPictureBox::digitTextsMatchTheirLayout_data()
     const QFont dejaVu = Styled(QStringLiteral("DejaVu Sans"), 15, true);
     const QFont mono = Styled(QStringLiteral("Liberation Mono"), 13);
     const QFont underlined = Styled(QStringLiteral("DejaVu Sans"), 12, false, true);
+    // The window's own: a fractional point size, hinted as the desktop likes.
+    QFont window(QStringLiteral("Liberation Sans"));
+    window.setPointSizeF(8.25);
     const QString times[] = {QStringLiteral("0:00:00"), QStringLiteral("-0:00:02"),
                              QStringLiteral("123:59:59"), QStringLiteral("1.234"),
                              QStringLiteral(" 9"), QStringLiteral("+4, 5  ")};
     for (const auto& [name, font] : {std::pair{"sans", sans}, std::pair{"dejavu bold", dejaVu},
-                                     std::pair{"mono", mono}})
+                                     std::pair{"mono", mono}, std::pair{"window", window}})
         for (const QString& t : times)
             QTest::addRow("%s %s", name, qPrintable(t)) << font << t << true;
     // Liberation Sans kerns "11": those texts are laid out, the rest are not.
