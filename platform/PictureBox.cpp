@@ -389,8 +389,13 @@ const PictureBox::Cifras* PictureBox::FastText(QStringView text) const
     if (!SoloCifras(text))
         return nullptr;
     Metrics();
-    if (!m_cifras)
+    if (!m_cifras) {
+        // Every surface measures its gaps, once each and then from the cache:
+        // the check waits for a text with something in it.
+        if (text.count(u' ') == text.size())
+            return nullptr;
         ComputeCifras();
+    }
     return m_cifras->Adds(text) ? &*m_cifras : nullptr;
 }
 
