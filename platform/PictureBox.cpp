@@ -285,13 +285,14 @@ void PictureBox::Print(const QString& text)
         painter.setPen(m_pen);
     else
         painter.setPen(m_pen = QPen(fore));
-    if (const Cifras* cifras = FastText(text); cifras && cifras->drawable) {
+    const Cifras* const cifras = FastText(text);
+    if (cifras && cifras->drawable) {
         DrawCifras(painter, *cifras, text, x, y);
     } else {
         painter.setFont(font());
         painter.drawStaticText(QPointF(x, y), StaticText(text));
     }
-    const double w = TextWidth(text);
+    const double w = cifras ? cifras->Width(text) : TextWidth(text);
     // Glyphs may reach a little beyond their advance on either side.
     UpdateInner(QRectF(x - 2, y, w + 4, metrics.height()));
     m_currentX += w;
