@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The grid's drawing costs on the timer list as the main window sets it up:
 // a whole repaint of 30 visible rows, a selection change and the rewrite of
-// one time cell (what the 100 ms tick does for each running timer).
+// one time cell (what the 100 ms tick does for each running timer). The
+// "allocs" counter is the number of heap allocations per iteration.
 
+#include "AllocationCounter.h"
 #include "ListGrid.h"
+#include "Tiempos.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -78,6 +81,23 @@ void BM_CellWrite(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CellWrite)->Unit(benchmark::kMicrosecond);
+
+// What a wake does for one running timer in view: its last cell gets a time
+// never shown before (a new second each iteration), so nothing measured or
+// laid out for an earlier text can be reused.
+void BM_RunningTimeWrite(benchmark::State& state)
+{
+    Fixture& f = Grid();
+    int32_t ms = 3 * 3600 * 1000;
+    AllocationCounter allocs(state);
+    allocs.Start();
+    for (auto _ : state) {
+        f.g.grid.UpdateLastCell(9, TextoDeTiempo(ms).Vista());
+        ms += 1000;
+    }
+    allocs.Stop();
+}
+BENCHMARK(BM_RunningTimeWrite)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

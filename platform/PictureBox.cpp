@@ -3,6 +3,8 @@
 
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QToolTip>
 
 #include <algorithm>
@@ -74,6 +76,28 @@ int LineCount(const QString& text)
     return int(text.count(u'\n')) + 1;
 }
 
+// What running times, counts and their gaps are written with.
+constexpr char16_t kCifras[] = u"0123456789:-+., ";
+constexpr int kCifrasCount = int(std::size(kCifras)) - 1;
+
+// Each character's place in kCifras; -1 for any other.
+constexpr auto kIndice = [] {
+    std::array<qint8, u':' + 1> index{};
+    index.fill(-1);
+    for (int i = 0; i < kCifrasCount; ++i)
+        index[kCifras[i]] = qint8(i);
+    return index;
+}();
+
+bool SoloCifras(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar ch : text)
+        if (ch.unicode() >= kIndice.size() || kIndice[ch.unicode()] < 0)
+            return false;
+    return true;
+}
 } // namespace
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
@@ -142,12 +166,27 @@ void PictureBox::setToolTipText(const QString& text)
 const QImage& PictureBox::Image() const
 {
     ReallocateImage();
+    EndPainter();
     return m_image;
+}
+
+QPainter& PictureBox::Painter()
+{
+    if (!m_painter.isActive())
+        m_painter.begin(&m_image);
+    return m_painter;
+}
+
+void PictureBox::EndPainter() const
+{
+    if (m_painter.isActive())
+        m_painter.end();
 }
 
 void PictureBox::Cls()
 {
     ReallocateImage();
+    EndPainter();
     m_image.fill(BackQColor());
     m_currentX = 0;
     m_currentY = 0;
@@ -162,9 +201,9 @@ void PictureBox::FillRect(double x1, double y1, double x2, double y2, OleColor c
 void PictureBox::FillRect(double x1, double y1, double x2, double y2, const QColor& color)
 {
     const QRect rect = PixelRect(x1, y1, x2, y2);
+    const Lote lote(*this);
     ReallocateImage();
-    QPainter painter(&m_image);
-    painter.fillRect(rect, color);
+    Painter().fillRect(rect, color);
     UpdateInner(rect);
 }
 
@@ -178,8 +217,9 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor& 
     const int ax = Px(x1), ay = Px(y1), bx = Px(x2), by = Px(y2);
     if (ax == bx && ay == by)
         return;
+    const Lote lote(*this);
     ReallocateImage();
-    QPainter painter(&m_image);
+    QPainter& painter = Painter();
     QRect dirty;
     if (ay == by) {
         // Horizontal: the end column is not drawn.
@@ -209,8 +249,9 @@ void PictureBox::FocusRect(double x1, double y1, double x2, double y2, const QCo
 {
     const QRect rect = PixelRect(x1, y1, x2, y2);
     const int l = rect.left(), t = rect.top(), r = rect.right(), b = rect.bottom();
+    const Lote lote(*this);
     ReallocateImage();
-    QPainter painter(&m_image);
+    QPainter& painter = Painter();
     // Dots on the squares of one colour of a chessboard laid from the
     // top-left corner, so the four sides meet in step.
     const auto dot = [&](int x, int y) {
@@ -232,14 +273,26 @@ void PictureBox::FocusRect(double x1, double y1, double x2, double y2, const QCo
 
 void PictureBox::Print(const QString& text)
 {
+    const Lote lote(*this);
     ReallocateImage();
     const QFontMetricsF& metrics = Metrics();
     const int x = Px(m_currentX), y = Px(m_currentY);
-    QPainter painter(&m_image);
-    painter.setFont(font());
-    painter.setPen(ForeQColor());
-    painter.drawStaticText(QPointF(x, y), StaticText(text));
-    const double w = TextWidth(text);
+    QPainter& painter = Painter();
+    // A pen made for a colour costs an allocation; the last one is kept.
+    if (const QColor fore = ForeQColor(); !fore.isValid())
+        painter.setPen(QColor(Qt::black));
+    else if (m_pen.color() == fore)
+        painter.setPen(m_pen);
+    else
+        painter.setPen(m_pen = QPen(fore));
+    const Cifras* const cifras = FastText(text);
+    if (cifras && cifras->drawable) {
+        DrawCifras(painter, *cifras, text, x, y);
+    } else {
+        painter.setFont(font());
+        painter.drawStaticText(QPointF(x, y), StaticText(text));
+    }
+    const double w = cifras ? cifras->Width(text) : TextWidth(text);
     // Glyphs may reach a little beyond their advance on either side.
     UpdateInner(QRectF(x - 2, y, w + 4, metrics.height()));
     m_currentX += w;
@@ -248,6 +301,8 @@ void PictureBox::Print(const QString& text)
 double PictureBox::TextWidth(const QString& text) const
 {
     const QFontMetricsF& metrics = Metrics();
+    if (const Cifras* cifras = FastText(text))
+        return cifras->Width(text);
     if (!text.contains(u'\n')) {
         // Owners measure the same few texts (spaces, cells, captions) on every
         // repaint; shaping them again each time is most of a row's cost.
@@ -265,6 +320,23 @@ double PictureBox::TextWidth(const QString& text) const
         widest = std::max(widest, metrics.horizontalAdvance(l.toString()));
     }
     return widest;
+}
+
+double PictureBox::TextWidth(const QString& first, const QString& second) const
+{
+    if (const Cifras* cifras = FastText(first); cifras && FastText(second)) {
+        const QChar join[2] = {first.back(), second.front()};
+        if (cifras->Adds(QStringView(join, 2)))
+            return cifras->Width(first) + cifras->Width(second);
+    }
+    return TextWidth(first + second);
+}
+
+bool PictureBox::DrawnFromGlyphs(QStringView text) const
+{
+    ReallocateImage();
+    const Cifras* cifras = FastText(text);
+    return cifras && cifras->drawable;
 }
 
 double PictureBox::TextHeight(const QString& text) const
@@ -292,8 +364,163 @@ const QFontMetricsF& PictureBox::Metrics() const
         m_metrics.emplace(font(), &m_image);
         m_widths.clear();
         m_texts.clear();
+        m_cifras.reset();
     }
     return *m_metrics;
+}
+
+bool PictureBox::Cifras::Adds(QStringView text) const
+{
+    for (qsizetype k = 1; k < text.size(); ++k)
+        if (!(adds[size_t(kIndice[text[k - 1].unicode()])] >> kIndice[text[k].unicode()] & 1))
+            return false;
+    return true;
+}
+
+double PictureBox::Cifras::Width(QStringView text) const
+{
+    double w = 0;
+    for (const QChar ch : text)
+        w += advance[ch.unicode()];
+    return w;
+}
+
+const PictureBox::Cifras* PictureBox::FastText(QStringView text) const
+{
+    if (!SoloCifras(text))
+        return nullptr;
+    Metrics();
+    if (!m_cifras) {
+        // Every surface measures its gaps, once each and then from the cache:
+        // the check waits for a text with something in it.
+        if (text.count(u' ') == text.size())
+            return nullptr;
+        ComputeCifras();
+    }
+    return m_cifras->Adds(text) ? &*m_cifras : nullptr;
+}
+
+void PictureBox::ComputeCifras() const
+{
+    static_assert(kCifrasCount == Cifras::kCount);
+    Cifras& c = m_cifras.emplace();
+    const QFontMetricsF& metrics = *m_metrics;
+    // The shaped advances, so that a sum is what shaping the text gives.
+    for (int i = 0; i < kCifrasCount; ++i)
+        c.advance[kCifras[i]] = metrics.horizontalAdvance(QString(QChar(kCifras[i])));
+    QString pair(2, QChar());
+    for (int i = 0; i < kCifrasCount; ++i) {
+        pair[0] = QChar(kCifras[i]);
+        for (int j = 0; j < kCifrasCount; ++j) {
+            pair[1] = QChar(kCifras[j]);
+            if (metrics.horizontalAdvance(pair) == c.advance[kCifras[i]] + c.advance[kCifras[j]])
+                c.adds[size_t(i)] |= quint16(1u << j);
+        }
+    }
+    c.drawable = GlyphsMatchLayout(c);
+}
+
+bool PictureBox::GlyphsMatchLayout(Cifras& c) const
+{
+    const QFont f = font();
+    // A decoration is drawn along the laid-out text, not from its glyphs.
+    if (f.underline() || f.overline() || f.strikeOut() || f.capitalization() != QFont::MixedCase)
+        return false;
+    // A fractional ratio scales a sum and its parts to positions that may
+    // round apart.
+    const qreal dpr = m_image.devicePixelRatio();
+    if (dpr != std::round(dpr))
+        return false;
+    // The font a painter on this image draws with once given ours.
+    QImage probe(1, 1, QImage::Format_RGB32);
+    probe.setDotsPerMeterX(m_image.dotsPerMeterX());
+    probe.setDotsPerMeterY(m_image.dotsPerMeterY());
+    QFont drawn;
+    {
+        QPainter painter(&probe);
+        painter.setFont(f);
+        drawn = painter.font();
+    }
+    if (drawn != QFont(f, &m_image))
+        return false; // the advances are not of the font drawn with
+    c.rawFont = QRawFont::fromFont(drawn);
+    if (!c.rawFont.isValid())
+        return false;
+    const QList<quint32> glyphs =
+        c.rawFont.glyphIndexesForString(QString::fromUtf16(kCifras, kCifrasCount));
+    if (glyphs.size() != kCifrasCount)
+        return false;
+    for (int i = 0; i < kCifrasCount; ++i) {
+        if (glyphs[i] == 0)
+            return false; // missing: another font would stand in for it
+        c.glyph[kCifras[i]] = glyphs[i];
+    }
+
+    // Every pair, laid out in a line as a painter lays out a text: each glyph
+    // must be the character's own, from this font, on one baseline, and where
+    // a pair adds up the second must follow the first by the first's advance.
+    QString pairs;
+    pairs.reserve(2 * kCifrasCount * kCifrasCount);
+    for (int i = 0; i < kCifrasCount; ++i)
+        for (int j = 0; j < kCifrasCount; ++j)
+            pairs.append(QChar(kCifras[i])).append(QChar(kCifras[j]));
+    QTextLayout layout(pairs, drawn);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLeadingIncluded(true);
+    line.setLineWidth(1e6);
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    std::vector<std::pair<QPointF, quint32>> laid;
+    laid.reserve(size_t(pairs.size()));
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        if (run.rawFont() != c.rawFont || run.overline() || run.underline() || run.strikeOut())
+            return false;
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype k = 0; k < indexes.size(); ++k)
+            laid.emplace_back(positions[k], indexes[k]);
+    }
+    if (laid.size() != size_t(pairs.size()))
+        return false;
+    std::sort(laid.begin(), laid.end(),
+              [](const auto& a, const auto& b) { return a.first.x() < b.first.x(); });
+    const double baseline = laid.front().first.y();
+    if (laid.front().first.x() != 0)
+        return false;
+    for (size_t k = 0; k < laid.size(); ++k) {
+        const QStringView here = QStringView(pairs).sliced(qsizetype(k), 1);
+        if (laid[k].first.y() != baseline || laid[k].second != c.glyph[here[0].unicode()])
+            return false;
+        if (k + 1 < laid.size() && c.Adds(QStringView(pairs).sliced(qsizetype(k), 2)) &&
+            laid[k + 1].first.x() - laid[k].first.x() != c.advance[here[0].unicode()])
+            return false;
+    }
+    c.baseline = baseline;
+    return true;
+}
+
+void PictureBox::DrawCifras(QPainter& painter, const Cifras& cifras, QStringView text, int x, int y)
+{
+    const size_t n = size_t(text.size());
+    if (m_glyphBuffer.size() < n) {
+        m_glyphBuffer.resize(n);
+        m_positionBuffer.resize(n);
+    }
+    double at = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const char16_t ch = text[qsizetype(k)].unicode();
+        m_glyphBuffer[k] = cifras.glyph[ch];
+        m_positionBuffer[k] = QPointF(at, cifras.baseline);
+        at += cifras.advance[ch];
+    }
+    if (m_glyphRun.rawFont() != cifras.rawFont)
+        m_glyphRun.setRawFont(cifras.rawFont);
+    m_glyphRun.setRawData(m_glyphBuffer.data(), m_positionBuffer.data(), int(n));
+    painter.drawGlyphRun(QPointF(x, y), m_glyphRun);
 }
 
 double PictureBox::PictureWidth(const QImage& picture)
@@ -311,6 +538,7 @@ void PictureBox::DrawPicture(const QImage& picture, const QRect& target,
 {
     if (picture.isNull() || target.isEmpty())
         return;
+    const Lote lote(*this);
     ReallocateImage();
     // Scaled to device pixels here, nearest neighbour, and then copied one to
     // one: a raster operation on a scaled draw is not exact, and a smoothed
@@ -324,9 +552,11 @@ void PictureBox::DrawPicture(const QImage& picture, const QRect& target,
     if (mode != QPainter::CompositionMode_SourceOver)
         source = source.convertToFormat(QImage::Format_RGB32);
     source.setDevicePixelRatio(dpr);
-    QPainter painter(&m_image);
+    QPainter& painter = Painter();
     painter.setCompositionMode(mode);
     painter.drawImage(target.topLeft(), source);
+    // The rest of a batch fills and writes over what is there.
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     UpdateInner(target);
 }
 
@@ -366,6 +596,7 @@ bool PictureBox::ReallocateImage() const
                        std::max(1, int(std::ceil(inner.height() * dpr))));
     if (!m_image.isNull() && m_image.size() == device && m_image.devicePixelRatio() == dpr)
         return false;
+    EndPainter();
     const bool dprChanged = m_image.isNull() || m_image.devicePixelRatio() != dpr;
     m_image = QImage(device, QImage::Format_RGB32);
     m_image.setDevicePixelRatio(dpr);
@@ -407,6 +638,7 @@ void PictureBox::PaintBorder(QPainter& painter) const
 
 void PictureBox::paintEvent(QPaintEvent* event)
 {
+    EndPainter();
     if (m_image.devicePixelRatio() != devicePixelRatioF() && ReallocateImage())
         emit Paint();
     QPainter painter(this);
@@ -437,6 +669,7 @@ void PictureBox::changeEvent(QEvent* event)
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
         // System colours follow the desktop theme: draw everything again.
         ReallocateImage();
+        EndPainter();
         m_image.fill(BackQColor());
         emit Paint();
         update();

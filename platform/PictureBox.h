@@ -4,12 +4,16 @@
 #include "TranslateColor.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
 #include <QStaticText>
 #include <QWidget>
+#include <array>
 #include <optional>
+#include <vector>
 
 // A plain drawing surface. Everything drawn goes into a backing image at the
 // screen's device pixel ratio, so drawing persists and stays sharp on high-DPI
@@ -25,10 +29,32 @@
 // Paint is raised whenever the image must be drawn again: after a change of size
 // or device pixel ratio, a new palette, on Refresh and each time the surface is
 // shown (an owner may have skipped drawing while it was hidden).
+//
+// Each drawing call opens a painter on the image of its own, unless a Lote is
+// alive: then they all share one, which saves most of the cost of a call that
+// draws little (a cell is a rectangle and a text).
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
     enum RasterOp { CopyPen, SrcAnd, SrcPaint };
+
+    // A batch of drawing calls on one surface. Batches nest; the shared
+    // painter closes when the outermost ends, and earlier whenever the image
+    // is replaced, cleared, shown or handed out, so what is seen is complete.
+    class Lote {
+    public:
+        explicit Lote(PictureBox& box) : m_box(box) { ++m_box.m_lotes; }
+        ~Lote()
+        {
+            if (--m_box.m_lotes == 0)
+                m_box.EndPainter();
+        }
+        Lote(const Lote&) = delete;
+        Lote& operator=(const Lote&) = delete;
+
+    private:
+        PictureBox& m_box;
+    };
 
     explicit PictureBox(QWidget* parent = nullptr);
 
@@ -68,6 +94,11 @@ public:
     void Print(const QString& text); // at CurrentX/CurrentY (top-left), then CurrentX moves on
     // Of the widest line, and of all lines together.
     double TextWidth(const QString& text) const;
+    // Of two texts written one after the other, as TextWidth(first + second).
+    double TextWidth(const QString& first, const QString& second) const;
+    // Whether Print draws a text from its glyphs, laid side by side, rather
+    // than laying it out; both give the same pixels.
+    bool DrawnFromGlyphs(QStringView text) const;
     double TextHeight(const QString& text) const;
     // At its natural size (alpha blended), stretched to a width (height kept), or
     // combined with the surface by AND / OR of the colour bits.
@@ -105,6 +136,37 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // Texts of digits and a few separators, in a font that lays them side by
+    // side untouched, are measured by adding up their characters and drawn
+    // from their glyphs: a running time is a new text every second, and
+    // shaping it each time was most of the cost of drawing its cell.
+    struct Cifras {
+        static constexpr char16_t kLast = u':';
+        static constexpr int kCount = 16;
+        // Drawn from glyphs too, at this surface's ratio.
+        bool drawable = false;
+        std::array<double, kLast + 1> advance{};
+        std::array<quint32, kLast + 1> glyph{};
+        // Bit j of adds[i]: the i-th and j-th characters shaped together take
+        // just the sum of their advances. A text with a pair that does not
+        // (kerned, say) is laid out as any other.
+        std::array<quint16, kCount> adds{};
+        double baseline = 0;
+        QRawFont rawFont;
+        bool Adds(QStringView text) const;
+        double Width(QStringView text) const;
+    };
+    // The characters of a text laid side by side, or null when it must be
+    // laid out.
+    const Cifras* FastText(QStringView text) const;
+    void ComputeCifras() const;
+    bool GlyphsMatchLayout(Cifras& cifras) const;
+    void DrawCifras(QPainter& painter, const Cifras& cifras, QStringView text, int x, int y);
+
+    // The painter of the drawing call under way: the batch's, opened on first
+    // use, or one of the call's own when no batch is alive.
+    QPainter& Painter();
+    void EndPainter() const;
     bool ReallocateImage() const;
     void UpdateInner(const QRectF& innerRect);
     QPointF InnerPoint(const QPointF& widgetPoint) const;
@@ -116,10 +178,19 @@ private:
     // The image follows the widget's size lazily: a hidden widget gets its
     // resize event only when shown, yet may be drawn on before that.
     mutable QImage m_image;
+    // Declared after the image, so it is gone before the image is.
+    mutable QPainter m_painter;
+    QPen m_pen;
+    int m_lotes = 0;
     mutable std::optional<QFontMetricsF> m_metrics;
     static constexpr qsizetype kWidthCacheSize = 512;
     mutable QHash<QString, double> m_widths; // of m_metrics' font
     mutable QHash<QString, QStaticText> m_texts;
+    mutable std::optional<Cifras> m_cifras; // of m_metrics' font
+    // Reused by every draw from glyphs, so drawing one allocates nothing.
+    std::vector<quint32> m_glyphBuffer;
+    std::vector<QPointF> m_positionBuffer;
+    QGlyphRun m_glyphRun;
     QSize m_reportedSize;
     OleColor m_backColor = SysColor::BtnFace;
     OleColor m_foreColor = SysColor::BtnText;

@@ -3,7 +3,11 @@
 #include "SurfaceLook.h"
 
 #include <QSignalSpy>
+#include <QStaticText>
 #include <QTest>
+
+#include <functional>
+#include <optional>
 
 using namespace SurfaceLook;
 
@@ -26,6 +30,9 @@ private slots:
     void lineLeavesOutItsEnd();
     void printDrawsAtCurrentPositionAndMovesOn();
     void textMeasuresFollowFont();
+    void digitTextsMatchTheirLayout_data();
+    void digitTextsMatchTheirLayout();
+    void batchDrawsAsSeparateCalls();
     void paintPictureNaturalStretchedAndRasterOps();
     void paintRaisedOnResizeShowAndRefresh();
     void drawingWhileHiddenLandsInRightSize();
@@ -199,6 +206,172 @@ void TestPictureBox::textMeasuresFollowFont()
              metrics.horizontalAdvance(QStringLiteral("Tiempo")));
     m_box->setFont(Font(26)); // the cached measures must follow
     QVERIFY(m_box->TextHeight(QStringLiteral(" ")) > 1.8 * metrics.height());
+}
+
+namespace {
+
+QFont Styled(const QString& family, int pixelSize, bool bold = false, bool underline = false)
+{
+    QFont f(family);
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    f.setUnderline(underline);
+    return f;
+}
+
+} // namespace
+
+void TestPictureBox::digitTextsMatchTheirLayout_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("fromGlyphs");
+
+    const QFont sans = Font(11);
+    const QFont dejaVu = Styled(QStringLiteral("DejaVu Sans"), 15, true);
+    const QFont mono = Styled(QStringLiteral("Liberation Mono"), 13);
+    const QFont underlined = Styled(QStringLiteral("DejaVu Sans"), 12, false, true);
+    // The window's own: a fractional point size, hinted as the desktop likes.
+    QFont window(QStringLiteral("Liberation Sans"));
+    window.setPointSizeF(8.25);
+    const QString times[] = {QStringLiteral("0:00:00"), QStringLiteral("-0:00:02"),
+                             QStringLiteral("123:59:59"), QStringLiteral("1.234"),
+                             QStringLiteral(" 9"), QStringLiteral("+4, 5  ")};
+    for (const auto& [name, font] : {std::pair{"sans", sans}, std::pair{"dejavu bold", dejaVu},
+                                     std::pair{"mono", mono}, std::pair{"window", window}})
+        for (const QString& t : times)
+            QTest::addRow("%s %s", name, qPrintable(t)) << font << t << true;
+    // Liberation Sans kerns "11": those texts are laid out, the rest are not.
+    QTest::newRow("sans kerned pair") << sans << QStringLiteral("1:11:00") << false;
+    QTest::newRow("dejavu no kerned pair") << dejaVu << QStringLiteral("1:11:00") << true;
+    QTest::newRow("underline drawn along the text")
+        << underlined << QStringLiteral("0:00:05") << false;
+    QTest::newRow("letters") << sans << QStringLiteral("Té 0:01") << false;
+    QTest::newRow("slash") << mono << QStringLiteral("1/2") << false;
+}
+
+// Whichever way a text goes, it measures and looks as the laid-out text a
+// painter draws: a table of texts in fonts with and without kerning, at the
+// ratio of the run (1, and 2 in the high-DPI one).
+void TestPictureBox::digitTextsMatchTheirLayout()
+{
+    QFETCH(QFont, font);
+    QFETCH(QString, text);
+    QFETCH(bool, fromGlyphs);
+    m_box->resize(200, 40);
+    // Drawn in another font first: nothing of it may stay.
+    m_box->setFont(Font(30));
+    m_box->Print(QStringLiteral("80"));
+    m_box->setFont(font);
+    m_box->setForeColor(RGBColor(200, 0, 60));
+    QCOMPARE(m_box->DrawnFromGlyphs(text), fromGlyphs);
+
+    const QFontMetricsF metrics(font, &m_box->Image());
+    QCOMPARE(m_box->TextWidth(text), metrics.horizontalAdvance(text));
+    QCOMPARE(m_box->TextWidth(text, QStringLiteral("  ")),
+             metrics.horizontalAdvance(text + QStringLiteral("  ")));
+    QCOMPARE(m_box->TextWidth(QStringLiteral("1"), text),
+             metrics.horizontalAdvance(QStringLiteral("1") + text));
+
+    m_box->Cls();
+    QImage expected = m_box->Image().copy();
+    {
+        QPainter painter(&expected);
+        painter.setFont(m_box->font());
+        painter.setPen(m_box->ForeQColor());
+        QStaticText laid(text);
+        laid.setTextFormat(Qt::PlainText);
+        painter.drawStaticText(QPointF(7, 9), laid);
+    }
+    m_box->setCurrentX(7.4);
+    m_box->setCurrentY(9);
+    m_box->Print(text);
+    QCOMPARE(m_box->CurrentX(), 7.4 + metrics.horizontalAdvance(text));
+    QCOMPARE(m_box->Image(), expected);
+}
+
+// The same drawing calls give the same image in a batch as one by one, even
+// as the image is handed out, replaced and cleared on the way and calls leave
+// state behind (a raster operation, a font) that the next must not inherit.
+void TestPictureBox::batchDrawsAsSeparateCalls()
+{
+    QImage mask(4, 4, QImage::Format_RGB32);
+    mask.fill(QColor(0x0F, 0xF0, 0xFF));
+    // look: the image is read after the step; the batch goes on after it.
+    struct Step {
+        std::function<void(PictureBox&)> draw;
+        bool look = false;
+    };
+    const Step steps[] = {
+        {[](PictureBox& b) { b.FillRect(0, 0, 59, 39, SysColor::Highlight); }},
+        {[&](PictureBox& b) { b.PaintPicture(mask, 5, 5, PictureBox::SrcAnd); }},
+        {[](PictureBox& b) { b.FillRect(4, 4, 12, 12, QColor(0x30, 0x60, 0x90)); }},
+        {[](PictureBox& b) {
+             b.setCurrentX(2);
+             b.setCurrentY(14);
+             b.Print(QStringLiteral("0:00:07"));
+             b.setForeColor(RGBColor(0, 150, 0));
+             b.Print(QStringLiteral(" Té"));
+         },
+         true},
+        {[](PictureBox& b) {
+             b.Line(1, 30, 40, 38, QColor(200, 0, 0));
+             b.FocusRect(20, 2, 50, 12, QColor(0, 0, 0));
+             b.resize(80, 50); // the image is replaced on the next call
+             b.FillRect(70, 40, 79, 49, SysColor::Highlight);
+             b.setCurrentX(50);
+             b.setCurrentY(30);
+             b.Print(QStringLiteral("-1:02"));
+         },
+         true},
+        {[](PictureBox& b) {
+             b.FillRect(0, 0, 20, 20, SysColor::Highlight);
+             b.Cls();
+             b.setFont(Font(20));
+             b.setCurrentX(3);
+             b.setCurrentY(3);
+             b.Print(QStringLiteral("12:34"));
+         },
+         true},
+    };
+
+    bool handedOutWhilePainted = false;
+    const auto run = [&](PictureBox& box, bool batched) {
+        box.setBackColor(SysColor::Window);
+        box.setForeColor(SysColor::WindowText);
+        box.setFont(Font(13));
+        box.resize(60, 40);
+        QList<QImage> seen;
+        std::optional<PictureBox::Lote> outer;
+        if (batched)
+            outer.emplace(box);
+        for (size_t k = 0; k < std::size(steps); ++k) {
+            std::optional<PictureBox::Lote> inner; // nested in every other step
+            if (batched && k % 2 == 1)
+                inner.emplace(box);
+            steps[k].draw(box);
+            if (steps[k].look) {
+                const QImage& image = box.Image();
+                handedOutWhilePainted |= image.paintingActive();
+                seen.append(image);
+            }
+        }
+        return seen;
+    };
+    PictureBox single, batched; // never shown: their images follow resize lazily
+    const QList<QImage> expected = run(single, false);
+    const QList<QImage> got = run(batched, true);
+    QVERIFY(!handedOutWhilePainted);
+    QCOMPARE(got.size(), expected.size());
+    for (qsizetype k = 0; k < expected.size(); ++k)
+        QVERIFY2(got[k] == expected[k], qPrintable(QStringLiteral("look %1").arg(k)));
+    // What the steps drew is there: the stripe ANDed and then filled over,
+    // the grown image's new corner.
+    const qreal dpr = expected[1].devicePixelRatio();
+    QCOMPARE(expected[0].pixelColor(QPoint(6, 6) * dpr), QColor(0x30, 0x60, 0x90));
+    QCOMPARE(expected[1].size(), QSize(80, 50) * dpr);
+    QCOMPARE(expected[1].pixelColor(QPoint(79, 49) * dpr), kHighlight);
+    QCOMPARE(Pixel(batched, 1, 1), kBase);
 }
 
 void TestPictureBox::paintPictureNaturalStretchedAndRasterOps()

@@ -147,6 +147,7 @@ void CFlexBar::Paint()
     if (!m_window)
         return;
     PictureBox& w = *m_window;
+    const PictureBox::Lote lote(w);
     const OleColor back = w.BackColor();
     const double s = w.TextWidth(QStringLiteral(" "));
     const double H = w.ScaleHeight();

@@ -176,6 +176,7 @@ void cOwnerDrawnGrid::PaintLastCell(int32_t Row)
     if (!ODL.ItemBox(Row, X0, XF, Y0) || !ODL.Output())
         return;
     PictureBox* const Output = ODL.Output();
+    const PictureBox::Lote lote(*Output);
     // The cells before it, laid out as the row's own drawing lays them out.
     QStringView text = ODL.ListView(Row);
     int32_t n = 1;
@@ -317,6 +318,7 @@ void cOwnerDrawnGrid::ODL_PaintRow(PictureBox* Output, double X0, double XF, dou
 {
     if (!Output)
         return;
+    const PictureBox::Lote lote(*Output);
     const double h = ODL.ItemHeight();
     // XF is the row's own last column: the list leaves it to the row, so
     // stopping a pixel short would leave a stripe of old background beside the
@@ -470,7 +472,7 @@ void cOwnerDrawnGrid::PaintTextCell(const CellBox& box, QStringView cell)
     if (align == 0)
         out.setCurrentX(box.x + s2);
     else if (align == 1)
-        out.setCurrentX(box.x + box.w - out.TextWidth(t + QStringLiteral("  ")));
+        out.setCurrentX(box.x + box.w - out.TextWidth(t, QStringLiteral("  ")));
     else if (align == 2)
         out.setCurrentX(box.x + (box.w - out.TextWidth(t)) / 2);
     out.setCurrentY(box.y + (box.h - out.TextHeight(QStringLiteral(" "))) / 2);

@@ -248,6 +248,7 @@ void cOwnerDrawnList::Paint()
     // Every change of the surface's size is followed by a whole paint: the
     // rows a single item's paint takes as in view are counted again here.
     m_rowsInView = -1;
+    const PictureBox::Lote lote(*m_output);
     const double w = InnerWidth() / m_columns;
     int32_t i = m_topIndex;
     int32_t c = 0;
