@@ -5,6 +5,7 @@
 #include "frmMain.h"
 
 #include "Parametros.h"
+#include "PictureBox.h"
 #include "TickCount.h"
 #include "Tiempos.h"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -69,6 +71,10 @@ void frmMain::tmrLapsors_Timer()
     // holds as long as each new instant is not before the one put back before
     // it. A late wake (a loaded machine, a suspend) may break that; the ring
     // is then sorted once.
+    // The rows drawn in this wake share one painter on the list's surface.
+    std::optional<PictureBox::Lote> lote;
+    if (PictureBox* const superficie = ODG.ODL.Output())
+        lote.emplace(*superficie);
     const size_t n = m_plan.size();
     bool desordenado = false;
     size_t i = m_planInicio;
@@ -93,6 +99,7 @@ void frmMain::tmrLapsors_Timer()
         i = i + 1 == n ? 0 : i + 1;
     }
     m_planInicio = n != 0 ? i : 0;
+    lote.reset();
     if (desordenado)
         OrdenarPlan(ahora);
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -608,8 +609,28 @@ bool PictureBox::ReallocateImage() const
 
 void PictureBox::UpdateInner(const QRectF& innerRect)
 {
+    // Within a batch, a cell's background and its text overlap: one request
+    // to show them, not one each (each costs a walk over the window's
+    // widgets); areas apart, such as two rows, stay apart, so what is sent to
+    // the screen does not grow.
     const int b = BorderWidth();
-    update(innerRect.translated(b, b).toAlignedRect());
+    const QRect rect = innerRect.translated(b, b).toAlignedRect();
+    if (m_lotes == 0) {
+        update(rect);
+        return;
+    }
+    if (m_pending.isEmpty() || m_pending.adjusted(-1, -1, 1, 1).intersects(rect)) {
+        m_pending |= rect;
+        return;
+    }
+    ShowPending();
+    m_pending = rect;
+}
+
+void PictureBox::ShowPending()
+{
+    if (!m_pending.isEmpty())
+        update(std::exchange(m_pending, QRect()));
 }
 
 QPointF PictureBox::InnerPoint(const QPointF& widgetPoint) const

@@ -41,13 +41,17 @@ public:
     // A batch of drawing calls on one surface. Batches nest; the shared
     // painter closes when the outermost ends, and earlier whenever the image
     // is replaced, cleared, shown or handed out, so what is seen is complete.
+    // The areas a batch draws on are asked to be shown again as it ends,
+    // those that touch joined into one.
     class Lote {
     public:
         explicit Lote(PictureBox& box) : m_box(box) { ++m_box.m_lotes; }
         ~Lote()
         {
-            if (--m_box.m_lotes == 0)
+            if (--m_box.m_lotes == 0) {
                 m_box.EndPainter();
+                m_box.ShowPending();
+            }
         }
         Lote(const Lote&) = delete;
         Lote& operator=(const Lote&) = delete;
@@ -167,6 +171,7 @@ private:
     // use, or one of the call's own when no batch is alive.
     QPainter& Painter();
     void EndPainter() const;
+    void ShowPending();
     bool ReallocateImage() const;
     void UpdateInner(const QRectF& innerRect);
     QPointF InnerPoint(const QPointF& widgetPoint) const;
@@ -182,6 +187,9 @@ private:
     mutable QPainter m_painter;
     QPen m_pen;
     int m_lotes = 0;
+    // Drawn on by the batch under way and not yet asked to be shown (widget
+    // coordinates).
+    QRect m_pending;
     mutable std::optional<QFontMetricsF> m_metrics;
     static constexpr qsizetype kWidthCacheSize = 512;
     mutable QHash<QString, double> m_widths; // of m_metrics' font

@@ -2,6 +2,7 @@
 #include "PictureBox.h"
 #include "SurfaceLook.h"
 
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QStaticText>
 #include <QTest>
@@ -33,6 +34,7 @@ private slots:
     void digitTextsMatchTheirLayout_data();
     void digitTextsMatchTheirLayout();
     void batchDrawsAsSeparateCalls();
+    void batchShowsWhatItDrewAndNoMore();
     void paintPictureNaturalStretchedAndRasterOps();
     void paintRaisedOnResizeShowAndRefresh();
     void drawingWhileHiddenLandsInRightSize();
@@ -372,6 +374,38 @@ void TestPictureBox::batchDrawsAsSeparateCalls()
     QCOMPARE(expected[1].size(), QSize(80, 50) * dpr);
     QCOMPARE(expected[1].pixelColor(QPoint(79, 49) * dpr), kHighlight);
     QCOMPARE(Pixel(batched, 1, 1), kBase);
+}
+
+void TestPictureBox::batchShowsWhatItDrewAndNoMore()
+{
+    // The areas the widget is repainted in, as the window system asks.
+    struct Repintado : QObject {
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } repintado;
+    m_box->resize(200, 100);
+    QVERIFY(QTest::qWaitForWindowExposed(m_box));
+    QCoreApplication::sendPostedEvents();
+    m_box->installEventFilter(&repintado);
+    {
+        const PictureBox::Lote lote(*m_box);
+        // A cell and its text over it, and a cell of a row far below.
+        m_box->FillRect(10, 10, 59, 21, SysColor::Highlight);
+        m_box->setCurrentX(14);
+        m_box->setCurrentY(10);
+        m_box->Print(QStringLiteral("0:00:05"));
+        m_box->FillRect(10, 80, 59, 91, SysColor::Highlight);
+    }
+    QTRY_VERIFY(repintado.region.contains(QRect(10, 10, 50, 12)));
+    QVERIFY(repintado.region.contains(QRect(10, 80, 50, 12)));
+    // Between the two rows nothing was drawn, and nothing is sent again.
+    QVERIFY(!repintado.region.intersects(QRect(0, 30, 200, 40)));
+    m_box->removeEventFilter(&repintado);
 }
 
 void TestPictureBox::paintPictureNaturalStretchedAndRasterOps()
