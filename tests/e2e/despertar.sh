@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: the real program wakes only while a timer runs. Waiting, its
-# user-interface thread stays asleep; minimised with the selected timer
+# user-interface thread stays asleep; shown with a timer running, the time
+# changes on screen at about one wake a second; minimised with the selected timer
 # running, the caption the taskbar shows follows the timer second by second;
 # stopped again, the thread goes back to sleep.
 set -euo pipefail
@@ -32,6 +33,29 @@ sleep 1 # the start-up's own events
 quiet_for 3 "waiting with every timer stopped"
 
 xdotool key --clearmodifiers space
+# On screen, the running time reaches the display every second, and costs
+# about one wake a second: the user-interface thread is not woken again for
+# each drawing, and the thread that reads the display's events sleeps.
+xcb_thread() { # the thread that reads the display's events
+  local t
+  for t in /proc/"$app"/task/*; do
+    [ "$(cat "$t/comm")" = QXcbEventQueue ] && { echo "${t##*/}"; return; }
+  done
+}
+thread_switches() { awk '/^(non)?voluntary_ctxt_switches/ { s += $2 } END { print s }' "/proc/$app/task/$1/status"; }
+shot() { import -window "$main" "$1" 2>/dev/null; }
+sleep 1 # the start's own events
+reader=$(xcb_thread)
+[ -n "$reader" ] || fail "no thread reads the display's events"
+ui0=$(switches) rd0=$(thread_switches "$reader")
+shot "$work/a.png"
+sleep 4
+shot "$work/b.png"
+ui1=$(switches) rd1=$(thread_switches "$reader")
+changed=$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true)
+[ "${changed%% *}" -gt 0 ] 2>/dev/null || fail "the running time did not change on screen ($changed)"
+[ $((ui1 - ui0)) -le 12 ] || fail "shown and running, the thread woke $((ui1 - ui0)) times in 4 s"
+[ $((rd1 - rd0)) -le 3 ] || fail "the display's event reader woke $((rd1 - rd0)) times in 4 s"
 xdotool windowminimize --sync "$main"
 caption_running() { xdotool getwindowname "$main" | grep -qE '^0:00:0[0-9] - Pasta$'; }
 wait_for 10 "the caption to show the running time" caption_running
