@@ -66,15 +66,16 @@ void frmMain::tmrLapsors_Timer()
     if (m_planSucio || planLejano || ODG.ODL.Generation() != m_generacionPlan)
         RehacerPlan(ahora);
 
+    // The rows drawn in this wake share one painter on the list's surface.
+    std::optional<PictureBox::Lote> lote;
+    if (PictureBox* const superficie = ODG.ODL.Output())
+        lote.emplace(*superficie);
+
     // The due entries stand at the front of the ring. Each is given its next
     // instant and, the ring turning on by one, becomes the last: their order
     // holds as long as each new instant is not before the one put back before
     // it. A late wake (a loaded machine, a suspend) may break that; the ring
     // is then sorted once.
-    // The rows drawn in this wake share one painter on the list's surface.
-    std::optional<PictureBox::Lote> lote;
-    if (PictureBox* const superficie = ODG.ODL.Output())
-        lote.emplace(*superficie);
     const size_t n = m_plan.size();
     bool desordenado = false;
     size_t i = m_planInicio;
