@@ -11,9 +11,10 @@ work=$(mktemp -d)
 . "$(dirname "$0")/comun_x.sh"
 trap 'stop_all; rm -rf "$work"' EXIT
 
-# Times the user-interface thread (the one whose id is the process's) has been
-# switched in since it started.
-switches() { awk '/^(non)?voluntary_ctxt_switches/ { s += $2 } END { print s }' "/proc/$app/status"; }
+# Times a thread of the program has been switched in since it started; the
+# user-interface thread is the one whose id is the process's.
+thread_switches() { awk '/^(non)?voluntary_ctxt_switches/ { s += $2 } END { print s }' "/proc/$app/task/$1/status"; }
+switches() { thread_switches "$app"; }
 # Wake-ups over a span of real time: a few are allowed for what the desktop
 # sends; the old periodic tick woke ten times a second.
 quiet_for() { # seconds, description
@@ -42,7 +43,6 @@ xcb_thread() { # the thread that reads the display's events
     [ "$(cat "$t/comm")" = QXcbEventQueue ] && { echo "${t##*/}"; return; }
   done
 }
-thread_switches() { awk '/^(non)?voluntary_ctxt_switches/ { s += $2 } END { print s }' "/proc/$app/task/$1/status"; }
 shot() { import -window "$main" "$1" 2>/dev/null; }
 sleep 1 # the start's own events
 reader=$(xcb_thread)
