@@ -18,9 +18,11 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -403,6 +405,51 @@ void BM_Guardar(benchmark::State& state)
         state.SkipWithError("the document was not written");
 }
 BENCHMARK(BM_Guardar)->Arg(1000)->Arg(100000)->Apply(Repetido)->Unit(benchmark::kMillisecond);
+
+// Runs the event loop until a sort worked out on another thread is applied,
+// each turn through the paso given (a window that sorts at once has none).
+template <typename Ventana, typename Paso> void EsperarOrden(Ventana& w, Paso& paso)
+{
+    if constexpr (requires { w.OrdenEnCurso(); }) {
+        while (w.OrdenEnCurso()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            paso([] { QCoreApplication::processEvents(); });
+        }
+    }
+}
+
+// A sort by one column (1 running first, 2 name, 3 time) of n stopped
+// timers, from its key to the rows drawn in their new order. Each press sorts
+// the other way from the one before, so every iteration moves the rows. The
+// counter "paso_ms" is the longest the window's thread was held at once: the
+// press, or the step that applies an order worked out on another thread.
+void BM_Ordenar(benchmark::State& state)
+{
+    frmMain& w = VentanaCon(int(state.range(0)), Estado::Parados);
+    const Accion accion = state.range(1) == 1   ? Accion::OrdenarPorMarcha
+                          : state.range(1) == 2 ? Accion::OrdenarPorNombre
+                                                : Accion::OrdenarPorTiempo;
+    using Reloj = std::chrono::steady_clock;
+    double pasoMaximo = 0;
+    const auto paso = [&pasoMaximo](auto&& hacer) {
+        const auto t0 = Reloj::now();
+        hacer();
+        pasoMaximo = std::max(pasoMaximo, std::chrono::duration<double, std::milli>(
+                                              Reloj::now() - t0).count());
+    };
+    for (auto _ : state) {
+        paso([&] { Pulsar(w, accion); });
+        EsperarOrden(w, paso);
+    }
+    state.counters["paso_ms"] = pasoMaximo;
+}
+BENCHMARK(BM_Ordenar)
+    ->ArgsProduct({{10000, 100000, 1000000}, {1, 2, 3}})
+    ->ArgNames({"n", "col"})
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 } // namespace
 

@@ -122,6 +122,22 @@ void EstadoDocumento::Intercambiar(int32_t fila)
     MarcarModificado();
 }
 
+void EstadoDocumento::Permutar(const std::vector<int32_t>& orden)
+{
+    if (orden.size() != m_slotDeFila.size())
+        return;
+    std::vector<int32_t> nuevos(orden.size());
+    bool movida = false;
+    for (size_t i = 0; i < orden.size(); ++i) {
+        nuevos[i] = m_slotDeFila[size_t(orden[i])];
+        movida = movida || orden[i] != int32_t(i);
+    }
+    if (!movida)
+        return;
+    m_slotDeFila = std::move(nuevos);
+    MarcarModificado();
+}
+
 void EstadoDocumento::PonerTiempo(int32_t fila, int32_t tiempo)
 {
     if (!FilaValida(fila))

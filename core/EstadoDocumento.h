@@ -58,6 +58,9 @@ public:
     void Quitar(int32_t fila);
     // Rows fila and fila + 1 change places, each keeping its timer.
     void Intercambiar(int32_t fila);
+    // The rows in a new order at once: row Orden[i] becomes row i, each keeping
+    // its timer; Orden holds every row once. A change only when a row moved.
+    void Permutar(const std::vector<int32_t>& orden);
     // The timer is set, running or not, and the time is taken as the last look:
     // a countdown set is not taken for one that has just reached zero.
     void PonerTiempo(int32_t fila, int32_t tiempo);

@@ -13,6 +13,11 @@
 // no change is ever shown later than the old 100 ms tick showed it.
 inline constexpr std::chrono::milliseconds kAgruparDespertares{100};
 
+// A sort of this many rows or more is worked out on a thread of its own, so the
+// window answers keys and signals meanwhile; a shorter one takes a few
+// milliseconds and is done at once.
+inline constexpr int32_t kFilasOrdenEnHilo = 20000;
+
 // The command queue is drained one command per period, so a word chosen in a
 // popup menu runs once the menu has closed.
 inline constexpr std::chrono::milliseconds kDrenarComandos{1};

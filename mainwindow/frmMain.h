@@ -69,6 +69,8 @@ public:
     void ComandoEspera(const QString& Cmd, const QString& Pars);
     void CalcularTotal();
     QVariant OrdenarObtieneValor(int32_t Index, int16_t Metodo) const;
+    // A sort of a long list is being worked out; its order is not applied yet.
+    bool OrdenEnCurso() const;
 
     // Handlers of the window's timers and keys; public so that tests drive them.
     // tmrLapsors_Timer is the wake: it brings every running row that is due up
@@ -206,8 +208,20 @@ private:
     void lblTiempo_DblClick();
     void cmdInicioParada_Click();
 
-    // Sorting.
-    bool Ordenar(int16_t column, bool descending);
+    // Sorting (frmMain_sort.cpp): ascending by the column, descending when
+    // the rows already stand ascending. A long list is ordered on a thread of
+    // its own and the order applied when found (OrdenEnCurso until then).
+    void OrdenarPor(int16_t column);
+    void OrdenCalculado();
+    void AplicarOrden(const std::vector<int32_t>& orden);
+    struct OrdenEnMarcha;
+    struct TerminarOrden {
+        void operator()(OrdenEnMarcha* orden) const;
+    };
+    std::unique_ptr<OrdenEnMarcha, TerminarOrden> m_orden;
+    QList<int16_t> m_ordenesPendientes;
+    // Rows' texts edited (ItemChanged): an order found for them before is stale.
+    uint64_t m_edicionesLista = 0;
 
     // Document helpers: the rows' texts kept in step with m_estado.
     int32_t Slot(int32_t row) const { return m_estado.Slot(row); }

@@ -44,8 +44,7 @@ void frmMain::PrepararAccesibilidad()
     connect(tabla, &cGridAccessibility::HeaderActivated, this, [this](int32_t Col) {
         if (Col < Columna::Estado || Col > Columna::Tiempo)
             return;
-        if (!Ordenar(int16_t(Col), false))
-            Ordenar(int16_t(Col), true);
+        OrdenarPor(int16_t(Col));
     });
 
     new cBarAccessibility(Barra, QStringLiteral("Barra de órdenes"), this);

@@ -18,11 +18,6 @@ void frmMain::Actuar(Accion accion)
     cOwnerDrawnList& list = ODG.ODL;
     const int32_t s = list.ListIndex();
     const int32_t n = list.ListCount();
-    // A sort key first sorts ascending, and descending when that changed nothing.
-    const auto ordenar = [this](int16_t columna) {
-        if (!Ordenar(columna, false))
-            Ordenar(columna, true);
-    };
     switch (accion) {
     case Accion::AcercaDe:
         AcercaDe();
@@ -99,13 +94,13 @@ void frmMain::Actuar(Accion accion)
             IntercambiarFilas(s);
         return;
     case Accion::OrdenarPorMarcha:
-        ordenar(1);
+        OrdenarPor(1);
         return;
     case Accion::OrdenarPorNombre:
-        ordenar(2);
+        OrdenarPor(2);
         return;
     case Accion::OrdenarPorTiempo:
-        ordenar(3);
+        OrdenarPor(3);
         return;
     }
 }

@@ -57,6 +57,7 @@ void frmMain::ODL_ItemChanged(int32_t Index)
 {
     // Edits show at once, not at the next wake; a running row edited may now
     // change its second at another instant.
+    ++m_edicionesLista;
     if (Index == ODG.ODL.ListIndex())
         ActualizarPantalla();
     if (LapsorDeFila(Index).IsCounting())

@@ -1,25 +1,134 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Sorting the rows by a column from a double-click on its header.
+// Sorting the rows by a column from a double-click on its header, a key or a
+// screen reader.
 #include "frmMain.h"
 
+#include "Parametros.h"
+
+#include <QCollatorSortKey>
+
 #include <algorithm>
+#include <atomic>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 namespace {
 
-// Compares two keys of the same column: negative, zero or positive.
-int CompararClaves(const QVariant& a, const QVariant& b)
+constexpr QChar kTab = u'\t';
+
+// What one sort orders by, read from the rows at the moment it was asked for:
+// their texts (shared, not copied), or the time of each timer.
+struct ClavesOrden {
+    int16_t Columna = 0;
+    std::vector<QString> Filas;
+    std::vector<int64_t> Tiempos;
+};
+
+// The name cell of a row's text, as cOwnerDrawnGrid::Cell reads it.
+QStringView CeldaNombre(QStringView fila)
 {
-    // Names as a Spanish reader orders them: «árbol» beside «avena», «Ñame»
-    // after «nada», whatever the case; never by character code.
-    if (a.typeId() == QMetaType::QString)
-        return cLista::CollateText(a.toString(), b.toString());
-    const qlonglong x = a.toLongLong(), y = b.toLongLong();
-    return x < y ? -1 : (x > y ? 1 : 0);
+    const qsizetype a = fila.indexOf(kTab);
+    if (a < 0)
+        return {};
+    const QStringView resto = fila.sliced(a + 1);
+    const qsizetype b = resto.indexOf(kTab);
+    return b < 0 ? resto : resto.first(b);
+}
+
+// The rows' keys as numbers: running first for the state column (its marker
+// cell is not empty), the time for the time column.
+std::vector<int64_t> ClavesNumericas(const ClavesOrden& claves)
+{
+    if (claves.Columna == Columna::Tiempo)
+        return claves.Tiempos;
+    std::vector<int64_t> numeros(claves.Filas.size());
+    for (size_t i = 0; i < numeros.size(); ++i)
+        numeros[i] = claves.Filas[i].startsWith(kTab) || claves.Filas[i].isEmpty() ? 1 : 0;
+    return numeros;
+}
+
+// The stable order of rows by their keys, ascending; descending when the rows
+// already stand ascending, so a second press reverses the first. Rows with
+// equal keys keep their order either way, so sorting by one column and then
+// by another groups by the second, ordered by the first. An empty order when
+// cancelled.
+template <typename Menor>
+std::vector<int32_t> OrdenEstable(size_t n, Menor menor, bool descendente,
+                                  const std::atomic<bool>* cancelado)
+{
+    std::vector<int32_t> orden(n);
+    std::iota(orden.begin(), orden.end(), 0);
+    const auto antes = [&](int32_t a, int32_t b) { return descendente ? menor(b, a) : menor(a, b); };
+    if (!descendente) {
+        bool ascendente = true;
+        for (size_t i = 1; i < n && ascendente; ++i)
+            ascendente = !menor(int32_t(i), int32_t(i - 1));
+        if (ascendente)
+            return OrdenEstable(n, menor, true, cancelado);
+    }
+    if (cancelado && cancelado->load())
+        return {};
+    std::stable_sort(orden.begin(), orden.end(), antes);
+    return orden;
+}
+
+// The new order of the rows: row orden[i] goes to place i. Names are compared
+// as a Spanish reader orders them («árbol» beside «avena», «Ñame» after
+// «nada», whatever the case; never by character code), through a collation
+// key made once per row rather than a comparison of texts per pair. The time
+// column sorts largest first on the first press.
+std::vector<int32_t> CalcularOrden(const ClavesOrden& claves, const std::atomic<bool>* cancelado)
+{
+    const bool tiempo = claves.Columna == Columna::Tiempo;
+    if (claves.Columna != Columna::Nombre) {
+        const std::vector<int64_t> numeros = ClavesNumericas(claves);
+        const auto menor = [&numeros, tiempo](int32_t a, int32_t b) {
+            return tiempo ? numeros[size_t(b)] < numeros[size_t(a)]
+                          : numeros[size_t(a)] < numeros[size_t(b)];
+        };
+        return OrdenEstable(numeros.size(), menor, false, cancelado);
+    }
+    const QCollator collator = cLista::TextCollator();
+    std::vector<QCollatorSortKey> llaves;
+    llaves.reserve(claves.Filas.size());
+    for (const QString& fila : claves.Filas) {
+        if (cancelado && (llaves.size() & 0xFFF) == 0 && cancelado->load())
+            return {};
+        const QStringView nombre = CeldaNombre(fila);
+        llaves.push_back(
+            collator.sortKey(QString::fromRawData(nombre.data(), nombre.size())));
+    }
+    const auto menor = [&llaves](int32_t a, int32_t b) {
+        return llaves[size_t(a)].compare(llaves[size_t(b)]) < 0;
+    };
+    return OrdenEstable(llaves.size(), menor, false, cancelado);
 }
 
 } // namespace
+
+// A sort of a long list, worked out on its own thread while the window goes
+// on answering; the order is applied on the window's thread once it is known.
+struct frmMain::OrdenEnMarcha {
+    ClavesOrden Claves;
+    uint64_t Generacion = 0;
+    uint64_t Ediciones = 0;
+    std::vector<int32_t> Orden;
+    std::atomic<bool> Cancelado{false};
+    std::thread Hilo;
+
+    ~OrdenEnMarcha()
+    {
+        Cancelado = true;
+        if (Hilo.joinable())
+            Hilo.join();
+    }
+};
+
+void frmMain::TerminarOrden::operator()(OrdenEnMarcha* orden) const
+{
+    delete orden;
+}
 
 QVariant frmMain::OrdenarObtieneValor(int32_t Index, int16_t Metodo) const
 {
@@ -35,55 +144,93 @@ QVariant frmMain::OrdenarObtieneValor(int32_t Index, int16_t Metodo) const
     }
 }
 
-bool frmMain::Ordenar(int16_t column, bool descending)
+bool frmMain::OrdenEnCurso() const
 {
-    // The time column sorts largest first on the first double-click.
-    if (column == Columna::Tiempo)
-        descending = !descending;
-    cOwnerDrawnList& list = ODG.ODL;
-    if (list.ListIndex() < 0 || list.ListCount() == 0)
-        return false;
-    const int32_t slot = Slot(list.ListIndex());
+    return m_orden != nullptr;
+}
 
-    // Each key is read once; the rows then move by swaps of neighbours, as the
-    // user's own moves do, each row rising past those that sort after it.
-    const int32_t n = list.ListCount();
-    std::vector<QVariant> claves;
-    claves.reserve(size_t(n));
-    for (int32_t i = 0; i < n; ++i)
-        claves.push_back(OrdenarObtieneValor(i, column));
-    std::vector<int32_t> orden(static_cast<size_t>(n));
-    std::iota(orden.begin(), orden.end(), 0);
-    // Stable: rows with equal keys keep their order, so sorting by one column
-    // and then by another groups by the second, ordered by the first.
-    std::stable_sort(orden.begin(), orden.end(), [&claves, descending](int32_t a, int32_t b) {
-        const int c = CompararClaves(claves[size_t(a)], claves[size_t(b)]);
-        return descending ? c > 0 : c < 0;
-    });
-
-    // filaDe: where each row of the start stands now; original: the reverse.
-    std::vector<int32_t> filaDe(static_cast<size_t>(n)), original(static_cast<size_t>(n));
-    std::iota(filaDe.begin(), filaDe.end(), 0);
-    std::iota(original.begin(), original.end(), 0);
-    list.setUpdatable(false);
-    bool moved = false;
-    for (int32_t destino = 0; destino < n; ++destino) {
-        for (int32_t p = filaDe[size_t(orden[size_t(destino)])]; p > destino; --p) {
-            IntercambiarFilas(p - 1);
-            std::swap(original[size_t(p - 1)], original[size_t(p)]);
-            filaDe[size_t(original[size_t(p - 1)])] = p - 1;
-            filaDe[size_t(original[size_t(p)])] = p;
-            moved = true;
-        }
+void frmMain::OrdenarPor(int16_t column)
+{
+    // One sort at a time, each on the rows as the one before left them: a
+    // press during a sort waits its turn, so two presses reverse as they
+    // would on a short list.
+    if (m_orden) {
+        m_ordenesPendientes.append(column);
+        return;
     }
-    list.setUpdatable(true);
+    const cOwnerDrawnList& list = ODG.ODL;
+    if (list.ListIndex() < 0 || list.ListCount() == 0)
+        return;
+    const int32_t n = list.ListCount();
+    ClavesOrden claves;
+    claves.Columna = column;
+    if (column == Columna::Tiempo) {
+        claves.Tiempos.resize(size_t(n));
+        for (int32_t i = 0; i < n; ++i)
+            claves.Tiempos[size_t(i)] = Tiempos(i);
+    } else {
+        claves.Filas.resize(size_t(n));
+        for (int32_t i = 0; i < n; ++i)
+            claves.Filas[size_t(i)] = list.List(i);
+    }
+    if (n < kFilasOrdenEnHilo) {
+        AplicarOrden(CalcularOrden(claves, nullptr));
+        return;
+    }
+    m_orden.reset(new OrdenEnMarcha);
+    OrdenEnMarcha& orden = *m_orden;
+    orden.Claves = std::move(claves);
+    orden.Generacion = list.Generation();
+    orden.Ediciones = m_edicionesLista;
+    // The window waits for the thread before it goes (the sort's destructor),
+    // so the order it posts back always finds it.
+    orden.Hilo = std::thread([this, &orden] {
+        orden.Orden = CalcularOrden(orden.Claves, &orden.Cancelado);
+        if (!orden.Cancelado)
+            QMetaObject::invokeMethod(this, &frmMain::OrdenCalculado, Qt::QueuedConnection);
+    });
+}
 
-    if (moved) {
-        list.Paint();
-        list.setListIndex(FilaDeSlot(slot));
+void frmMain::OrdenCalculado()
+{
+    if (!m_orden)
+        return;
+    m_orden->Hilo.join();
+    const std::unique_ptr<OrdenEnMarcha, TerminarOrden> orden = std::move(m_orden);
+    // Rows added, removed, moved or edited meanwhile: the order found is no
+    // longer the rows', and the sort is made again on them as they are.
+    const bool vigente = orden->Generacion == ODG.ODL.Generation() &&
+                         orden->Ediciones == m_edicionesLista;
+    const QList<int16_t> siguientes = std::exchange(m_ordenesPendientes, {});
+    if (vigente)
+        AplicarOrden(orden->Orden);
+    else
+        OrdenarPor(orden->Claves.Columna);
+    // Each waiting press in turn; one that starts a thread queues the rest.
+    for (const int16_t columna : siguientes)
+        OrdenarPor(columna);
+}
+
+void frmMain::AplicarOrden(const std::vector<int32_t>& orden)
+{
+    cOwnerDrawnList& list = ODG.ODL;
+    if (orden.size() != size_t(list.ListCount()))
+        return;
+    // Rows, slots and, with the slots, the times last shown move in one step,
+    // drawn once at the end; the selection follows its row.
+    list.setUpdatable(false);
+    const bool movida = list.Permute(orden);
+    if (movida) {
+        m_estado.Permutar(orden);
         list.MakeVisible(-1);
     }
-    return moved;
+    list.setUpdatable(true);
+    if (!movida)
+        return;
+    list.Paint();
+    // Other rows are in view now.
+    if (tmrLapsors.isActive())
+        PlanificarDeNuevo();
 }
 
 void frmMain::picFlexBar_DblClick()
@@ -93,6 +240,5 @@ void frmMain::picFlexBar_DblClick()
     const int32_t column = ODG.FB.Where(m_xCabecera);
     if (column < Columna::Estado || column > Columna::Tiempo)
         return;
-    if (!Ordenar(int16_t(column), false))
-        Ordenar(int16_t(column), true);
+    OrdenarPor(int16_t(column));
 }

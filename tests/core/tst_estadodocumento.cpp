@@ -55,6 +55,8 @@ private slots:
     void tiempoDeUnaFilaEnMarcha();
     void moverConservaTiemposPrevios_data();
     void moverConservaTiemposPrevios();
+    void permutarConservaTiemposPrevios_data();
+    void permutarConservaTiemposPrevios();
     void quitarUnaFila_data();
     void quitarUnaFila();
     void losSlotsNoSeReutilizan();
@@ -78,6 +80,12 @@ void TestEstadoDocumento::modificadoSoloPorCambios_data()
     QTest::newRow("a row removed") << Paso([](EstadoDocumento& d) { d.Quitar(1); }) << true << 1;
     QTest::newRow("two rows swapped")
         << Paso([](EstadoDocumento& d) { d.Intercambiar(0); }) << true << 1;
+    QTest::newRow("rows put in a new order")
+        << Paso([](EstadoDocumento& d) { d.Permutar({2, 0, 1}); }) << true << 1;
+    QTest::newRow("rows put in the order they stand in")
+        << Paso([](EstadoDocumento& d) { d.Permutar({0, 1, 2}); }) << false << 0;
+    QTest::newRow("an order of other rows than the document's")
+        << Paso([](EstadoDocumento& d) { d.Permutar({1, 0}); }) << false << 0;
     QTest::newRow("a time set") << Paso([](EstadoDocumento& d) { d.PonerTiempo(2, 1000); }) << true
                                 << 1;
     QTest::newRow("a time set to what it was: callers compare first")
@@ -192,10 +200,13 @@ void TestEstadoDocumento::moverConservaTiemposPrevios_data()
         << QList<int32_t>{3, 0} << QList<int32_t>{1, 0, 2, 3};
 }
 
-void TestEstadoDocumento::moverConservaTiemposPrevios()
+namespace {
+
+// Four rows, the second and fourth running, each with a previous time of its
+// own; moved by the step, they must stand in the order given, each row
+// keeping its slot, its time and its previous time.
+void MoverFilas(const std::function<void(EstadoDocumento&)>& mover, const QList<int32_t>& orden)
 {
-    QFETCH(QList<int32_t>, cambios);
-    QFETCH(QList<int32_t>, orden);
     FakeClock reloj(1000);
     EstadoDocumento d;
     Leer(d, {10000, -20000, 30000, -40000});
@@ -208,8 +219,7 @@ void TestEstadoDocumento::moverConservaTiemposPrevios()
     QCOMPARE(antes[1].Previo, -19500);
     QCOMPARE(antes[3].Previo, -40000);
 
-    for (int32_t p : cambios)
-        d.Intercambiar(p);
+    mover(d);
     QList<Fila> esperadas;
     for (int32_t i : orden)
         esperadas.append(antes[i]);
@@ -218,6 +228,39 @@ void TestEstadoDocumento::moverConservaTiemposPrevios()
         QCOMPARE(d.FilaDeSlot(d.Slot(i)), i);
         QCOMPARE(d.LapsorDeFila(i).IsCounting(), orden[i] == 1 || orden[i] == 3);
     }
+}
+
+} // namespace
+
+void TestEstadoDocumento::moverConservaTiemposPrevios()
+{
+    QFETCH(QList<int32_t>, cambios);
+    QFETCH(QList<int32_t>, orden);
+    MoverFilas(
+        [&cambios](EstadoDocumento& d) {
+            for (int32_t p : cambios)
+                d.Intercambiar(p);
+        },
+        orden);
+}
+
+void TestEstadoDocumento::permutarConservaTiemposPrevios_data()
+{
+    QTest::addColumn<QList<int32_t>>("orden"); // the rows read first, now
+    QTest::newRow("reversed") << QList<int32_t>{3, 2, 1, 0};
+    QTest::newRow("running rows first") << QList<int32_t>{1, 3, 0, 2};
+    QTest::newRow("a cycle of three") << QList<int32_t>{2, 0, 1, 3};
+    QTest::newRow("as they stand") << QList<int32_t>{0, 1, 2, 3};
+}
+
+void TestEstadoDocumento::permutarConservaTiemposPrevios()
+{
+    QFETCH(QList<int32_t>, orden);
+    MoverFilas(
+        [&orden](EstadoDocumento& d) {
+            d.Permutar(std::vector<int32_t>(orden.begin(), orden.end()));
+        },
+        orden);
 }
 
 void TestEstadoDocumento::quitarUnaFila_data()

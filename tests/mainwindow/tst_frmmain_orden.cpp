@@ -2,8 +2,10 @@
 // Sorting the rows by a column with a double-click on its header.
 #include "VentanaPrueba.h"
 
+#include "Parametros.h"
 #include "PictureBox.h"
 #include "Tiempos.h"
+#include "cLista.h"
 #include "cOwnerDrawnGrid.h"
 
 #include <QSignalSpy>
@@ -31,6 +33,31 @@ QStringList Lineas(const QStringList& nombres)
     return lineas;
 }
 
+// A list long enough to be sorted on a thread of its own: names that sort
+// the other way from the document's order ("n020009" first, "n000000" last).
+QStringList ListaLarga()
+{
+    const int n = kFilasOrdenEnHilo + 10;
+    QStringList lineas;
+    lineas.reserve(n);
+    for (int i = 0; i < n; ++i)
+        lineas << QStringLiteral("0:00:%1 n%2")
+                      .arg(i % 60, 2, 10, QLatin1Char('0'))
+                      .arg(n - 1 - i, 6, 10, QLatin1Char('0'));
+    return lineas;
+}
+
+// Whether the names stand in Spanish order, ascending or descending.
+bool EnOrden(const QStringList& nombres, bool descendente)
+{
+    for (qsizetype i = 1; i < nombres.size(); ++i) {
+        const int c = cLista::CollateText(nombres[i - 1], nombres[i]);
+        if (descendente ? c < 0 : c > 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class TestOrden : public QObject {
@@ -45,6 +72,9 @@ private slots:
     void dobleClicQueNoOrdena();
     void ordenarObtieneValor_data();
     void ordenarObtieneValor();
+    void ordenarConUnaCuentaAtrasEnMarcha();
+    void listaLargaSeOrdenaMientrasLaVentanaResponde();
+    void listaLargaCambiadaAlOrdenarSeOrdenaDeNuevo();
 };
 
 void TestOrden::ordenar_data()
@@ -246,6 +276,109 @@ void TestOrden::ordenarObtieneValor()
     QCOMPARE(hay.isValid(), valor.isValid());
     if (valor.isValid())
         QCOMPARE(hay.toString(), valor.toString());
+}
+
+void TestOrden::ordenarConUnaCuentaAtrasEnMarcha()
+{
+    VentanaPrueba v({QStringLiteral("-0:00:02 z"), QStringLiteral("0:00:05 a"),
+                     QStringLiteral("-0:00:01 m")});
+    v.Pulsar(Accion::IniciarParar);
+    const int32_t slot = v->Documento().Slot(0);
+    v.reloj.advance(1500);
+    v->tmrLapsors_Timer();
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("-0:00:01"));
+
+    DobleClicCabecera(v, 2);
+    QCOMPARE(v.Nombres(), (QStringList{QStringLiteral("a"), QStringLiteral("m"),
+                                       QStringLiteral("z")}));
+    // The running row took its timer, its marker and the selection along,
+    // and went on counting from where it stood.
+    QCOMPARE(v->Documento().Slot(2), slot);
+    QCOMPARE(v.Seleccion(), 2);
+    QCOMPARE(v.Corriendo(), QList<int>{2});
+    QCOMPARE(v->Tiempos(2), -500);
+    QCOMPARE(v->TextoTiempo(), QStringLiteral("-0:00:01"));
+
+    // Its zero comes at its instant, once, naming it; the stopped countdown
+    // that took its place does not ring.
+    QVERIFY(v->ProximoDespertar().has_value());
+    v.reloj.advance(500);
+    v->tmrLapsors_Timer();
+    QCOMPARE(v.dialogos.Notificaciones.size(), 1);
+    QCOMPARE(v.dialogos.Notificaciones.first().Msg, QStringLiteral("El lapsor z ha finalizado."));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 2), QStringLiteral("0:00:00"));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 1), QStringLiteral("-0:00:01"));
+    v.reloj.advance(3000);
+    v->tmrLapsors_Timer();
+    QCOMPARE(v.dialogos.Notificaciones.size(), 1);
+}
+
+void TestOrden::listaLargaSeOrdenaMientrasLaVentanaResponde()
+{
+    const QStringList lineas = ListaLarga();
+    VentanaPrueba v(lineas);
+    v.Seleccionar(5);
+    const int32_t slot = v->Documento().Slot(5);
+    v.Pulsar(Accion::OrdenarPorNombre);
+    // Worked out on its own thread: nothing has moved yet, and the window
+    // answers a key at once.
+    QVERIFY(v->OrdenEnCurso());
+    QCOMPARE(v.Filas().first(), lineas.first());
+    v.Pulsar(Accion::FilaSiguiente);
+    QCOMPARE(v.Seleccion(), 6);
+    QCOMPARE(v->TextoTiempo(), QStringLiteral("0:00:06"));
+    QTRY_VERIFY_WITH_TIMEOUT(!v->OrdenEnCurso(), 20000);
+
+    // Applied as one step: ascending, the selected timer still selected.
+    QVERIFY(v->Documento().Modificado());
+    const QStringList asc = v.Nombres();
+    QVERIFY(EnOrden(asc, false));
+    QCOMPARE(asc.first(), QStringLiteral("n000000"));
+    QCOMPARE(v.Filas().first(), lineas.last());
+    QCOMPARE(v->Documento().Slot(v.Seleccion()), v->Documento().Slot(v->ListCount() - 7));
+    QCOMPARE(v->Documento().FilaDeSlot(slot + 1), v.Seleccion());
+    for (int i = 0; i < v->ListCount(); i += 997)
+        QCOMPARE(v->Grid().Cell(Columna::Tiempo, i), TiempoATexto(v->Tiempos(i)));
+
+    // Two presses while one sort runs: each sorts the rows as the one before
+    // left them, the second reversing the first.
+    v.Pulsar(Accion::OrdenarPorTiempo);
+    v.Pulsar(Accion::OrdenarPorNombre);
+    v.Pulsar(Accion::OrdenarPorNombre);
+    QTRY_VERIFY_WITH_TIMEOUT(!v->OrdenEnCurso(), 20000);
+    QVERIFY(EnOrden(v.Nombres(), true));
+    QCOMPARE(v.Nombres().first(), asc.last());
+}
+
+void TestOrden::listaLargaCambiadaAlOrdenarSeOrdenaDeNuevo()
+{
+    VentanaPrueba v(ListaLarga());
+    v.Seleccionar(v->ListCount() - 1); // "n000000", first once sorted
+    v.Pulsar(Accion::OrdenarPorNombre);
+    QVERIFY(v->OrdenEnCurso());
+    // Renamed before the order is known: the order found for the old name
+    // is not the rows' any more.
+    v.dialogos.AlEditar = [](QString& nombre, int32_t&) {
+        nombre = QStringLiteral("zz último");
+        return true;
+    };
+    v->Comando(QStringLiteral("editar"), {});
+    QCOMPARE(v->Grid().Cell(Columna::Nombre, v->ListCount() - 1), QStringLiteral("zz último"));
+    QTRY_VERIFY_WITH_TIMEOUT(!v->OrdenEnCurso(), 20000);
+    const QStringList nombres = v.Nombres();
+    QVERIFY(EnOrden(nombres, false));
+    QCOMPARE(nombres.last(), QStringLiteral("zz último"));
+    QCOMPARE(v.Seleccion(), v->ListCount() - 1);
+
+    // A row removed meanwhile: sorted again without it.
+    v.Seleccionar(0);
+    v.Pulsar(Accion::OrdenarPorNombre);
+    v.dialogos.Respuestas = {Respuesta::Si};
+    v->Comando(QStringLiteral("borrar"), {});
+    QTRY_VERIFY_WITH_TIMEOUT(!v->OrdenEnCurso(), 20000);
+    QCOMPARE(v->ListCount(), kFilasOrdenEnHilo + 9);
+    QVERIFY(EnOrden(v.Nombres(), true));
+    QCOMPARE(v.Nombres().first(), QStringLiteral("zz último"));
 }
 
 QTEST_MAIN(TestOrden)

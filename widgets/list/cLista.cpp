@@ -36,8 +36,13 @@ int cLista::CompareText(const QString& a, const QString& b)
 
 int cLista::CollateText(const QString& a, const QString& b)
 {
-    static const QCollator collator = SpanishCollator(Qt::CaseSensitive);
+    static const QCollator collator = TextCollator();
     return collator.compare(a, b);
+}
+
+QCollator cLista::TextCollator()
+{
+    return SpanishCollator(Qt::CaseSensitive);
 }
 
 void cLista::Grow(int32_t newCapacity, bool keep)

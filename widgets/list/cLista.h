@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCollator>
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -33,6 +34,9 @@ public:
     // The full Spanish order: letters first, ignoring case and accents; then
     // accents; then case. Zero for texts a reader cannot tell apart.
     static int CollateText(const QString& a, const QString& b);
+    // A collator that orders as CollateText, for a caller that makes sort
+    // keys or works on another thread (a collator is not shared across them).
+    static QCollator TextCollator();
 
 private:
     void Grow(int32_t newCapacity, bool keep);

@@ -148,6 +148,34 @@ void cOwnerDrawnList::RemoveItem(int32_t Index)
     emit CountChanged();
 }
 
+bool cOwnerDrawnList::Permute(const std::vector<int32_t>& Order)
+{
+    if (Order.size() != size_t(m_count))
+        return false;
+    bool moved = false;
+    for (int32_t i = 0; i < m_count && !moved; ++i)
+        moved = Order[size_t(i)] != i;
+    if (!moved)
+        return false;
+    std::vector<QString> texts(static_cast<size_t>(m_count));
+    std::vector<int32_t> data(static_cast<size_t>(m_count));
+    int32_t selected = -1;
+    for (int32_t i = 0; i < m_count; ++i) {
+        const int32_t from = Order[size_t(i)];
+        texts[size_t(i)] = std::move(m_texts[size_t(from)]);
+        data[size_t(i)] = m_itemData[size_t(from)];
+        if (from == m_listIndex)
+            selected = i;
+    }
+    std::move(texts.begin(), texts.end(), m_texts.begin());
+    std::copy(data.begin(), data.end(), m_itemData.begin());
+    m_listIndex = selected;
+    ++m_generation;
+    Paint();
+    emit CountChanged();
+    return true;
+}
+
 QString cOwnerDrawnList::CutText(PictureBox* Output, const QString& Text, double MaxWidth,
                                  bool AddDots) const
 {

@@ -40,6 +40,11 @@ public:
     void Paint();
     void PaintItem(int32_t Index);
     void RemoveItem(int32_t Index);
+    // Puts the items in a new order at once: the item at Order[i] becomes item
+    // i, its text and item data with it; the selection follows its item. Order
+    // must hold every index once. Paints once and raises CountChanged (the
+    // whole list is new to an observer); true when any item moved.
+    bool Permute(const std::vector<int32_t>& Order);
     void Resize();
     int16_t Columns() const { return m_columns; }
     void setColumns(int16_t NewValue);
@@ -85,7 +90,7 @@ signals:
                   bool Selected);
     void UpdateScrollBar(int32_t ScrollMax);
     // For observers of the contents (the accessibility layer): one item's
-    // text changed; items were added or removed.
+    // text changed; items were added, removed or put in a new order.
     void ItemChanged(int32_t Index);
     void CountChanged();
     // An item's text was rewritten by its owner's own refresh (an unannounced

@@ -58,6 +58,8 @@ private slots:
     void replaceText();
     void generationCountsWhatMovesItems_data();
     void generationCountsWhatMovesItems();
+    void permute_data();
+    void permute();
 
 private:
     void Fill(int n);
@@ -772,6 +774,53 @@ void TestOwnerDrawnList::generationCountsWhatMovesItems()
     QCOMPARE(changed.count(), itemChanged);
     if (itemChanged != 0)
         QCOMPARE(changed.first().at(0).toInt(), 2);
+}
+
+void TestOwnerDrawnList::permute_data()
+{
+    QTest::addColumn<QList<int32_t>>("order");
+    QTest::addColumn<int>("selectedBefore");
+    QTest::addColumn<int>("selectedAfter");
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("reversed, the selection follows its item")
+        << QList<int32_t>{6, 5, 4, 3, 2, 1, 0} << 1 << 5 << true;
+    QTest::newRow("a cycle, nothing selected") << QList<int32_t>{1, 2, 0, 3, 4, 5, 6} << -1 << -1
+                                               << true;
+    QTest::newRow("as they stand") << QList<int32_t>{0, 1, 2, 3, 4, 5, 6} << 3 << 3 << false;
+    QTest::newRow("an order of other items is refused")
+        << QList<int32_t>{1, 0} << 0 << 0 << false;
+}
+
+void TestOwnerDrawnList::permute()
+{
+    QFETCH(QList<int32_t>, order);
+    QFETCH(int, selectedBefore);
+    QFETCH(int, selectedAfter);
+    QFETCH(bool, moved);
+    Fill(7);
+    m_list->setListIndex(selectedBefore);
+    m_rows.clear();
+    m_log.clear();
+    QSignalSpy counted(m_list.get(), &cOwnerDrawnList::CountChanged);
+    QSignalSpy changed(m_list.get(), &cOwnerDrawnList::ItemChanged);
+    const uint64_t before = m_list->Generation();
+
+    QCOMPARE(m_list->Permute(std::vector<int32_t>(order.begin(), order.end())), moved);
+    QCOMPARE(m_list->ListIndex(), selectedAfter);
+    QCOMPARE(m_list->Generation() != before, moved);
+    // Observers hear of a new list once; no item is announced one by one.
+    QCOMPARE(counted.count(), moved ? 1 : 0);
+    QCOMPARE(changed.count(), 0);
+    for (int i = 0; i < 7; ++i) {
+        const int from = moved ? order[i] : i;
+        QCOMPARE(m_list->List(i), QStringLiteral("item %1").arg(from));
+        QCOMPARE(m_list->ItemData(i), 100 + from);
+    }
+    // One paint of the rows in view (five), the selection drawn where it went.
+    QCOMPARE(m_rows.size(), moved ? 5 : 0);
+    for (const Row& r : m_rows)
+        QCOMPARE(r.Selected, r.Index == selectedAfter);
+    QVERIFY(!m_log.contains(QStringLiteral("Click")));
 }
 
 QTEST_MAIN(TestOwnerDrawnList)
