@@ -18,6 +18,11 @@ inline constexpr std::chrono::milliseconds kAgruparDespertares{100};
 // milliseconds and is done at once.
 inline constexpr int32_t kFilasOrdenEnHilo = 20000;
 
+// A countdown out of view wakes the window only at its zero, and, when that is
+// further away, once in this span: the backstop for a resume from a suspend
+// that nobody announced (Qt's timers stop while the machine sleeps).
+inline constexpr std::chrono::milliseconds kEsperaFueraDeVista{60000};
+
 // The command queue is drained one command per period, so a word chosen in a
 // popup menu runs once the menu has closed.
 inline constexpr std::chrono::milliseconds kDrenarComandos{1};

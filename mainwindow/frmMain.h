@@ -340,7 +340,24 @@ private:
     void ArmarDespertar(uint32_t ahora);
     void OrdenarPlan(uint32_t ahora);
     void ODL_ItemChanged(int32_t Index);
+    // Only what the user can see is woken for: the rows in view, the selected
+    // row (the big time, the minimised caption), and every countdown's zero.
+    // A running row out of view has its text brought up to date when it is
+    // read (drawn, saved, asked for), and a change of what is in view makes
+    // the plan anew.
+    bool FilaALaVista(int32_t fila) const;
+    void RefrescarFila(int32_t fila);
+    void VistaCambiada();
+    void PonerCero(const Despertar& d, uint32_t ahora, int32_t tiempo);
     std::vector<Despertar> m_plan;
+    // The countdowns out of view, each due at its zero (or, far from it, at
+    // kEsperaFueraDeVista): a heap, the earliest at the front.
+    std::vector<Despertar> m_ceros;
+    // Running rows in neither: count-ups out of view.
+    int32_t m_fueraDelPlan = 0;
+    // Per slot, whether the ring holds it: those rows the wake writes itself.
+    std::vector<uint8_t> m_enPlan;
+    bool m_refrescando = false;
     std::vector<std::pair<int32_t, int32_t>> m_finales; // row, slot
     size_t m_planInicio = 0;
     bool m_planSucio = true;

@@ -46,6 +46,12 @@ bool Antes(uint32_t a, uint32_t b)
     return int32_t(a - b) < 0;
 }
 
+// The heap of zeros keeps its earliest at the front.
+template <typename Despertar> bool MasTarde(const Despertar& a, const Despertar& b)
+{
+    return Antes(b.Vence, a.Vence);
+}
+
 } // namespace
 
 void frmMain::tmrLapsors_Timer()
@@ -62,10 +68,14 @@ void frmMain::tmrLapsors_Timer()
     // planned it; one that seems to be is from before a jump of the counter
     // past half its range (a suspend of weeks), and the plan is made anew.
     const bool planLejano =
-        !m_plan.empty() && int32_t(m_plan[m_planInicio].Vence - ahora) > int32_t(kSegundo);
+        (!m_plan.empty() && int32_t(m_plan[m_planInicio].Vence - ahora) > int32_t(kSegundo)) ||
+        (!m_ceros.empty() &&
+         int32_t(m_ceros.front().Vence - ahora) > int32_t(kEsperaFueraDeVista.count()));
     if (m_planSucio || planLejano || ODG.ODL.Generation() != m_generacionPlan)
         RehacerPlan(ahora);
 
+    // The wake writes its rows itself; they need no refresh as they are read.
+    std::optional<QScopedValueRollback<bool>> escribiendo(std::in_place, m_refrescando, true);
     // The rows drawn in this wake share one painter on the list's surface.
     std::optional<PictureBox::Lote> lote;
     if (PictureBox* const superficie = ODG.ODL.Output())
@@ -100,7 +110,21 @@ void frmMain::tmrLapsors_Timer()
         i = i + 1 == n ? 0 : i + 1;
     }
     m_planInicio = n != 0 ? i : 0;
+    // The countdowns out of view that are due: at their zero, which finishes
+    // them, or at the backstop, which plans their zero again.
+    while (!m_ceros.empty() && !Antes(ahora, m_ceros.front().Vence)) {
+        std::pop_heap(m_ceros.begin(), m_ceros.end(), MasTarde<Despertar>);
+        const Despertar c = m_ceros.back();
+        m_ceros.pop_back();
+        const int32_t t = m_estado.Lapsor(c.Slot).TimeAt(ahora);
+        ODG.UpdateLastCell(c.Fila, TextoDeTiempo(t).Vista());
+        if (m_estado.Anotar(c.Slot, t))
+            m_finales.emplace_back(c.Fila, c.Slot);
+        else if (t < 0)
+            PonerCero(c, ahora, t);
+    }
     lote.reset();
+    escribiendo.reset();
     if (desordenado)
         OrdenarPlan(ahora);
 
@@ -130,10 +154,15 @@ void frmMain::tmrLapsors_Timer()
 
 void frmMain::RehacerPlan(uint32_t ahora)
 {
-    // Every running row is due at once: the first wake after any change
-    // brings them all up to date.
+    // Every running row in view is due at once: the first wake after any
+    // change brings them all up to date. A countdown out of view is due at its
+    // zero, or at once when it has passed it unseen; a count-up out of view
+    // is not woken at all.
     m_plan.clear();
+    m_ceros.clear();
     m_planInicio = 0;
+    m_fueraDelPlan = 0;
+    m_enPlan.assign(size_t(m_estado.Capacidad()) + 1, 0);
     const cOwnerDrawnList& list = ODG.ODL;
     // The list's generation is only right while its item data follows the
     // document's rows.
@@ -141,11 +170,75 @@ void frmMain::RehacerPlan(uint32_t ahora)
     for (int32_t fila = 0, n = list.ListCount(); fila < n; ++fila) {
         const int32_t slot = Slot(fila);
         Q_ASSERT(list.ItemData(fila) == slot);
-        if (slot != 0 && m_estado.Lapsor(slot).IsCounting())
+        if (slot == 0 || !m_estado.Lapsor(slot).IsCounting())
+            continue;
+        if (FilaALaVista(fila)) {
             m_plan.push_back({ahora, slot, fila});
+            m_enPlan[size_t(slot)] = 1;
+        } else if (const int32_t t = m_estado.Lapsor(slot).TimeAt(ahora); t < 0) {
+            PonerCero({ahora, slot, fila}, ahora, t);
+        } else if (m_estado.TiempoPrevio(slot) < 0) {
+            m_ceros.push_back({ahora, slot, fila});
+            std::push_heap(m_ceros.begin(), m_ceros.end(), MasTarde<Despertar>);
+        } else {
+            ++m_fueraDelPlan;
+        }
     }
     m_generacionPlan = list.Generation();
     m_planSucio = false;
+}
+
+void frmMain::PonerCero(const Despertar& d, uint32_t ahora, int32_t tiempo)
+{
+    const int32_t espera = int32_t(std::min<int64_t>(-int64_t(tiempo), kEsperaFueraDeVista.count()));
+    m_ceros.push_back({ahora + uint32_t(espera), d.Slot, d.Fila});
+    std::push_heap(m_ceros.begin(), m_ceros.end(), MasTarde<Despertar>);
+}
+
+bool frmMain::FilaALaVista(int32_t fila) const
+{
+    const cOwnerDrawnList& list = ODG.ODL;
+    // The selected row's time is the big display, and the caption when
+    // minimised. A screen reader may be on any row. A window not on screen
+    // (not yet shown) has no view to go by: all its rows count as seen.
+    if (fila == list.ListIndex() || list.RefreshWatched() || !isVisible())
+        return true;
+    return !isMinimized() && list.InView(fila);
+}
+
+void frmMain::RefrescarFila(int32_t fila)
+{
+    if (m_refrescando)
+        return;
+    // The document's rows and the list's items move in two steps (a swap, a
+    // removal): between them a row's slot is not its item's, and it is left.
+    const int32_t slot = Slot(fila);
+    if (slot == 0 || ODG.ODL.ItemData(fila) != slot)
+        return;
+    const cLapsor& lapsor = m_estado.Lapsor(slot);
+    if (!lapsor.IsCounting())
+        return;
+    // The rows the wake writes show what it last wrote, as before: the time
+    // at its last look. While the plan is being made anew, those are the
+    // rows seen.
+    const bool delDespertar = m_planSucio ? FilaALaVista(fila)
+                                          : size_t(slot) < m_enPlan.size() && m_enPlan[size_t(slot)];
+    if (delDespertar)
+        return;
+    const int32_t t = lapsor.TimeAt(GetTickCount());
+    // A countdown past its zero is shown at zero by the wake that finishes it.
+    if (t >= 0 && m_estado.TiempoPrevio(slot) < 0)
+        return;
+    const QScopedValueRollback<bool> refrescando(m_refrescando, true);
+    ODG.UpdateLastCell(fila, TextoDeTiempo(t).Vista());
+}
+
+void frmMain::VistaCambiada()
+{
+    // Nothing runs, or the plan is made anew already.
+    if (m_planSucio || (!tmrLapsors.isActive() && m_fueraDelPlan == 0))
+        return;
+    PlanificarDeNuevo();
 }
 
 void frmMain::OrdenarPlan(uint32_t ahora)
@@ -163,14 +256,14 @@ void frmMain::OrdenarPlan(uint32_t ahora)
 void frmMain::ArmarDespertar(uint32_t ahora)
 {
     m_finalArmado = false;
-    if (m_plan.empty() || m_cerrando) {
+    if ((m_plan.empty() && m_ceros.empty()) || m_cerrando) {
         tmrLapsors.stop();
         return;
     }
-    const size_t n = m_plan.size();
-    const uint32_t primero = m_plan[m_planInicio].Vence;
-    m_proximoDespertar = primero;
     bool final = false;
+    const size_t n = m_plan.size();
+    const uint32_t primero = n != 0 ? m_plan[m_planInicio].Vence : 0;
+    m_proximoDespertar = primero;
     for (size_t k = 0, i = m_planInicio; k < n; ++k, i = i + 1 == n ? 0 : i + 1) {
         const Despertar& d = m_plan[i];
         if (int32_t(d.Vence - primero) > kAgruparDespertares.count())
@@ -179,6 +272,19 @@ void frmMain::ArmarDespertar(uint32_t ahora)
         if (m_estado.Lapsor(d.Slot).TimeAt(d.Vence) == 0) {
             final = true; // due to the millisecond
             break;
+        }
+    }
+    // A zero out of view is kept to the millisecond too, and ends a group of
+    // rows it falls within.
+    if (!m_ceros.empty()) {
+        const Despertar& c = m_ceros.front();
+        const bool cero = m_estado.Lapsor(c.Slot).TimeAt(c.Vence) == 0;
+        if (n == 0 || Antes(c.Vence, primero)) {
+            m_proximoDespertar = c.Vence;
+            final = cero;
+        } else if (cero && !Antes(m_proximoDespertar, c.Vence)) {
+            m_proximoDespertar = c.Vence;
+            final = true;
         }
     }
     // The time the wake itself took is not waited again. Qt's timers stop

@@ -130,6 +130,11 @@ void frmMain::Form_Load()
     tmrLapsors.setTimerType(Qt::PreciseTimer);
     connect(&ODG.ODL, &cOwnerDrawnList::ItemChanged, this, &frmMain::ODL_ItemChanged);
     connect(&ODG.ODL, &cOwnerDrawnList::Click, this, &frmMain::ActualizarPantalla);
+    // Only what is seen is woken for; a row out of view is brought up to date
+    // as it is read.
+    ODG.ODL.setRefresher([this](int32_t fila) { RefrescarFila(fila); });
+    connect(&ODG.ODL, &cOwnerDrawnList::Click, this, &frmMain::VistaCambiada);
+    connect(&ODG.ODL, &cOwnerDrawnList::ViewChanged, this, &frmMain::VistaCambiada);
     // After a resume every row is brought up to date at once; without the
     // notice the next wake would still come, at most a second late. Asked for
     // once the window is on its way, so the start-up does not wait on the bus.
@@ -426,13 +431,16 @@ void frmMain::resizeEvent(QResizeEvent* event)
 void frmMain::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
+    if (event->type() == QEvent::WindowStateChange) {
         ActualizarPantalla();
+        VistaCambiada();
+    }
 }
 
 void frmMain::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    VistaCambiada();
     if (!m_avisos.isEmpty() || DiarioPorPreguntar())
         WhenPlaced(this, this, [this] { MostrarAvisoPendiente(); });
 }

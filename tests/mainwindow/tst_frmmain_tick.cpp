@@ -82,6 +82,38 @@ private:
     QWidget* m_w;
 };
 
+// A shown window of 30 stopped timers at zero, far more than its list shows.
+QStringList TreintaFilas()
+{
+    QStringList lineas;
+    for (int i = 0; i < 30; ++i)
+        lineas << QStringLiteral("0:00:00 f%1").arg(i);
+    return lineas;
+}
+
+// Starts the timer of a row without leaving it selected, and without
+// scrolling the list to it.
+void EmpezarSinSeleccionar(VentanaPrueba& v, int fila, int seleccion)
+{
+    v.Seleccionar(fila);
+    v.Pulsar(Accion::IniciarParar);
+    v.Seleccionar(seleccion);
+}
+
+// The wakes of a span of fake time from now, each as milliseconds from a
+// reading.
+QList<int64_t> Despertares(VentanaPrueba& v, uint32_t desde, uint32_t durante)
+{
+    QList<int64_t> vistos;
+    while (const std::optional<uint32_t> cuando = v->ProximoDespertar()) {
+        if (int64_t(uint32_t(*cuando - desde)) > durante)
+            break;
+        vistos << int64_t(uint32_t(*cuando - desde));
+        Despertar(v);
+    }
+    return vistos;
+}
+
 } // namespace
 
 class TestTick : public QObject {
@@ -120,6 +152,9 @@ private slots:
     void vueltaDelContadorEnElPlan();
     void cambiosCercanosEnUnDespertar_data();
     void cambiosCercanosEnUnDespertar();
+    void filaFueraDeVistaNoDespiertaYSeVeAlDesplazar();
+    void ceroFueraDeVistaEsExacto();
+    void minimizadaDespiertaSoloPorElTitulo();
 };
 
 void TestTick::cuentaAtrasTerminaEnCero()
@@ -787,6 +822,119 @@ void TestTick::cambiosCercanosEnUnDespertar()
     QCOMPARE(EsperaDesde(v, inicio), despertar);
     QVERIFY(Despertar(v));
     QCOMPARE(v.Filas(), filas);
+}
+
+void TestTick::filaFueraDeVistaNoDespiertaYSeVeAlDesplazar()
+{
+    VentanaPrueba v(TreintaFilas());
+    v->show();
+    QVERIFY(QTest::qWaitForWindowExposed(v.w.get()));
+    cOwnerDrawnList& list = v->Grid().ODL;
+    QVERIFY(!list.InView(25));
+    EmpezarSinSeleccionar(v, 25, 0);
+    QVERIFY(Despertar(v)); // the start's, which plans nothing more
+    QCOMPARE(v->ProximoDespertar(), std::nullopt);
+
+    // Not woken, yet up to date whenever it is read: the running autosave
+    // finds its time.
+    v.reloj.advance(15300);
+    v->tmrGuardar_Timer();
+    QVERIFY(v.Leer().contains("0:00:15 f25"));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 25), QStringLiteral("0:00:15"));
+    QCOMPARE(v->ProximoDespertar(), std::nullopt);
+
+    // Scrolled into view: drawn as it is now, and woken from then on at its
+    // own seconds.
+    v.reloj.advance(1000);
+    QList<int> pintadas;
+    QObject::connect(&list, &cOwnerDrawnList::PaintRow, &list,
+                     [&](PictureBox*, double, double, double, int32_t fila, bool) {
+                         pintadas << fila;
+                     });
+    list.setTopIndex(20);
+    QVERIFY(pintadas.contains(25));
+    const uint32_t desplazado = v.reloj.now();
+    QCOMPARE(EsperaDesde(v, desplazado), int64_t(0));
+    QVERIFY(Despertar(v));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 25), QStringLiteral("0:00:16"));
+    QCOMPARE(Despertares(v, desplazado, 2000), (QList<int64_t>{700, 1700}));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 25), QStringLiteral("0:00:18"));
+
+    // Out of view again: no wake.
+    list.setTopIndex(0);
+    QVERIFY(Despertar(v));
+    QCOMPARE(v->ProximoDespertar(), std::nullopt);
+}
+
+void TestTick::ceroFueraDeVistaEsExacto()
+{
+    QStringList lineas = TreintaFilas();
+    lineas[25] = QStringLiteral("-0:00:03 huevo");
+    VentanaPrueba v(lineas);
+    v->show();
+    QVERIFY(QTest::qWaitForWindowExposed(v.w.get()));
+    QVERIFY(!v->Grid().ODL.InView(25));
+    const uint32_t inicio = v.reloj.now();
+    EmpezarSinSeleccionar(v, 25, 0);
+    // A count-up in view, 40 ms behind: its seconds come just after the zero.
+    v.reloj.advance(40);
+    EmpezarSinSeleccionar(v, 1, 0);
+    QVERIFY(Despertar(v));
+
+    // Woken for the row in view every second, and for the countdown only at
+    // its zero, to the millisecond, before the row that falls 40 ms later.
+    QCOMPARE(Despertares(v, inicio, 2999), (QList<int64_t>{1040, 2040}));
+    QVERIFY(v.dialogos.Notificaciones.isEmpty());
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 25), QStringLiteral("-0:00:01"));
+    QCOMPARE(EsperaDesde(v, inicio), int64_t(3000));
+    v.reloj.set(inicio + 2999);
+    v->tmrLapsors_Timer();
+    QVERIFY(v.dialogos.Notificaciones.isEmpty());
+    QVERIFY(Despertar(v));
+    QCOMPARE(v.reloj.now(), inicio + 3000);
+    QCOMPARE(v.dialogos.Notificaciones.size(), 1);
+    QCOMPARE(v.dialogos.Notificaciones.first().Msg, QStringLiteral("El lapsor huevo ha finalizado."));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 25), QStringLiteral("0:00:00"));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 1), QStringLiteral("0:00:02"));
+    QVERIFY(Despertar(v)); // the finish stopped a timer: the plan is made anew
+    QCOMPARE(EsperaDesde(v, inicio), int64_t(3040));
+    QVERIFY(Despertar(v));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 1), QStringLiteral("0:00:03"));
+    QCOMPARE(v.dialogos.Notificaciones.size(), 1);
+}
+
+void TestTick::minimizadaDespiertaSoloPorElTitulo()
+{
+    VentanaPrueba v({QStringLiteral("0:00:00 a"), QStringLiteral("0:00:00 b"),
+                     QStringLiteral("0:00:00 c"), QStringLiteral("0:00:00 d"),
+                     QStringLiteral("0:00:00 sopa")});
+    v->show();
+    QVERIFY(QTest::qWaitForWindowExposed(v.w.get()));
+    // Five started 200 ms apart, the last one selected.
+    const uint32_t inicio = v.reloj.now();
+    for (int i = 0; i < 5; ++i) {
+        if (i != 0)
+            v.reloj.advance(200);
+        v.Seleccionar(i);
+        v.Pulsar(Accion::IniciarParar);
+    }
+    QVERIFY(Despertar(v));
+    QCOMPARE(Despertares(v, inicio, 1999), (QList<int64_t>{1000, 1200, 1400, 1600, 1800}));
+
+    // Minimised, only the caption is seen: one wake a second, at its seconds.
+    v->showMinimized();
+    QVERIFY(Despertar(v));
+    QCOMPARE(v->windowTitle(), QStringLiteral("0:00:01 - sopa"));
+    QCOMPARE(Despertares(v, inicio, 4999), (QList<int64_t>{2800, 3800, 4800}));
+    QCOMPARE(v->windowTitle(), QStringLiteral("0:00:04 - sopa"));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("0:00:04"));
+
+    // Shown again, every row is up to date at once and woken at its seconds.
+    v->showNormal();
+    QCOMPARE(v->windowTitle(), frmMain::kTitulo);
+    QCOMPARE(EsperaDesde(v, v.reloj.now()), int64_t(0));
+    QVERIFY(Despertar(v));
+    QCOMPARE(Despertares(v, inicio, 5999), (QList<int64_t>{5000, 5200, 5400, 5600, 5800}));
 }
 
 QTEST_MAIN(TestTick)

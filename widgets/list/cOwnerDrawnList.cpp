@@ -262,8 +262,10 @@ void cOwnerDrawnList::setOutput(PictureBox* NewValue)
     if (m_output != NewValue) {
         QObject::disconnect(m_outputResized);
         if (NewValue)
-            m_outputResized =
-                connect(NewValue, &PictureBox::Resize, this, [this] { m_rowsInView = -1; });
+            m_outputResized = connect(NewValue, &PictureBox::Resize, this, [this] {
+                m_rowsInView = -1;
+                emit ViewChanged();
+            });
     }
     m_output = NewValue;
     m_rowsInView = -1;
@@ -354,6 +356,7 @@ void cOwnerDrawnList::setColumns(int16_t NewValue)
         return;
     m_columns = NewValue;
     Paint();
+    emit ViewChanged();
 }
 
 int32_t cOwnerDrawnList::ItemData(int32_t Index) const
@@ -380,10 +383,33 @@ void cOwnerDrawnList::setItemHeight(double NewValue)
     m_rowsInView = -1;
     Paint();
     emit UpdateScrollBar(GetScrollMax());
+    emit ViewChanged();
+}
+
+void cOwnerDrawnList::Refresh(int32_t Index) const
+{
+    if (m_refresher && ValidIndex(Index))
+        m_refresher(Index);
+}
+
+void cOwnerDrawnList::setRefreshWatched(bool on)
+{
+    if (on == m_refreshWatched)
+        return;
+    m_refreshWatched = on;
+    emit ViewChanged();
+}
+
+bool cOwnerDrawnList::InView(int32_t Index) const
+{
+    if (Index < m_topIndex || Index >= m_count || !m_output || !m_output->Visible())
+        return false;
+    return int64_t(Index) - m_topIndex < int64_t(RowsInView()) * m_columns;
 }
 
 QString cOwnerDrawnList::List(int32_t Index) const
 {
+    Refresh(Index);
     return ValidIndex(Index) ? m_texts[size_t(Index)] : QString();
 }
 
@@ -398,6 +424,7 @@ void cOwnerDrawnList::setList(int32_t Index, const QString& NewValue)
 
 QStringView cOwnerDrawnList::ListView(int32_t Index) const
 {
+    Refresh(Index);
     return ValidIndex(Index) ? QStringView(m_texts[size_t(Index)]) : QStringView();
 }
 
@@ -464,6 +491,7 @@ void cOwnerDrawnList::setTopIndex(int32_t NewValue)
     m_topIndex = NewValue;
     emit UpdateScrollBar(GetScrollMax());
     Paint();
+    emit ViewChanged();
 }
 
 int32_t cOwnerDrawnList::Where(double x, double y, bool CheckBoundaries) const

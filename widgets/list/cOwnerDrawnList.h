@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class PictureBox;
@@ -64,6 +65,15 @@ public:
 
     // The item's text without a copy, for readers that only look.
     QStringView ListView(int32_t Index) const;
+    // Called with an item's index before its text is read (List, ListView, and
+    // so every paint of it): an owner whose texts change with time need not
+    // rewrite those nobody sees, and brings one up to date here instead.
+    using Refresher = std::function<void(int32_t Index)>;
+    void setRefresher(Refresher refresher) { m_refresher = std::move(refresher); }
+    // Whether the item stands where a paint of the list draws it: on a shown
+    // surface, between the first row in view and the last, the one cut by the
+    // bottom edge included.
+    bool InView(int32_t Index) const;
     // Replaces Length characters of an item from Start by Text, in place when
     // the lengths match, and repaints the row when it changed (unless the
     // owner repaints what changed itself: Repaint false). Raises ItemChanged
@@ -82,7 +92,7 @@ public:
     // wake rewrites thousands of rows, and a signal per row that nobody
     // follows costs as much as the rewrite.
     bool RefreshWatched() const { return m_refreshWatched; }
-    void setRefreshWatched(bool on) { m_refreshWatched = on; }
+    void setRefreshWatched(bool on);
 
 signals:
     void Click();
@@ -97,6 +107,9 @@ signals:
     // ReplaceText), for observers that follow every text; raised only while
     // RefreshWatched.
     void ItemRefreshed(int32_t Index);
+    // Other items may be in view now (scrolled, resized, more columns, taller
+    // rows), or every text is watched now or no longer is.
+    void ViewChanged();
 
 private:
     bool ValidIndex(int32_t Index) const;
@@ -110,6 +123,9 @@ private:
     // kept until the surface's size or the row height changes.
     int32_t RowsInView() const;
 
+    void Refresh(int32_t Index) const;
+
+    Refresher m_refresher;
     bool m_updatable = true;
     bool m_scrollBarStale = false;
     bool m_refreshWatched = false;

@@ -60,6 +60,8 @@ private slots:
     void generationCountsWhatMovesItems();
     void permute_data();
     void permute();
+    void refresherRunsBeforeEveryRead();
+    void inViewAndViewChanged();
 
 private:
     void Fill(int n);
@@ -821,6 +823,64 @@ void TestOwnerDrawnList::permute()
     for (const Row& r : m_rows)
         QCOMPARE(r.Selected, r.Index == selectedAfter);
     QVERIFY(!m_log.contains(QStringLiteral("Click")));
+}
+
+void TestOwnerDrawnList::refresherRunsBeforeEveryRead()
+{
+    Fill(8);
+    QList<int32_t> refreshed;
+    m_list->setRefresher([&](int32_t i) {
+        refreshed << i;
+        // The owner rewrites the text it is asked about.
+        m_list->ReplaceText(i, 0, 4, u"ITEM", false, false);
+    });
+    // A paint of the rows in view: the owner reading a row to draw it gets it
+    // brought up to date first.
+    QStringList drawn;
+    connect(m_list.get(), &cOwnerDrawnList::PaintRow, this,
+            [&](PictureBox*, double, double, double, int32_t i, bool) {
+                if (i >= 0)
+                    drawn << m_list->ListView(i).toString();
+            });
+    m_list->setTopIndex(2);
+    QCOMPARE(drawn, (QStringList{QStringLiteral("ITEM 2"), QStringLiteral("ITEM 3"),
+                                 QStringLiteral("ITEM 4"), QStringLiteral("ITEM 5"),
+                                 QStringLiteral("ITEM 6")}));
+    QCOMPARE(refreshed, (QList<int32_t>{2, 3, 4, 5, 6}));
+    refreshed.clear();
+    QCOMPARE(m_list->List(7), QStringLiteral("ITEM 7"));
+    QCOMPARE(m_list->ListView(0).toString(), QStringLiteral("ITEM 0"));
+    QCOMPARE(m_list->List(8), QString());
+    QCOMPARE(refreshed, (QList<int32_t>{7, 0}));
+}
+
+void TestOwnerDrawnList::inViewAndViewChanged()
+{
+    Fill(12);
+    QSignalSpy changed(m_list.get(), &cOwnerDrawnList::ViewChanged);
+    const auto inView = [this] {
+        QList<int32_t> rows;
+        for (int32_t i = -1; i <= 12; ++i)
+            if (m_list->InView(i))
+                rows << i;
+        return rows;
+    };
+    QCOMPARE(inView(), (QList<int32_t>{0, 1, 2, 3, 4}));
+    m_list->setTopIndex(5);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(inView(), (QList<int32_t>{5, 6, 7, 8, 9}));
+    m_list->setTopIndex(5); // where it is
+    QCOMPARE(changed.count(), 1);
+    m_box->resize(200, 90); // a row cut by the bottom edge is in view too
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(inView(), (QList<int32_t>{5, 6, 7, 8, 9, 10}));
+    m_list->setColumns(2);
+    QCOMPARE(changed.count(), 3);
+    QCOMPARE(inView(), (QList<int32_t>{5, 6, 7, 8, 9, 10, 11}));
+    m_list->setRefreshWatched(true);
+    QCOMPARE(changed.count(), 4);
+    m_box->hide();
+    QCOMPARE(inView(), QList<int32_t>{});
 }
 
 QTEST_MAIN(TestOwnerDrawnList)
