@@ -4,7 +4,8 @@
 # user-interface thread stays asleep; shown with a timer running, the time
 # changes on screen at about one wake a second; minimised with the selected timer
 # running, the caption the taskbar shows follows the timer second by second;
-# stopped again, the thread goes back to sleep.
+# stopped again, the thread goes back to sleep; a timer running out of view
+# costs no wake.
 set -euo pipefail
 lapsor=$1
 work=$(mktemp -d)
@@ -28,7 +29,11 @@ quiet_for() { # seconds, description
 
 start_wm
 doc="$work/cocina.txt"
-printf '2\r\n0:00:00 Pasta\r\n0:05:00 Arroz\r\n' >"$doc"
+# More rows than the window shows: the last one runs out of view at the end.
+{
+  printf '30\r\n0:00:00 Pasta\r\n0:05:00 Arroz\r\n'
+  for i in $(seq 3 30); do printf '0:00:00 Fila %d\r\n' "$i"; done
+} >"$doc"
 start_app "$lapsor" "$doc"
 sleep 1 # the start-up's own events
 quiet_for 3 "waiting with every timer stopped"
@@ -72,8 +77,20 @@ xdotool key --clearmodifiers space
 sleep 3
 quiet_for 3 "waiting after the timer stopped"
 
+# Started at the bottom of the list and left there, out of view and not
+# selected, a running timer costs no wake at all: the thread sleeps as when
+# nothing runs (the old wake woke it every second for it).
+xdotool key --clearmodifiers End space Home
+sleep 1
+ui0=$(switches)
+sleep 4
+ui1=$(switches)
+[ $((ui1 - ui0)) -le 3 ] || fail "a timer out of view woke the thread $((ui1 - ui0)) times in 4 s"
+
 xdotool key --clearmodifiers ctrl+w
 wait_exit 10
 [ "$status" -eq 0 ] || fail "the program exited with $status"
 grep -qE '^0:00:0[1-9] Pasta' "$doc" || { od -c "$doc" >&2; fail "the timer did not run"; }
+# Saved with the time it had run, though it was never drawn while it ran.
+grep -qE '^0:00:0[4-9] Fila 30' "$doc" || { od -c "$doc" >&2; fail "the timer out of view was not saved"; }
 echo "e2e wake: ok"
