@@ -90,6 +90,7 @@ enum class Estado {
     Minimizada,   // only the first timer running, selected, the window minimised
     NombreLargo,  // one timer with a 10 MB name, running and selected
     FueraDeVista, // every timer running but the first ten, which the list shows
+    Separados,    // every timer running, each started 220 ms after the one before
 };
 
 constexpr int kFilasALaVista = 10;
@@ -107,7 +108,8 @@ public:
         QCoreApplication::processEvents();
         w->Abrir(estado == Estado::NombreLargo ? DocumentoNombreLargo(kNombreLargo) : Documento(n));
         cOwnerDrawnList& list = w->Grid().ODL;
-        const int grupos = estado == Estado::Desfasados ? 10 : 1;
+        const int grupos = estado == Estado::Desfasados ? 10 : estado == Estado::Separados ? n : 1;
+        const uint32_t separacion = estado == Estado::Separados ? 220 : kTick;
         const bool uno = estado == Estado::UnoCorre || estado == Estado::Minimizada ||
                          estado == Estado::NombreLargo;
         const int filas = uno ? 1 : estado == Estado::Parados ? 0 : n;
@@ -119,7 +121,7 @@ public:
             }
             if (g == 0)
                 m_inicio = g_reloj->now();
-            g_reloj->advance(kTick);
+            g_reloj->advance(separacion);
         }
         list.setListIndex(0);
         if (estado == Estado::Minimizada)
@@ -233,6 +235,17 @@ void BM_DespertarConRepintado(benchmark::State& state)
     });
 }
 BENCHMARK(BM_DespertarConRepintado)->Arg(10)->Arg(1000)->Arg(10000)->Apply(Repetido);
+
+// Five timers in view started one after another, 220 ms apart: five wakes a
+// second, each drawing one row, with the repaint the event loop then runs.
+void BM_DespertarSeparados(benchmark::State& state)
+{
+    Medir(state, Estado::Separados, [](frmMain& w) {
+        Despierta(w);
+        QCoreApplication::processEvents();
+    });
+}
+BENCHMARK(BM_DespertarSeparados)->Arg(5)->Apply(Repetido);
 
 // A running, selected timer with a 10 MB name: its wake and repaint must not
 // cost the name's length.

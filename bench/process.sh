@@ -3,8 +3,9 @@
 # What the real program costs as a process, in a virtual X server with a window
 # manager: the time from exec to the main window on screen, the resident memory
 # 5 s after the start, the CPU time and wake-ups of every thread while it waits
-# with every timer stopped, while 1, 5 and 10 timers run and while 5 started
-# together run, and the finish latency: a -0:00:02 countdown started from the
+# with every timer stopped, while 1, 5 and 10 timers run, while 5 started
+# together run, 5 started one after another (shown, then minimised) and one
+# out of view, and the finish latency: a -0:00:02 countdown started from the
 # keyboard, the time from the key to the map event of the notice, less the
 # 2 s, unloaded and with every core busy, beside what the window manager
 # alone takes to show a bare window (bench/map_floor). Medians over several
@@ -120,8 +121,25 @@ start_window() { # document
   [ -n "$win" ] || fail "the main window never showed"
 }
 
+# The start-up's baseline, built beside the program: a bare Qt window with a
+# ten-row list, timed the same way just before each start of the program.
+base_prog=$(dirname "$lapsor")/bench/ventana_base
 doc="$work/lapsors.txt"
 for r in $(seq "$runs"); do
+  if [ -x "$base_prog" ]; then
+    t0=$(now_ns)
+    "$base_prog" >/dev/null 2>&1 & app=$!
+    win=
+    while [ -z "$win" ] && [ $(($(now_ns) - t0)) -lt 30000000000 ]; do
+      win=$(xdotool search --all --onlyvisible --pid "$app" --name '^Base$' 2>/dev/null | head -1) || true
+    done
+    t1=$(now_ns)
+    [ -n "$win" ] && echo $(((t1 - t0) / 1000000)) >>"$work/start_base"
+    kill "$app"
+    wait "$app" 2>/dev/null || true
+    app=
+    sleep 1
+  fi
   { printf '10\r\n'; for i in $(seq 10); do printf '0:00:00 Lapsor %d\r\n' "$i"; done; } >"$doc"
 
   t0=$(now_ns)
@@ -177,6 +195,37 @@ for r in $(seq "$runs"); do
   kill -TERM "$app"
   wait "$app" || true
   app=
+
+  # Five started one after another, some 220 ms apart: five groups of
+  # instants, five wakes a second, each drawing one row. Then the same
+  # minimised: only the caption is seen, and it follows the selected one.
+  { printf '10\r\n'; for i in $(seq 10); do printf '0:00:00 Lapsor %d\r\n' "$i"; done; } >"$doc"
+  start_window "$doc"
+  sleep 5
+  xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win"
+  xdotool key --clearmodifiers --delay 110 space Down space Down space Down space Down space
+  sleep 1
+  measure_span apart5
+  xdotool windowminimize --sync "$win"
+  sleep 1
+  measure_span minimised5
+  kill -TERM "$app"
+  wait "$app" || true
+  app=
+
+  # One running out of view: the last of 30 rows, started and the list taken
+  # back to its top.
+  { printf '30\r\n'; for i in $(seq 30); do printf '0:00:00 Lapsor %d\r\n' "$i"; done; } >"$doc"
+  start_window "$doc"
+  sleep 5
+  xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win"
+  xdotool key --clearmodifiers End space Home
+  sleep 1
+  measure_span outofview1
+  kill -TERM "$app"
+  wait "$app" || true
+  app=
+  ! grep -q '^0:00:00 Lapsor 30' "$doc" || echo "process.sh: run $r: the timer out of view did not run" >&2
 done
 
 # The finish latency: the time from the key that starts a -0:00:02 countdown
@@ -254,6 +303,11 @@ echo "machine: $(nproc) x $cpu; $(uname -r)"
 echo "program: $lapsor"
 row() { printf '%-56s %9s  (%s)%s\n' "$@"; }
 row "exec to main window shown, ms" "$(median <"$work/start")" "$(range <"$work/start")" ""
+if [ -s "$work/start_base" ]; then
+  b=$(median <"$work/start_base")
+  row "  a bare Qt window with a ten-row list, ms" "$b" "$(range <"$work/start_base")" \
+    "$(awk -v a="$(median <"$work/start")" -v b="$b" 'BEGIN { printf " = %.2fx", a / b }')"
+fi
 row "resident memory after 5 s, KiB" "$(median <"$work/rss")" "$(range <"$work/rss")" ""
 # The words a phase is reported under.
 phase_words() {
@@ -261,9 +315,12 @@ phase_words() {
   idle) echo "idle" ;;
   run*) echo "${1#run} timers running" ;;
   together*) echo "${1#together} timers started together" ;;
+  apart*) echo "${1#apart} timers started one after another" ;;
+  minimised*) echo "minimised, ${1#minimised} timers running" ;;
+  outofview*) echo "${1#outofview} timer running out of view" ;;
   esac
 }
-for phase in idle run1 run5 run10 together5; do
+for phase in idle run1 run5 run10 together5 apart5 minimised5 outofview1; do
   what=$(phase_words "$phase")
   v=$(median <"$work/$phase") ns=$(median <"$work/${phase}_ns")
   row "CPU over ${span} s, $what, ms (utime+stime)" "$v" "$(range <"$work/$phase")" " = $(pct "$v") of a core"
@@ -284,7 +341,7 @@ for f in latency latency_busy; do
   fi
 done
 echo "utime+stime is counted in clock ticks of $((1000 / clk_tck)) ms."
-for phase in idle run1 run5 run10 together5; do
+for phase in idle run1 run5 run10 together5 apart5 minimised5 outofview1; do
   what=$(phase_words "$phase")
   echo "wake-ups per second and thread, $what (each run):"
   sed 's/^/  /' "$work/${phase}_wake"
