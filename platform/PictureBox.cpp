@@ -276,6 +276,23 @@ void PictureBox::Print(const QString& text)
 {
     const Lote lote(*this);
     ReallocateImage();
+    PrintText(text, FastText(text), &text);
+}
+
+void PictureBox::Print(QStringView text)
+{
+    const Lote lote(*this);
+    ReallocateImage();
+    if (const Cifras* const cifras = FastText(text); cifras && cifras->drawable) {
+        PrintText(text, cifras, nullptr);
+    } else {
+        const QString whole = text.toString();
+        PrintText(whole, cifras, &whole);
+    }
+}
+
+void PictureBox::PrintText(QStringView text, const Cifras* cifras, const QString* whole)
+{
     const QFontMetricsF& metrics = Metrics();
     const int x = Px(m_currentX), y = Px(m_currentY);
     QPainter& painter = Painter();
@@ -286,14 +303,13 @@ void PictureBox::Print(const QString& text)
         painter.setPen(m_pen);
     else
         painter.setPen(m_pen = QPen(fore));
-    const Cifras* const cifras = FastText(text);
     if (cifras && cifras->drawable) {
         DrawCifras(painter, *cifras, text, x, y);
     } else {
         painter.setFont(font());
-        painter.drawStaticText(QPointF(x, y), StaticText(text));
+        painter.drawStaticText(QPointF(x, y), StaticText(*whole));
     }
-    const double w = cifras ? cifras->Width(text) : TextWidth(text);
+    const double w = cifras ? cifras->Width(text) : TextWidth(*whole);
     // Glyphs may reach a little beyond their advance on either side.
     UpdateInner(QRectF(x - 2, y, w + 4, metrics.height()));
     m_currentX += w;
@@ -323,14 +339,35 @@ double PictureBox::TextWidth(const QString& text) const
     return widest;
 }
 
+double PictureBox::TextWidth(QStringView text) const
+{
+    if (const Cifras* cifras = FastText(text))
+        return cifras->Width(text);
+    return TextWidth(text.toString());
+}
+
 double PictureBox::TextWidth(const QString& first, const QString& second) const
+{
+    if (const std::optional<double> w = GlyphsWidth(first, second))
+        return *w;
+    return TextWidth(first + second);
+}
+
+double PictureBox::TextWidth(QStringView first, const QString& second) const
+{
+    if (const std::optional<double> w = GlyphsWidth(first, second))
+        return *w;
+    return TextWidth(first.toString() + second);
+}
+
+std::optional<double> PictureBox::GlyphsWidth(QStringView first, QStringView second) const
 {
     if (const Cifras* cifras = FastText(first); cifras && FastText(second)) {
         const QChar join[2] = {first.back(), second.front()};
         if (cifras->Adds(QStringView(join, 2)))
             return cifras->Width(first) + cifras->Width(second);
     }
-    return TextWidth(first + second);
+    return std::nullopt;
 }
 
 bool PictureBox::DrawnFromGlyphs(QStringView text) const

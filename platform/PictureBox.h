@@ -96,10 +96,15 @@ public:
     // every other pixel set, as desktops draw it.
     void FocusRect(double x1, double y1, double x2, double y2, const QColor& color);
     void Print(const QString& text); // at CurrentX/CurrentY (top-left), then CurrentX moves on
+    // The same for a text held elsewhere: one drawn from its glyphs costs no
+    // copy of it (a running time, redrawn every second).
+    void Print(QStringView text);
     // Of the widest line, and of all lines together.
     double TextWidth(const QString& text) const;
+    double TextWidth(QStringView text) const;
     // Of two texts written one after the other, as TextWidth(first + second).
     double TextWidth(const QString& first, const QString& second) const;
+    double TextWidth(QStringView first, const QString& second) const;
     // Whether Print draws a text from its glyphs, laid side by side, rather
     // than laying it out; both give the same pixels.
     bool DrawnFromGlyphs(QStringView text) const;
@@ -166,6 +171,11 @@ private:
     void ComputeCifras() const;
     bool GlyphsMatchLayout(Cifras& cifras) const;
     void DrawCifras(QPainter& painter, const Cifras& cifras, QStringView text, int x, int y);
+    // Of two texts laid side by side from their glyphs; none when either
+    // must be laid out.
+    std::optional<double> GlyphsWidth(QStringView first, QStringView second) const;
+    // Print of a text drawn from its glyphs (cifras), or laid out (whole).
+    void PrintText(QStringView text, const Cifras* cifras, const QString* whole);
 
     // The painter of the drawing call under way: the batch's, opened on first
     // use, or one of the call's own when no batch is alive.

@@ -290,6 +290,19 @@ void TestPictureBox::digitTextsMatchTheirLayout()
     m_box->Print(text);
     QCOMPARE(m_box->CurrentX(), 7.4 + metrics.horizontalAdvance(text));
     QCOMPARE(m_box->Image(), expected);
+
+    // A text held elsewhere (a cell of a row) is measured and drawn the same.
+    const QString row = QStringLiteral("\tnombre\t") + text;
+    const QStringView cell = QStringView(row).sliced(8);
+    QCOMPARE(m_box->TextWidth(cell), metrics.horizontalAdvance(text));
+    QCOMPARE(m_box->TextWidth(cell, QStringLiteral("  ")),
+             metrics.horizontalAdvance(text + QStringLiteral("  ")));
+    m_box->Cls();
+    m_box->setCurrentX(7.4);
+    m_box->setCurrentY(9);
+    m_box->Print(cell);
+    QCOMPARE(m_box->CurrentX(), 7.4 + metrics.horizontalAdvance(text));
+    QCOMPARE(m_box->Image(), expected);
 }
 
 // The same drawing calls give the same image in a batch as one by one, even

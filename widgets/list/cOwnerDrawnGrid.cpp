@@ -458,31 +458,36 @@ void cOwnerDrawnGrid::PaintTextCell(const CellBox& box, QStringView cell)
     const double s2 = out.TextWidth(QStringLiteral("  "));
     const double s4 = out.TextWidth(QStringLiteral("    "));
     // A text far longer than the column could ever show is measured only as
-    // far as the column reaches.
+    // far as the column reaches. One drawn from its glyphs that fits (a time)
+    // is drawn from the row's own text, without a copy.
     const qsizetype reach = PaintReach(box.w);
-    QString t;
-    if (cell.size() > reach) {
-        t = ODL.CutText(&out, cell.left(reach).toString(), box.w - s4, true);
+    const auto draw = [&](const auto& t) {
+        const int16_t align = FB.Panel(box.Col).Align;
+        if (align == 0)
+            out.setCurrentX(box.x + s2);
+        else if (align == 1)
+            out.setCurrentX(box.x + box.w - out.TextWidth(t, QStringLiteral("  ")));
+        else if (align == 2)
+            out.setCurrentX(box.x + (box.w - out.TextWidth(t)) / 2);
+        out.setCurrentY(box.y + (box.h - out.TextHeight(QStringLiteral(" "))) / 2);
+        if (box.Selected) {
+            const OleColor fore = out.ForeColor();
+            out.setForeColor(CellSelection);
+            out.Print(t);
+            out.setForeColor(fore);
+        } else {
+            out.Print(t);
+        }
+    };
+    if (out.DrawnFromGlyphs(cell) && out.TextWidth(cell) <= box.w - s4) {
+        draw(cell);
+    } else if (cell.size() > reach) {
+        QString t = ODL.CutText(&out, cell.left(reach).toString(), box.w - s4, true);
         if (!t.endsWith(QStringLiteral("...")))
             t += QStringLiteral("...");
+        draw(t);
     } else {
-        t = ODL.CutText(&out, cell.toString(), box.w - s4, true);
-    }
-    const int16_t align = FB.Panel(box.Col).Align;
-    if (align == 0)
-        out.setCurrentX(box.x + s2);
-    else if (align == 1)
-        out.setCurrentX(box.x + box.w - out.TextWidth(t, QStringLiteral("  ")));
-    else if (align == 2)
-        out.setCurrentX(box.x + (box.w - out.TextWidth(t)) / 2);
-    out.setCurrentY(box.y + (box.h - out.TextHeight(QStringLiteral(" "))) / 2);
-    if (box.Selected) {
-        const OleColor fore = out.ForeColor();
-        out.setForeColor(CellSelection);
-        out.Print(t);
-        out.setForeColor(fore);
-    } else {
-        out.Print(t);
+        draw(ODL.CutText(&out, cell.toString(), box.w - s4, true));
     }
 }
 
