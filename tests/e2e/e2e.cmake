@@ -49,6 +49,10 @@ set_tests_properties(e2e_lector_pantalla PROPERTIES
                      LABELS e2e TIMEOUT 90 ENVIRONMENT "${_lapsor_e2e_env}")
 add_test(NAME e2e_diario COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/diario.sh $<TARGET_FILE:lapsor>)
 set_tests_properties(e2e_diario PROPERTIES LABELS e2e TIMEOUT 90 ENVIRONMENT "${_lapsor_e2e_env}")
+add_test(NAME e2e_orden_larga
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/orden_larga.sh $<TARGET_FILE:lapsor>)
+set_tests_properties(e2e_orden_larga PROPERTIES LABELS e2e TIMEOUT 90
+                     ENVIRONMENT "${_lapsor_e2e_env}")
 add_test(NAME e2e_despertar
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/despertar.sh $<TARGET_FILE:lapsor>)
 set_tests_properties(e2e_despertar PROPERTIES LABELS e2e TIMEOUT 90
