@@ -228,9 +228,6 @@ void frmMain::AplicarOrden(const std::vector<int32_t>& orden)
     if (!movida)
         return;
     list.Paint();
-    // Other rows are in view now.
-    if (tmrLapsors.isActive())
-        PlanificarDeNuevo();
 }
 
 void frmMain::picFlexBar_DblClick()

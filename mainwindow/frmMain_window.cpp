@@ -135,6 +135,7 @@ void frmMain::Form_Load()
     ODG.ODL.setRefresher([this](int32_t fila) { RefrescarFila(fila); });
     connect(&ODG.ODL, &cOwnerDrawnList::Click, this, &frmMain::VistaCambiada);
     connect(&ODG.ODL, &cOwnerDrawnList::ViewChanged, this, &frmMain::VistaCambiada);
+    connect(&ODG.ODL, &cOwnerDrawnList::CountChanged, this, &frmMain::VistaCambiada);
     // After a resume every row is brought up to date at once; without the
     // notice the next wake would still come, at most a second late. Asked for
     // once the window is on its way, so the start-up does not wait on the bus.

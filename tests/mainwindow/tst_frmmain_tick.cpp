@@ -155,6 +155,7 @@ private slots:
     void filaFueraDeVistaNoDespiertaYSeVeAlDesplazar();
     void ceroFueraDeVistaEsExacto();
     void minimizadaDespiertaSoloPorElTitulo();
+    void filaQueLlegaALaVistaAlOrdenarDespierta();
 };
 
 void TestTick::cuentaAtrasTerminaEnCero()
@@ -935,6 +936,27 @@ void TestTick::minimizadaDespiertaSoloPorElTitulo()
     QCOMPARE(EsperaDesde(v, v.reloj.now()), int64_t(0));
     QVERIFY(Despertar(v));
     QCOMPARE(Despertares(v, inicio, 5999), (QList<int64_t>{5000, 5200, 5400, 5600, 5800}));
+}
+
+void TestTick::filaQueLlegaALaVistaAlOrdenarDespierta()
+{
+    VentanaPrueba v(TreintaFilas());
+    v->show();
+    QVERIFY(QTest::qWaitForWindowExposed(v.w.get()));
+    const uint32_t inicio = v.reloj.now();
+    EmpezarSinSeleccionar(v, 25, 0);
+    QVERIFY(Despertar(v));
+    QCOMPARE(v->ProximoDespertar(), std::nullopt);
+    v.reloj.advance(3500);
+    // Sorted by time, largest first: the running timer comes to the top, in
+    // view, and is woken at its seconds from then on.
+    v.Pulsar(Accion::OrdenarPorTiempo);
+    QCOMPARE(v->Grid().Cell(Columna::Nombre, 0), QStringLiteral("f25"));
+    QVERIFY(v->Grid().ODL.InView(0));
+    QVERIFY(Despertar(v));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("0:00:03"));
+    QCOMPARE(Despertares(v, inicio, 5999), (QList<int64_t>{4000, 5000}));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("0:00:05"));
 }
 
 QTEST_MAIN(TestTick)
