@@ -199,9 +199,11 @@ bool frmMain::FilaALaVista(int32_t fila) const
 {
     const cOwnerDrawnList& list = ODG.ODL;
     // The selected row's time is the big display, and the caption when
-    // minimised. A screen reader may be on any row. A window not on screen
-    // (not yet shown) has no view to go by: all its rows count as seen.
-    if (fila == list.ListIndex() || list.RefreshWatched() || !isVisible())
+    // minimised. A window not on screen (not yet shown) has no view to go by:
+    // all its rows count as seen. A screen reader is told of the rows in view
+    // as they change, as a sighted user sees them; any row it asks for is
+    // read as it is now.
+    if (fila == list.ListIndex() || !isVisible())
         return true;
     return !isMinimized() && list.InView(fila);
 }

@@ -392,14 +392,6 @@ void cOwnerDrawnList::Refresh(int32_t Index) const
         m_refresher(Index);
 }
 
-void cOwnerDrawnList::setRefreshWatched(bool on)
-{
-    if (on == m_refreshWatched)
-        return;
-    m_refreshWatched = on;
-    emit ViewChanged();
-}
-
 bool cOwnerDrawnList::InView(int32_t Index) const
 {
     if (Index < m_topIndex || Index >= m_count || !m_output || !m_output->Visible())

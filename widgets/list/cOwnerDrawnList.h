@@ -92,7 +92,7 @@ public:
     // wake rewrites thousands of rows, and a signal per row that nobody
     // follows costs as much as the rewrite.
     bool RefreshWatched() const { return m_refreshWatched; }
-    void setRefreshWatched(bool on);
+    void setRefreshWatched(bool on) { m_refreshWatched = on; }
 
 signals:
     void Click();
@@ -108,7 +108,7 @@ signals:
     // RefreshWatched.
     void ItemRefreshed(int32_t Index);
     // Other items may be in view now (scrolled, resized, more columns, taller
-    // rows), or every text is watched now or no longer is.
+    // rows).
     void ViewChanged();
 
 private:

@@ -877,8 +877,6 @@ void TestOwnerDrawnList::inViewAndViewChanged()
     m_list->setColumns(2);
     QCOMPARE(changed.count(), 3);
     QCOMPARE(inView(), (QList<int32_t>{5, 6, 7, 8, 9, 10, 11}));
-    m_list->setRefreshWatched(true);
-    QCOMPARE(changed.count(), 4);
     m_box->hide();
     QCOMPARE(inView(), QList<int32_t>{});
 }
