@@ -3,10 +3,13 @@
 # one with xvfb-run); label e2e keeps them out of the headless runs.
 # The program's own folders point into the build tree, so a run never reads
 # or leaves anything in the real user's state, data or settings; a script
-# that needs a folder of its own exports it.
+# that needs a folder of its own exports it. Nor does a run reach the user's
+# session bus, or one started for the X server by the bus library: there is
+# none unless a script starts a private one (dbus-run-session).
 set(_lapsor_e2e_home ${CMAKE_BINARY_DIR}/tests/e2e-home)
 set(_lapsor_e2e_env "LANG=C.UTF-8;QT_QPA_PLATFORM=xcb;XDG_STATE_HOME=${_lapsor_e2e_home}/state"
-    "XDG_DATA_HOME=${_lapsor_e2e_home}/data;XDG_CONFIG_HOME=${_lapsor_e2e_home}/config")
+    "XDG_DATA_HOME=${_lapsor_e2e_home}/data;XDG_CONFIG_HOME=${_lapsor_e2e_home}/config"
+    "DBUS_SESSION_BUS_ADDRESS=unix:path=${_lapsor_e2e_home}/sin-bus-de-sesion")
 add_test(NAME e2e_cuenta_atras
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/cuenta_atras.sh $<TARGET_FILE:lapsor>)
 add_test(NAME e2e_senales
@@ -60,3 +63,12 @@ set_tests_properties(e2e_dos_programas PROPERTIES LABELS e2e TIMEOUT 90
 # What the command line asks of a start: the debug box, no autosave.
 add_test(NAME e2e_opciones COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/opciones.sh $<TARGET_FILE:lapsor>)
 set_tests_properties(e2e_opciones PROPERTIES LABELS e2e TIMEOUT 90 ENVIRONMENT "${_lapsor_e2e_env}")
+# One window per document in a session, commands from outside, the desktop's
+# application interface; each on a private session bus.
+foreach(escenario segunda dos ordenes escritorio)
+  add_test(NAME e2e_una_ventana_${escenario}
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/una_ventana.sh $<TARGET_FILE:lapsor> ${escenario}
+                   ${CMAKE_BINARY_DIR}/tests/private_bus.conf)
+  set_tests_properties(e2e_una_ventana_${escenario} PROPERTIES
+                       LABELS e2e TIMEOUT 180 ENVIRONMENT "${_lapsor_e2e_env}")
+endforeach()
