@@ -4,8 +4,8 @@
 #include "frmMain.h"
 
 #include "Blancos.h"
-#include "Comandos.h"
 #include "CeldaFila.h"
+#include "Comandos.h"
 #include "OrdenExterna.h"
 #include "WindowActivation.h"
 

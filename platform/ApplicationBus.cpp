@@ -62,8 +62,7 @@ QString ApplicationObjectPath()
 
 ApplicationService::ApplicationService(ApplicationRequests& requests, QObject* parent)
     : QObject(parent), m_requests(requests)
-{
-}
+{}
 
 ApplicationService::~ApplicationService()
 {

@@ -31,7 +31,8 @@ bool OnWayland()
 #if LAPSOR_CON_XCB
 xcb_atom_t Atom(xcb_connection_t* c, const char* name)
 {
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name);
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name);
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
@@ -108,8 +109,10 @@ void CompleteStartup(xcb_connection_t* c, xcb_window_t from, const QString& star
         ev.format = 8;
         ev.window = from;
         ev.type = at == 0 ? begin : more;
-        std::memcpy(ev.data.data8, message.constData() + at, size_t(qMin<qsizetype>(20, message.size() - at)));
-        xcb_send_event(c, 0, root, XCB_EVENT_MASK_PROPERTY_CHANGE, reinterpret_cast<const char*>(&ev));
+        std::memcpy(ev.data.data8, message.constData() + at,
+                    size_t(qMin<qsizetype>(20, message.size() - at)));
+        xcb_send_event(c, 0, root, XCB_EVENT_MASK_PROPERTY_CHANGE,
+                       reinterpret_cast<const char*>(&ev));
     }
 }
 
@@ -147,7 +150,8 @@ bool ActivateX11(QWidget* window, const ActivationHints& hints)
 
 ActivationHints ActivationHintsFromEnvironment()
 {
-    return {qEnvironmentVariable("DESKTOP_STARTUP_ID"), qEnvironmentVariable("XDG_ACTIVATION_TOKEN")};
+    return {qEnvironmentVariable("DESKTOP_STARTUP_ID"),
+            qEnvironmentVariable("XDG_ACTIVATION_TOKEN")};
 }
 
 ActivationHints StampedForHandOff(ActivationHints hints)
