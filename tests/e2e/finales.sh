@@ -222,7 +222,7 @@ hojas)
   # A document with a line missing: its warning comes at start-up.
   printf '3\r\n-0:00:06 T\xc3\xa9\r\n' >"$doc"
   "$lapsor" "$doc" >"$work/out.log" 2>&1 & app=$!
-  wait_for 15 "the main window and its warning" two_windows
+  wait_for "$arranque" "the main window and its warning" two_windows
   # The main window is the one that belongs to no other.
   main=$(xdotool search --onlyvisible --pid "$app" | while read -r w; do
     if ! xprop -id "$w" WM_TRANSIENT_FOR | grep -q 'window id'; then echo "$w"; fi; done | head -1)

@@ -78,7 +78,7 @@ segunda)
 
   # Another session (a bus of its own): the document's lock holds, as today.
   dbus-run-session --config-file="$conf" -- "$lapsor" "$doc" >"$work/tercera.log" 2>&1 & tercera=$!
-  wait_for 30 "the other session's read-only window" solo_lectura
+  wait_for "$arranque" "the other session's read-only window" solo_lectura
   xdotool getwindowpid "$(solo_lectura | head -1)" >"$work/tercera.pid"
   kill "$(cat "$work/tercera.pid")"
   wait "$tercera" 2>/dev/null || true
@@ -91,7 +91,7 @@ dos)
   printf '1\r\n0:02:00 Otra\r\n' >"$otro"
   "$lapsor" "$otro" >"$work/otra.log" 2>&1 & otra=$!
   otra_visible() { [ "$(ventanas_de "$otra")" -ge 1 ]; }
-  wait_for 45 "the second document's window" otra_visible
+  wait_for "$arranque" "the second document's window" otra_visible
   [ "$(ventanas_de "$primera")" -eq 1 ] || fail "the first program shows $(ventanas_de "$primera") windows"
   kill -0 "$otra" || fail "the second document's program ended"
   [ -z "$(solo_lectura)" ] || fail "a read-only window was opened"
@@ -145,7 +145,7 @@ escritorio)
     --method "org.freedesktop.Application.$1" "${@:2}"; }
   llamar Activate '{}' >/dev/null || fail "Activate failed"
   propia() { xdotool search --onlyvisible --name '^Lapsor$' 2>/dev/null | head -1; }
-  wait_for 45 "the window D-Bus activation started" propia
+  wait_for "$arranque" "the window D-Bus activation started" propia
   main=$(propia)
   app=$(xdotool getwindowpid "$main")
   focus "$main"
