@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Aplicacion.h"
+#include "ApplicationBus.h"
 #include "DesktopNotification.h"
 #include "DisplayConnection.h"
 #include "Globales.h"
@@ -139,6 +140,7 @@ int main(int argc, char* argv[])
 {
     // Read before Qt connects to the display, which takes them out.
     const ActivationHints pistas = ActivationHintsFromEnvironment();
+    const bool activadaPorElBus = TakeBusActivation();
     // Answered before any QApplication exists: without a display one would
     // abort, and the usage must print in any terminal or build machine.
     QStringList argumentos;
@@ -182,6 +184,7 @@ int main(int argc, char* argv[])
     if (!ArgumentosDe(argc, argv, &argumentos))
         return 2;
     Aplicacion aplicacion;
+    aplicacion.PonerActivacionPorElBus(activadaPorElBus);
     // One window per document in the session: a document open in another
     // Lapsor of this session goes back to the front there.
     LeerArgumentos(argumentos);

@@ -11,6 +11,9 @@
 #include <QProcess>
 #include <QSessionManager>
 #include <QThread>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -20,6 +23,9 @@ namespace {
 constexpr int kEsperaRespuestaMs = 20000;
 constexpr int kEsperaSalidaMs = 5000;
 constexpr int kPausaReintentoMs = 50;
+// The bus hands the call that started the program over at once; a start by
+// the bus that no call follows (a name looked up only) ends.
+constexpr int kEsperaPeticionMs = 10000;
 
 } // namespace
 
@@ -105,6 +111,20 @@ void Aplicacion::MostrarVentanaPrincipal(const OpcionesArranque& opciones)
         if (m_servicio)
             m_servicio->ReleaseAll();
     });
+    if (m_activadaPorElBus && m_servicio && m_servicio->Names().contains(ApplicationBusName())) {
+        QTimer::singleShot(kEsperaPeticionMs, ventana, [this] {
+            if (!m_mostrada)
+                QCoreApplication::quit();
+        });
+        return;
+    }
+    Mostrar();
+}
+
+void Aplicacion::Mostrar()
+{
+    if (std::exchange(m_mostrada, true))
+        return;
     m_ventana->show();
     if (m_orden)
         m_ventana->RecibirOrden(*m_orden);
@@ -127,6 +147,7 @@ RequestAnswer Aplicacion::Activate(const ActivationHints& hints)
 {
     if (const std::optional<RequestAnswer> no = NoDisponible())
         return *no;
+    Mostrar();
     m_ventana->Activar(hints);
     return {};
 }
@@ -137,6 +158,7 @@ RequestAnswer Aplicacion::Open(const QStringList& paths, const ActivationHints& 
         return *no;
     for (const QString& path : paths) {
         if (ClaveDeDocumento(path) == m_claveDocumento) {
+            Mostrar();
             m_ventana->Activar(hints);
             continue;
         }
@@ -156,6 +178,9 @@ RequestAnswer Aplicacion::Open(const QStringList& paths, const ActivationHints& 
         lapsor.setProcessEnvironment(entorno);
         lapsor.startDetached();
     }
+    // Started only to open those: this program has nothing to show.
+    if (!m_mostrada)
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     return {};
 }
 
@@ -178,6 +203,7 @@ RequestAnswer Aplicacion::ActivateAction(const QString& action, const QVariantLi
         return {RequestAnswer::Kind::Refused, lectura.Error};
     if (const QString error = m_ventana->ComprobarOrden(*lectura.Orden); !error.isEmpty())
         return {RequestAnswer::Kind::Refused, error};
+    Mostrar();
     if (TraeLaVentana(*lectura.Orden))
         m_ventana->Activar(hints);
     m_ventana->RecibirOrden(*lectura.Orden);

@@ -32,6 +32,10 @@ public:
     void PonerOrden(const std::optional<OrdenExterna>& orden) { m_orden = orden; }
     // Why the window did not run this start's command (it was not shown then).
     QString ErrorDeOrden() const { return m_errorOrden; }
+    // Started by the session bus for a desktop's call: the window waits for
+    // that call, which may only ask to open other documents (each in a
+    // window of its own), and is never shown then.
+    void PonerActivacionPorElBus(bool activada) { m_activadaPorElBus = activada; }
 
     void InitCommonControls() override;
     void CargarRecursos() override;
@@ -48,10 +52,13 @@ public:
 
 private:
     std::optional<RequestAnswer> NoDisponible() const;
+    void Mostrar();
 
     std::unique_ptr<frmMain> m_ventana;
     std::unique_ptr<ApplicationService> m_servicio;
     std::optional<OrdenExterna> m_orden;
     QString m_errorOrden;
     QString m_claveDocumento;
+    bool m_activadaPorElBus = false;
+    bool m_mostrada = false;
 };

@@ -60,6 +60,14 @@ QString ApplicationObjectPath()
     return u'/' + ApplicationBusName().replace(u'.', u'/');
 }
 
+bool TakeBusActivation()
+{
+    const bool activated = qEnvironmentVariable("DBUS_STARTER_BUS_TYPE") == u"session";
+    qunsetenv("DBUS_STARTER_BUS_TYPE");
+    qunsetenv("DBUS_STARTER_ADDRESS");
+    return activated;
+}
+
 ApplicationService::ApplicationService(ApplicationRequests& requests, QObject* parent)
     : QObject(parent), m_requests(requests)
 {}

@@ -22,6 +22,11 @@ QString DocumentBusName(const QString& documentKey);
 // Where the interface is served, under every name of the process.
 QString ApplicationObjectPath();
 
+// Whether the session bus started this process to answer a call (D-Bus
+// activation); the marks it leaves in the environment are taken out, so that
+// no program this one starts takes itself for one.
+bool TakeBusActivation();
+
 // How a request was taken. Refused: the request is wrong (its message says why,
 // in the user's words) and nothing was done. Unavailable: the process cannot
 // serve it now (it is closing); the caller may try again.

@@ -15,6 +15,8 @@
 #   escritorio  the desktop's calls (gdbus): Activate starts the program by
 #               D-Bus activation on the user's own document and brings it back
 #               when minimised; ActivateAction runs a command word
+#   abrir       started by the bus only to open another document, the program
+#               shows that one in a window of its own and none of the user's
 set -euo pipefail
 lapsor=$1 escenario=$2 conf=$3
 if [ -z "${LAPSOR_EN_BUS:-}" ]; then
@@ -163,6 +165,28 @@ escritorio)
   grep -q 'org.lapsor.Lapsor.Error.Rechazada' "$work/mal.out" && grep -q 'no es una orden' "$work/mal.out" ||
     fail "an unknown action answered: $(cat "$work/mal.out")"
   [ "$(visible_windows)" -eq 1 ] || fail "the program shows $(visible_windows) windows"
+  ;;
+abrir)
+  mkdir -p "$XDG_DATA_HOME/lapsor"
+  cp "$doc" "$XDG_DATA_HOME/lapsor/lapsors.txt"
+  otro="$work/otra lista.txt"
+  printf '1\r\n0:02:00 Otra\r\n' >"$otro"
+  gdbus call --session --dest org.lapsor.Lapsor --object-path /org/lapsor/Lapsor \
+    --method org.freedesktop.Application.Open "['file://$work/otra%20lista.txt']" '{}' >/dev/null ||
+    fail "Open failed"
+  bus_pid() { gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.GetConnectionUnixProcessID "$1" 2>/dev/null | sed -n 's/.*uint32 \([0-9]*\).*/\1/p'; }
+  # The document's own window, in a program of its own.
+  clave=$(printf '%s' "$otro" | sha256sum | cut -c1-32)
+  abierta() { [ -n "$(bus_pid "org.lapsor.Lapsor.Documento.d$clave")" ]; }
+  wait_for "$arranque" "the other document's program" abierta
+  app=$(bus_pid "org.lapsor.Lapsor.Documento.d$clave")
+  wait_for "$arranque" "the other document's window" one_window
+  # The program the bus started ends with nothing shown.
+  sin_propia() { [ -z "$(bus_pid org.lapsor.Lapsor)" ]; }
+  wait_for 10 "the program the bus started to end" sin_propia
+  [ -z "$(xdotool search --onlyvisible --name '^Lapsor' 2>/dev/null | grep -v "$(xdotool search --onlyvisible --pid "$app" | head -1)")" ] ||
+    fail "another window than the document's was shown"
   ;;
 *)
   fail "unknown scenario $escenario"
