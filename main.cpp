@@ -64,12 +64,30 @@ constexpr char kAyuda[] =
     "Cualquier otra opción se acepta y se ignora. Las opciones van antes del\n"
     "documento.\n"
     "\n"
-    "Órdenes de -orden: %1.\n"
+    "Órdenes de -orden (no distinguen mayúsculas):\n"
+    "%1"
     "Una orden o un nombre que no existe se dice en la salida de error y Lapsor\n"
     "termina con estado 2 sin hacer nada.\n"
     "\n"
     "Un documento ya abierto en otro Lapsor de la misma sesión no se abre dos\n"
     "veces: su ventana vuelve al frente (y recibe la orden) y Lapsor termina.\n";
+
+// The command words, in lines of a terminal's width, after two blanks.
+QString PalabrasEnLineas()
+{
+    constexpr qsizetype kAncho = 78;
+    const QStringList palabras = PalabrasDeOrden();
+    QString texto, linea = QStringLiteral("  ");
+    for (qsizetype i = 0; i < palabras.size(); ++i) {
+        const QString palabra = palabras.at(i) + (i + 1 < palabras.size() ? u',' : u'.');
+        if (linea.size() > 2 && linea.size() + 1 + palabra.size() > kAncho) {
+            texto += linea + u'\n';
+            linea = QStringLiteral("  ");
+        }
+        linea += (linea.size() > 2 ? QStringLiteral(" ") : QString()) + palabra;
+    }
+    return texto + linea + u'\n';
+}
 
 QString TextoDeVersion()
 {
@@ -148,10 +166,7 @@ int main(int argc, char* argv[])
         return 2;
     switch (ConsultaDe(argumentos)) {
     case Consulta::Ayuda:
-        std::fputs(QString::fromUtf8(kAyuda)
-                       .arg(PalabrasDeOrden().join(QStringLiteral(", ")))
-                       .toLocal8Bit()
-                       .constData(),
+        std::fputs(QString::fromUtf8(kAyuda).arg(PalabrasEnLineas()).toLocal8Bit().constData(),
                    stdout);
         return 0;
     case Consulta::Version:
