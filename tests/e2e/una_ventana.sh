@@ -3,7 +3,8 @@
 # End to end: one window per document in a session, and commands from outside,
 # on a private session bus. Scenarios:
 #   segunda     a second launch on an open, minimised document ends with 0 and
-#               the first window is restored and active; no read-only window.
+#               the first window is restored and active, the launch's startup
+#               notification completed; no read-only window.
 #               From another session (another bus) the document opens
 #               read-only as before.
 #   dos         two documents side by side stay two windows; the same document
@@ -71,9 +72,19 @@ segunda)
   start_app "$lapsor" "$doc"
   xdotool windowminimize --sync "$main"
   wait_for 10 "the window to be minimised" bash -c "! xprop -id $main WM_STATE | grep -q 'window state: Normal'"
-  segunda_vez "$doc"
+  # The launcher's startup notification is completed by the window that took
+  # the launch over (its "remove" message, from that window, to the root).
+  xev -root -event property >"$work/raiz.log" 2>&1 & otra=$!
+  # Listening once a change of the root's own shows in its log.
+  escucha() { xprop -root -f _LAPSOR_PRUEBA 8s -set _LAPSOR_PRUEBA si && grep -q _LAPSOR_PRUEBA "$work/raiz.log"; }
+  wait_for 10 "the root window's listener" escucha
+  DESKTOP_STARTUP_ID="lanzador-1_TIME$(date +%s)" segunda_vez "$doc"
   [ "$segunda" -eq 0 ] || fail "the second launch ended with $segunda: $(cat "$work/segunda.err")"
   wait_for 10 "the first window restored and active" restaurada_y_activa "$main"
+  completada() { grep -q "window $(printf '0x%x' "$main"),\$" -A1 "$work/raiz.log" &&
+    grep -A1 "window $(printf '0x%x' "$main")," "$work/raiz.log" | grep -q _NET_STARTUP_INFO_BEGIN; }
+  wait_for 10 "the launch's startup notification completed" completada
+  stop_pids "$otra"; otra=
   [ -z "$(solo_lectura)" ] || fail "a read-only window was opened"
   [ "$(visible_windows)" -eq 1 ] || fail "the first program shows $(visible_windows) windows"
   kill -0 "$app" || fail "the first program ended"
