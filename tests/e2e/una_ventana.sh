@@ -188,7 +188,7 @@ abrir)
   bus_pid() { gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
     --method org.freedesktop.DBus.GetConnectionUnixProcessID "$1" 2>/dev/null | sed -n 's/.*uint32 \([0-9]*\).*/\1/p'; }
   # The document's own window, in a program of its own.
-  clave=$(printf '%s' "$otro" | sha256sum | cut -c1-32)
+  clave=$(printf '%s' "$(realpath "$otro")" | sha256sum | cut -c1-32)
   abierta() { [ -n "$(bus_pid "org.lapsor.Lapsor.Documento.d$clave")" ]; }
   wait_for "$arranque" "the other document's program" abierta
   app=$(bus_pid "org.lapsor.Lapsor.Documento.d$clave")
