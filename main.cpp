@@ -176,8 +176,7 @@ int main(int argc, char* argv[])
         break;
     }
     // A word that is no command does nothing at all, display or not.
-    const LecturaOrden orden = OrdenDeLineaDeOrdenes();
-    if (!orden.Error.isEmpty()) {
+    if (const LecturaOrden orden = OrdenDeLineaDeOrdenes(); !orden.Error.isEmpty()) {
         Decir(orden.Error);
         return 2;
     }
@@ -201,8 +200,14 @@ int main(int argc, char* argv[])
     Aplicacion aplicacion;
     aplicacion.PonerActivacionPorElBus(activadaPorElBus);
     // One window per document in the session: a document open in another
-    // Lapsor of this session goes back to the front there.
+    // Lapsor of this session goes back to the front there. Read again, now
+    // that Qt's own options are out of the way.
     LeerArgumentos(argumentos);
+    const LecturaOrden orden = OrdenDeLineaDeOrdenes();
+    if (!orden.Error.isEmpty()) {
+        Decir(orden.Error);
+        return 2;
+    }
     QString rechazo;
     switch (aplicacion.EntregarSiAbierto(frmMain::DocumentoDeArranque(OpcionesDeLineaDeOrdenes()),
                                          orden.Orden, pistas, &rechazo)) {
