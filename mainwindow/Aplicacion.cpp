@@ -3,6 +3,7 @@
 
 #include "Carpetas.h"
 #include "ExitSignals.h"
+#include "WindowEffects.h"
 #include "frmMain.h"
 #include "frmRes.h"
 
@@ -126,8 +127,10 @@ void Aplicacion::Mostrar()
     if (std::exchange(m_mostrada, true))
         return;
     m_ventana->show();
+    // Once the window system has put the window in its place, so that a
+    // dialog the command opens hangs from it and not from a corner.
     if (m_orden)
-        m_ventana->RecibirOrden(*m_orden);
+        WhenPlaced(m_ventana.get(), m_ventana.get(), [this] { m_ventana->RecibirOrden(*m_orden); });
 }
 
 void Aplicacion::DescargarRecursos()

@@ -48,6 +48,28 @@ two_windows() { [ "$(visible_windows)" -ge 2 ]; }
 one_window_only() { [ "$(visible_windows)" -eq 1 ]; }
 focus() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1"; }
 
+# The outer frame of a window: left top width height.
+marco() {
+  local x y w h e
+  x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $NF}')
+  y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $NF}')
+  w=$(xwininfo -id "$1" | awk '/Width/ {print $NF}')
+  h=$(xwininfo -id "$1" | awk '/Height/ {print $NF}')
+  e=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g') # left right top bottom
+  set -- $e
+  echo "$((x - $1)) $((y - $3)) $((w + $1 + $2)) $((h + $3 + $4))"
+}
+# A sheet hangs centred on the main window (half a pixel either way), its
+# frame 24 px below the main window's top.
+colgada() {
+  local s m
+  read -r -a s <<<"$(marco "$1")"
+  read -r -a m <<<"$(marco "$main")"
+  local doble=$((2 * m[0] + m[2] - s[2]))
+  [ $((2 * s[0] - doble)) -ge -1 ] && [ $((2 * s[0] - doble)) -le 1 ] ||
+    fail "$2 is not centred: frame ${s[*]}, main window ${m[*]}"
+  [ "${s[1]}" -eq $((m[1] + 24)) ] || fail "$2 does not hang from the title bar: frame ${s[*]}, main window ${m[*]}"
+}
 # Waits for the program to end by itself; its exit status in $status.
 wait_exit() { # seconds
   local deadline=$((SECONDS + $1 * ${LAPSOR_E2E_ESPERA:-1}))

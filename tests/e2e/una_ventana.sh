@@ -150,6 +150,17 @@ ordenes)
   [ "$segunda" -eq 2 ] || fail "an unknown name with no window open ended with $segunda"
   start_app "$lapsor" -orden:IniciarParar:Pausa "$doc"
   wait_for 10 "Pausa running in the window the command started" en_marcha Pausa
+  # A dialog the command opens in a window it started hangs from that window.
+  kill "$app"; wait "$app" 2>/dev/null || true; app=
+  # (Not start_app: the main window cannot become the active one under its dialog.)
+  "$lapsor" -orden:Nuevo "$doc" >"$work/out.log" 2>&1 & app=$!
+  wait_for "$arranque" "the started window and its new-timer dialog" two_windows
+  # The main window is the one that belongs to no other.
+  transitoria() { xprop -id "$1" WM_TRANSIENT_FOR | grep -q 'window id'; }
+  for w in $(xdotool search --onlyvisible --pid "$app"); do
+    if transitoria "$w"; then dialogo=$w; else main=$w; fi
+  done
+  colgada "$dialogo" "the new-timer dialog"
   ;;
 escritorio)
   mkdir -p "$XDG_DATA_HOME/lapsor"
