@@ -206,9 +206,15 @@ RequestAnswer Aplicacion::ActivateAction(const QString& action, const QVariantLi
         return {RequestAnswer::Kind::Refused, lectura.Error};
     if (const QString error = m_ventana->ComprobarOrden(*lectura.Orden); !error.isEmpty())
         return {RequestAnswer::Kind::Refused, error};
+    const bool recienMostrada = !m_mostrada;
     Mostrar();
     if (TraeLaVentana(*lectura.Orden))
         m_ventana->Activar(hints);
-    m_ventana->RecibirOrden(*lectura.Orden);
+    // The call that started the program: its dialog waits for the window's place.
+    if (recienMostrada)
+        WhenPlaced(m_ventana.get(), m_ventana.get(),
+                   [this, orden = *lectura.Orden] { m_ventana->RecibirOrden(orden); });
+    else
+        m_ventana->RecibirOrden(*lectura.Orden);
     return {};
 }

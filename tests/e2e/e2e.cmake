@@ -65,7 +65,7 @@ add_test(NAME e2e_opciones COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/opciones.sh $<
 set_tests_properties(e2e_opciones PROPERTIES LABELS e2e TIMEOUT 180 ENVIRONMENT "${_lapsor_e2e_env}")
 # One window per document in a session, commands from outside, the desktop's
 # application interface; each on a private session bus.
-foreach(escenario segunda dos ordenes escritorio abrir)
+foreach(escenario segunda dos ordenes escritorio accion abrir)
   add_test(NAME e2e_una_ventana_${escenario}
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/una_ventana.sh $<TARGET_FILE:lapsor> ${escenario}
                    ${CMAKE_BINARY_DIR}/tests/private_bus.conf)

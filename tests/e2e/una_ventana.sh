@@ -16,6 +16,8 @@
 #   escritorio  the desktop's calls (gdbus): Activate starts the program by
 #               D-Bus activation on the user's own document and brings it back
 #               when minimised; ActivateAction runs a command word
+#   accion      started by the bus for a desktop action («Nuevo lapsor»), the
+#               new-timer dialog hangs from the window it opens
 #   abrir       started by the bus only to open another document, the program
 #               shows that one in a window of its own and none of the user's
 set -euo pipefail
@@ -187,6 +189,18 @@ escritorio)
   grep -q 'org.lapsor.Lapsor.Error.Rechazada' "$work/mal.out" && grep -q 'no es una orden' "$work/mal.out" ||
     fail "an unknown action answered: $(cat "$work/mal.out")"
   [ "$(visible_windows)" -eq 1 ] || fail "the program shows $(visible_windows) windows"
+  ;;
+accion)
+  mkdir -p "$XDG_DATA_HOME/lapsor"
+  cp "$doc" "$XDG_DATA_HOME/lapsor/lapsors.txt"
+  gdbus call --session --dest org.lapsor.Lapsor --object-path /org/lapsor/Lapsor \
+    --method org.freedesktop.Application.ActivateAction Nuevo '[]' '{}' >/dev/null ||
+    fail "ActivateAction Nuevo failed"
+  dialogo() { xdotool search --onlyvisible --name '^Nuevo lapsor$' 2>/dev/null | head -1; }
+  wait_for "$arranque" "the new-timer dialog" dialogo
+  app=$(xdotool getwindowpid "$(dialogo)")
+  main=$(xdotool search --onlyvisible --name '^Lapsor$' | head -1)
+  colgada "$(dialogo)" "the new-timer dialog"
   ;;
 abrir)
   mkdir -p "$XDG_DATA_HOME/lapsor"
