@@ -50,7 +50,12 @@ sin_pantalla() {
 # program (at its prefix, wherever the tree was staged) for the user's own
 # document.
 comprobar_activacion() { # root entry prefix
-  local raiz=$1 entrada=$2 prefijo=$3
+  local raiz=$1 entrada=$2 prefijo=$3 informe
+  # The desktop's own reader checks the activatable entry's name and its actions' groups.
+  if command -v desktop-file-validate >/dev/null; then
+    informe=$(desktop-file-validate "$entrada" 2>&1) && [ -z "$informe" ] ||
+      fallo "desktop-file-validate rejects the installed entry: $informe"
+  fi
   grep -qx 'DBusActivatable=true' "$entrada" || fallo "the desktop entry is not D-Bus activatable"
   grep -qx 'Actions=Nuevo;Total;' "$entrada" || fallo "the desktop entry's actions are $(grep '^Actions=' "$entrada")"
   grep -qx 'Name=Nuevo lapsor' "$entrada" && grep -qx 'Name=Calcular total' "$entrada" ||
