@@ -20,8 +20,8 @@ QString TextoAcercaDe()
                .arg(LAPSOR_VERSION_MAJOR)
                .arg(LAPSOR_VERSION_MINOR)
                .arg(LAPSOR_VERSION_PATCH) +
-           QStringLiteral("© 2026 Los autores de Lapsor. Programa libre: úselo, cópielo y "
-                          "modifíquelo a su gusto, sin garantía alguna.");
+           QStringLiteral("© 2026 Los autores de Lapsor. Programa libre con licencia GNU GPL, "
+                          "versión 3 o posterior; sin garantía alguna.");
 }
 
 } // namespace

@@ -158,9 +158,11 @@ void frmMain::PreguntarDiario()
         const int32_t respuesta = Dialogos().MostrarMensaje(
             QStringLiteral(
                 "Lapsor no se cerró bien. ¿Seguir contando los lapsores que estaban en marcha?"),
-            QStringLiteral("Estaban en marcha: %1.\r\nSí: se cuenta el tiempo pasado desde "
-                           "entonces. No: quedan parados como se guardaron.")
-                .arg(ListaDeNombres(nombres)),
+            (nombres.size() == 1 ? QStringLiteral("Estaba en marcha: %1.")
+                                 : QStringLiteral("Estaban en marcha: %1."))
+                    .arg(ListaDeNombres(nombres)) +
+                QStringLiteral("\r\nSí: se cuenta el tiempo pasado desde entonces. No: quedan "
+                               "parados como se guardaron."),
             kPreguntaSiNo, kTitulo, QString());
         if (respuesta == Respuesta::Si) {
             // The time is taken now, after the answer, not when the document opened.

@@ -450,7 +450,9 @@ void TestAcciones::acercaDe()
                                 .arg(LAPSOR_VERSION_PATCH);
     QCOMPARE(version, QStringLiteral("Lapsor v1.0.0 "));
     QVERIFY2(m.Msg.startsWith(version), qPrintable(m.Msg));
-    QVERIFY2(m.Msg.size() > version.size() + 10, "the legal notice follows the version");
+    // The notice names the licence the program is under, not a free-form promise.
+    QVERIFY2(m.Msg.contains(QStringLiteral("licencia GNU GPL, versión 3 o posterior")),
+             qPrintable(m.Msg));
     QVERIFY(m.Extended.isEmpty());
     QCOMPARE(m.Buttons, Botones::Aceptar | Icono::Informacion);
     QCOMPARE(m.Caption, QStringLiteral("Acerca de Lapsor"));

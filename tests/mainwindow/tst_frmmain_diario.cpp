@@ -269,7 +269,8 @@ void TestDiarioVentana::reabrirTrasMatar()
     const FakeDialogos::Mensaje& m = v.dialogos.Mensajes.first();
     QCOMPARE(m.Buttons, Botones::SiNo | Icono::Pregunta | PorDefecto::Primero);
     QCOMPARE(m.Caption, u"Lapsor"_s);
-    QVERIFY2(m.Extended.contains(u"«trabajo», «horno»"_s), qPrintable(m.Extended));
+    QVERIFY2(m.Extended.startsWith(u"Estaban en marcha: «trabajo», «horno»."_s),
+             qPrintable(m.Extended));
     QCOMPARE(bajoLaPregunta, encontrado);
 
     if (sigue) {
@@ -385,7 +386,8 @@ void TestDiarioVentana::documentoCambiadoMientrasTanto()
     MatarYVolver(v, e, kHora);
     QTRY_COMPARE(v.dialogos.Mensajes.size(), 2);
     QCOMPARE(v.dialogos.Mensajes[0].Msg, kPregunta);
-    QVERIFY2(v.dialogos.Mensajes[0].Extended.contains(u"«trabajo»."_s),
+    // One timer, one verb in the singular.
+    QVERIFY2(v.dialogos.Mensajes[0].Extended.startsWith(u"Estaba en marcha: «trabajo»."_s),
              qPrintable(v.dialogos.Mensajes[0].Extended));
     const FakeDialogos::Mensaje& aviso = v.dialogos.Mensajes[1];
     QVERIFY2(aviso.Msg.contains(u"No se han podido seguir contando"_s), qPrintable(aviso.Msg));
