@@ -178,9 +178,9 @@ void frmMain::PreguntarDiario()
                 ODG.setCell(Columna::Tiempo, row, TiempoATexto(t.Tiempo));
                 IniciarParar(row);
                 m_estado.Restaurar(row, t.Tiempo, t.TiempoPrevio);
-                // «Reiniciar» takes a finished countdown back to where its
-                // run began, before the program went down.
-                m_tiemposDeInicio.insert(slot, p.Registro.Entradas[entrada].TiempoInicio);
+                // «Reiniciar» takes a finished countdown back to the time
+                // it was set to, or without one kept to where its run began.
+                m_tiemposFijados.AlIniciar(slot, p.Registro.Entradas[entrada].TiempoInicio);
                 if (t.RelojAtrasado)
                     atrasados << ODG.Cell(Columna::Nombre, row);
                 restaurado = true;

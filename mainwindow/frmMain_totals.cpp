@@ -29,6 +29,7 @@ void frmMain::CalcularTotal()
 
     if (totalRow >= 0) {
         PonerTiempoFila(totalRow, sum);
+        FijarDeNuevo(totalRow);
     } else {
         totalRow = AgregarFilaConTiempo(total, sum);
         // A new total lands above the run of timers at zero at the bottom:

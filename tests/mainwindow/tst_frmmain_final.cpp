@@ -64,6 +64,8 @@ struct VentanaReal : VentanaPrueba {
 };
 
 using Paso = std::function<void(frmMain&)>;
+// The clock of the window a table's step acts on.
+FakeClock* g_reloj = nullptr;
 using Dentro = std::function<void(QWidget*)>;
 
 } // namespace
@@ -204,10 +206,13 @@ void TestFinal::reiniciar_data()
     QTest::newRow("finished: from its start") << Paso([](frmMain&) {}) << true << -5000;
     QTest::newRow("set again after the finish: nothing")
         << Paso([](frmMain& w) { w.setTiempos(0, 3000); }) << false << 3000;
-    QTest::newRow("started again and stopped: nothing") << Paso([](frmMain& w) {
+    // Started again, the finished countdown counts up from zero: it is no
+    // longer at its finish, though its set time stays.
+    QTest::newRow("started again, stopped past zero: nothing") << Paso([](frmMain& w) {
         Pulsar(w, Accion::IniciarParar);
+        g_reloj->advance(2000);
         Pulsar(w, Accion::IniciarParar);
-    }) << false << 0;
+    }) << false << 2000;
 }
 
 void TestFinal::reiniciar()
@@ -216,6 +221,7 @@ void TestFinal::reiniciar()
     QFETCH(bool, reinicia);
     QFETCH(int32_t, tiempo);
     VentanaPrueba v({QStringLiteral("-0:00:05 Pasta"), QStringLiteral("-0:00:03 Otro")});
+    g_reloj = &v.reloj;
     // A timer never finished offers nothing.
     emit v->MenuOrganizar()->aboutToShow();
     QVERIFY(!v->ReiniciarOrganizar()->isEnabled());
