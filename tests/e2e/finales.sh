@@ -10,6 +10,12 @@
 #              and the desktop is told
 #   minimizada the window minimised: the notice does not take the keyboard
 #   reiniciar  a finished countdown started again from its context menu
+#   reabrir    finished, closed and reopened: «Reiniciar» starts it again from
+#              the time it was set to
+#   clic       a click on the main window under the notice, then Enter: the
+#              notice is answered
+#   escribir   half a time typed in «Sumar tiempo», a notice answered, the rest
+#              typed: both parts are kept
 #   hojas      a start-up warning, the edit dialog and the notice hang from the
 #              main window's title bar, frame included, from their first showing
 # The notice's text is read through the accessibility bus.
@@ -217,6 +223,72 @@ reiniciar)
   wait_for 5 "the notice to close" one_window_only
   cerrar
   documento_es '1\r\n0:00:00 T\xc3\xa9\r\n' || { od -c "$doc" >&2; fail "document"; }
+  ;;
+reabrir)
+  printf '1\r\n-0:00:04 T\xc3\xa9\r\n' >"$doc"
+  start_app "$lapsor" "$doc"
+  xdotool key --clearmodifiers space
+  wait_for 10 "the finish" aviso_dice "El lapsor Té ha finalizado."
+  focus "$(nota)" || true
+  xdotool key --clearmodifiers Return
+  wait_for 5 "the notice to close" one_window_only
+  cerrar
+  documento_es '1\r\n0:00:00 T\xc3\xa9\r\n' || { od -c "$doc" >&2; fail "document"; }
+  # The document holds the time of the moment; the set time is kept beside it.
+  start_app "$lapsor" "$doc"
+  focus "$main"
+  xdotool key --clearmodifiers shift+F10
+  wait_for 5 "the context menu" two_windows
+  xdotool key --clearmodifiers i
+  wait_for 5 "the menu to close" one_window_only
+  # Saved a second after the restart, on its way down from -0:00:04.
+  en_cuenta_atras() { grep -aq -- $'^-0:00:0[1-4] T\xc3\xa9\r$' "$doc"; }
+  wait_for 5 "the document to read the countdown again" en_cuenta_atras
+  wait_for 10 "the second finish" aviso_dice "El lapsor Té ha finalizado."
+  focus "$(nota)" || true
+  xdotool key --clearmodifiers Return
+  wait_for 5 "the notice to close" one_window_only
+  cerrar
+  documento_es '1\r\n0:00:00 T\xc3\xa9\r\n' || { od -c "$doc" >&2; fail "document"; }
+  ;;
+clic)
+  printf '2\r\n-0:00:02 T\xc3\xa9\r\n0:05:00 Pasta\r\n' >"$doc"
+  start_app "$lapsor" "$doc"
+  xdotool key --clearmodifiers space
+  wait_for 10 "the notice" aviso_dice "El lapsor Té ha finalizado."
+  n=$(nota)
+  wait_for 5 "the notice to take the keyboard" es_activa "$n"
+  # A click on the list under the notice: the window manager activates the
+  # main window, and the keyboard must come back to the notice.
+  read -r -a m <<<"$(marco "$main")"
+  xdotool mousemove --sync $((m[0] + m[2] / 2)) $((m[1] + m[3] / 2)) click 1
+  wait_for 5 "the notice to take the keyboard back" es_activa "$n"
+  xdotool key --clearmodifiers Return
+  wait_for 5 "the notice to close" one_window_only
+  cerrar
+  documento_es '2\r\n0:00:00 T\xc3\xa9\r\n0:05:00 Pasta\r\n' ||
+    { od -c "$doc" >&2; fail "document"; }
+  ;;
+escribir)
+  printf '2\r\n0:05:00 Pasta\r\n-0:00:03 T\xc3\xa9\r\n' >"$doc"
+  start_app "$lapsor" "$doc"
+  xdotool key --clearmodifiers Down space Up plus
+  wait_for 5 "the add dialog" hay_ventana "Sumar tiempo"
+  dlg=$(ventana "Sumar tiempo")
+  wait_for 5 "the add dialog to take the keyboard" es_activa "$dlg"
+  xdotool type --delay 50 "1:2"
+  wait_for 10 "the notice over the dialog" aviso_dice "El lapsor Té ha finalizado."
+  wait_for 5 "the notice to take the keyboard" es_activa "$(nota "$dlg")"
+  xdotool key --clearmodifiers Return
+  wait_for 5 "the notice to close" sin_aviso
+  wait_for 5 "the dialog to take the keyboard again" es_activa "$dlg"
+  xdotool type --delay 50 "5"
+  xdotool key --clearmodifiers Return
+  wait_for 5 "the dialog to close" one_window_only
+  cerrar
+  # 0:05:00 and 1:25 typed in two parts.
+  documento_es '2\r\n0:06:25 Pasta\r\n0:00:00 T\xc3\xa9\r\n' ||
+    { od -c "$doc" >&2; fail "what was typed before the notice was lost"; }
   ;;
 hojas)
   # A document with a line missing: its warning comes at start-up.
