@@ -8,7 +8,8 @@
 #   dos        two countdowns two seconds apart: one notice names both
 #   otro       the user in another program: the window demands attention
 #              and the desktop is told
-#   minimizada the window minimised: the notice does not take the keyboard
+#   minimizada the window minimised: the notice does not take the keyboard,
+#              and stands in the work area's corner by its own frame
 #   reiniciar  a finished countdown started again from its context menu
 #   reabrir    finished, closed and reopened: «Reiniciar» starts it again from
 #              the time it was set to
@@ -197,6 +198,14 @@ minimizada)
   wait_for 10 "the notice" aviso_dice "El lapsor Horno ha finalizado."
   n=$(xdotool search --onlyvisible --pid "$app" | head -1)
   xprop -id "$n" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the notice is not on top"
+  # By its own frame, its bottom right corner on the work area's.
+  en_la_esquina() {
+    local a s
+    read -r -a a <<<"$(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')"
+    read -r -a s <<<"$(marco "$n")"
+    [ $((s[0] + s[2])) -eq $((a[0] + a[2])) ] && [ $((s[1] + s[3])) -eq $((a[1] + a[3])) ]
+  }
+  wait_for 5 "the notice's frame on the work area's corner" en_la_esquina
   # Typing goes on in the other program; the notice stays.
   es_activa "$otra_w" || fail "the notice took the keyboard"
   xdotool type --delay 50 "ab"
