@@ -230,20 +230,27 @@ void frmNotify::RecuperarTeclado(QWindow* activa)
 {
     // A click on a window under the notice makes it the active window, yet
     // the notice blocks it: Enter, Escape and Space would reach nobody. As
-    // under a modal dialog the keyboard goes back to the notice, unless a
-    // later box stands above it or a menu or tooltip is what took the focus.
-    if (!activa || !IsOpen() || activa == windowHandle() ||
-        QApplication::activeModalWidget() != this)
+    // under a modal dialog the keyboard goes back to the notice; so too when
+    // the user comes back to the main window while the notice waits in the
+    // corner. Not when a later box stands above it, nor when a menu or a
+    // tooltip is what took the focus.
+    if (!activa || !IsOpen() || activa == windowHandle() || !TomaElTeclado())
         return;
     if (activa->type() == Qt::Popup || activa->type() == Qt::ToolTip)
         return;
     QTimer::singleShot(0, this, [this] {
-        if (IsOpen() && QApplication::activeModalWidget() == this &&
+        if (IsOpen() && TomaElTeclado() && QGuiApplication::focusWindow() &&
             QGuiApplication::focusWindow() != windowHandle()) {
             raise();
             activateWindow();
         }
     });
+}
+
+bool frmNotify::TomaElTeclado() const
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal == this || (!modal && !m_Parent);
 }
 
 void frmNotify::ColocarBajoPadre()

@@ -72,6 +72,7 @@ private:
     void ActualizarAtencion();
     void HacerModal();
     void RecuperarTeclado(QWindow* activa);
+    bool TomaElTeclado() const;
 
     QString m_Msg;
     QString m_Caption;

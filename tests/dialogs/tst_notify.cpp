@@ -356,21 +356,29 @@ void TestNotify::builtAheadStaysHiddenThenShowsAsUsual()
 
 void TestNotify::theWindowUnderItActivatedGivesTheKeysBack_data()
 {
+    QTest::addColumn<bool>(
+        "bajoLaVentana"); // else in the corner, the window minimised at the finish
     QTest::addColumn<int>("tecla");
-    QTest::newRow("Enter") << int(Qt::Key_Return);
-    QTest::newRow("Escape") << int(Qt::Key_Escape);
-    QTest::newRow("Space") << int(Qt::Key_Space);
+    for (const bool bajo : {true, false}) {
+        const char* donde = bajo ? "under the window" : "in the corner";
+        QTest::addRow("%s, Enter", donde) << bajo << int(Qt::Key_Return);
+        QTest::addRow("%s, Escape", donde) << bajo << int(Qt::Key_Escape);
+        QTest::addRow("%s, Space", donde) << bajo << int(Qt::Key_Space);
+    }
 }
 
-// The user clicks the list under the notice: the window system makes the
-// main window active, and the keys must still answer the notice.
+// The user clicks the list under the notice, or brings the main window back
+// while the notice waits in the corner: the window system makes the main
+// window active, and the keys must still answer the notice.
 void TestNotify::theWindowUnderItActivatedGivesTheKeysBack()
 {
+    QFETCH(bool, bajoLaVentana);
     QFETCH(int, tecla);
     frmNotify& n = frmNotify::Instance();
-    n.Mostrar(u"El lapsor Té ha finalizado."_s, QString(), m_principal.get(), Icono());
+    n.Mostrar(u"El lapsor Té ha finalizado."_s, QString(),
+              bajoLaVentana ? m_principal.get() : nullptr, Icono(), m_principal.get());
     SinTicsPropios(n);
-    QVERIFY(QTest::qWaitForWindowActive(&n));
+    QVERIFY(QTest::qWaitForWindowExposed(&n));
 
     m_principal->windowHandle()->requestActivate();
     QCoreApplication::processEvents();

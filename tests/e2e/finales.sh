@@ -9,7 +9,8 @@
 #   otro       the user in another program: the window demands attention
 #              and the desktop is told
 #   minimizada the window minimised: the notice does not take the keyboard,
-#              and stands in the work area's corner by its own frame
+#              stands in the work area's corner by its own frame, and answers
+#              the keys once the user is back in the main window
 #   reiniciar  a finished countdown started again from its context menu
 #   reabrir    finished, closed and reopened: «Reiniciar» starts it again from
 #              the time it was set to
@@ -211,6 +212,11 @@ minimizada)
   xdotool type --delay 50 "ab"
   es_activa "$otra_w" || fail "the notice took the keyboard"
   aviso_dice "El lapsor Horno ha finalizado." || fail "the notice went away unanswered"
+  # Back in Lapsor's window, the keys answer the notice.
+  xdotool windowactivate "$main" >/dev/null 2>&1 || true
+  wait_for 5 "the notice to take the keyboard" es_activa "$n"
+  xdotool key --clearmodifiers Return
+  wait_for 5 "the notice to close" sin_aviso
   ;;
 reiniciar)
   printf '1\r\n-0:00:02 T\xc3\xa9\r\n' >"$doc"
