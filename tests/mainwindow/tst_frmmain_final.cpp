@@ -122,6 +122,7 @@ private slots:
     void tiempoFijado();
     void tiempoFijadoTrasReabrir_data();
     void tiempoFijadoTrasReabrir();
+    void pausadaYReabiertaSigueFijada();
 
     void finBajoUnDialogo_data();
     void finBajoUnDialogo();
@@ -473,6 +474,27 @@ void TestFinal::tiempoFijadoTrasReabrir()
     const int32_t horno = FilaLlamada(v, QStringLiteral("Horno"));
     QVERIFY(horno >= 0);
     QCOMPARE(v->Tiempos(horno), -3000);
+}
+
+// Paused on its way down, closed, reopened and run to its end: the time it
+// was set to is still the one it restarts from, not the one it was saved at.
+void TestFinal::pausadaYReabiertaSigueFijada()
+{
+    const QString pasta = QStringLiteral("Pasta");
+    VentanaPrueba v({QStringLiteral("-0:00:05 Pasta")});
+    IniciarParar(v, pasta);
+    Correr(*v, v.reloj, 2000);
+    IniciarParar(v, pasta);
+    QVERIFY(v->close());
+    QVERIFY2(v.Leer().contains("-0:00:03 Pasta"), v.Leer().constData());
+
+    v.Abrir();
+    IniciarParar(v, pasta);
+    Correr(*v, v.reloj, 4000);
+    QCOMPARE(v.dialogos.Notificaciones.size(), 1);
+    v.dialogos.Abierta = false;
+    QVERIFY(Reiniciar(v, pasta));
+    QCOMPARE(v->Tiempos(0), -5000);
 }
 
 // ---- The real dialogs over the real main window ----
