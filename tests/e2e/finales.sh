@@ -18,6 +18,8 @@
 #              notice is answered
 #   escribir   half a time typed in «Sumar tiempo», a notice answered, the rest
 #              typed: both parts are kept
+#   pasar_cero more time added than a running countdown has left: Lapsor asks,
+#              Enter keeps the countdown, and it rings at its zero
 #   hojas      a start-up warning, the edit dialog and the notice hang from the
 #              main window's title bar, frame included, from their first showing
 # The notice's text is read through the accessibility bus.
@@ -304,6 +306,27 @@ escribir)
   # 0:05:00 and 1:25 typed in two parts.
   documento_es '2\r\n0:06:25 Pasta\r\n0:00:00 T\xc3\xa9\r\n' ||
     { od -c "$doc" >&2; fail "what was typed before the notice was lost"; }
+  ;;
+pasar_cero)
+  printf '1\r\n-0:00:04 T\xc3\xa9\r\n' >"$doc"
+  start_app "$lapsor" "$doc"
+  xdotool key --clearmodifiers space plus
+  wait_for 5 "the add dialog" hay_ventana "Sumar tiempo"
+  dlg=$(ventana "Sumar tiempo")
+  wait_for 5 "the add dialog to take the keyboard" es_activa "$dlg"
+  xdotool type --delay 20 "1:00"
+  xdotool key --clearmodifiers Return
+  # The dialog gone, the question in its place, under the same caption.
+  pregunta() { local w; w=$(ventana "Sumar tiempo"); [ -n "$w" ] && [ "$w" != "$dlg" ] && es_activa "$w"; }
+  wait_for 5 "the question" pregunta
+  xdotool key --clearmodifiers Return
+  wait_for 5 "the question to close" one_window_only
+  wait_for 10 "the countdown kept to ring" aviso_dice "El lapsor Té ha finalizado."
+  focus "$(nota)" || true
+  xdotool key --clearmodifiers Return
+  wait_for 5 "the notice to close" one_window_only
+  cerrar
+  documento_es '1\r\n0:00:00 T\xc3\xa9\r\n' || { od -c "$doc" >&2; fail "document"; }
   ;;
 hojas)
   # A document with a line missing: its warning comes at start-up.
