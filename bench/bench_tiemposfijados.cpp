@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The set times beside a document, at each save and at the opening, for a
+// The set times of a document, at each save and at the opening, for a
 // document of 100,000 timers with 0, 10 or 1,000 countdowns whose set time is
 // known. A save writes the side file only when what it holds changed: while a
 // countdown runs its time text changes at every save ("cambia"), otherwise

@@ -14,8 +14,8 @@
 // started after the user created it, typed its time or gave it time. Pauses,
 // the finish and «Reiniciar» keep it; only the user setting another time
 // replaces it. The document holds the times of the moment only, so the set
-// times are kept beside it, one small file per document in the state folder,
-// and a finished countdown can be restarted after the document is reopened.
+// times are kept apart from it, one small file per document in the state
+// folder, and a finished countdown can be restarted after a reopen.
 // A document without that file (copied from another machine, the file lost
 // or damaged) opens as it always did; its finished countdowns simply cannot
 // be restarted.

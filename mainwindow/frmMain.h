@@ -246,7 +246,7 @@ private:
     void FinalizarLapsor(int32_t row);
     void NotificarFinal(const QString& mensaje, const QString& mensajeEscritorio);
     // Restarting a finished countdown from the time it was set to, kept
-    // beside the document between runs.
+    // in the state folder between runs.
     void AnotarInicio(int32_t row);
     // The user set the row's time (edit, add or subtract, total).
     void FijarDeNuevo(int32_t row);

@@ -629,7 +629,7 @@ void frmMain::setTiempos(int32_t Index, int32_t NewValue)
 
 void frmMain::GuardarTiemposFijados()
 {
-    // Beside the document, not in it: every reader of the document's text
+    // Apart from the document, not in it: every reader of its text
     // keeps reading it. Not worth a message: a failure costs only the
     // restart of a finished countdown after a reopen, and is tried again at
     // the next save.
