@@ -96,6 +96,7 @@ private slots:
     void loDemasArrancaElPrograma();
     void elUsoYElManualNombranLasMismasOpciones();
     void elManualNombraLasPalabrasDelUso();
+    void elGuardadoEsAutomaticoNoSolo();
 
 private:
     QTemporaryDir m_carpeta;
@@ -203,6 +204,25 @@ void TestAyuda::elManualNombraLasPalabrasDelUso()
         QVERIFY2(entrada.contains(u' ' + palabra + u' ') ||
                      entrada.contains(u' ' + palabra + u'\n'),
                  qPrintable(palabra));
+}
+
+// «solo» reads as "only": the saving that needs no one is «automáticamente».
+void TestAyuda::elGuardadoEsAutomaticoNoSolo()
+{
+    const Resultado r = Ejecutar({u"--help"_s}, m_carpeta.path());
+    QCOMPARE(r.codigo, 0);
+    QFile archivo(QStringLiteral(LAPSOR_MANUAL));
+    QVERIFY(archivo.open(QIODevice::ReadOnly));
+    const QString manual = QString::fromUtf8(archivo.readAll());
+    const QString ayuda = r.salida.simplified();
+    QVERIFY2(ayuda.contains(u"se guarda automáticamente"_s), qPrintable(ayuda));
+    QVERIFY2(ayuda.contains(u"ni automáticamente ni al cerrar"_s), qPrintable(ayuda));
+    QVERIFY(manual.contains(u"Lapsor lo escribe automáticamente"_s));
+    QVERIFY(manual.contains(u"ni automáticamente ni al cerrar"_s));
+    for (const QString& solo : {u"guarda solo;"_s, u"ni solo ni"_s, u"escribe solo"_s}) {
+        QVERIFY2(!ayuda.contains(solo), qPrintable(solo));
+        QVERIFY2(!manual.contains(solo), qPrintable(solo));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestAyuda)
