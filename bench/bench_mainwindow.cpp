@@ -447,8 +447,8 @@ void BM_Ordenar(benchmark::State& state)
     const auto paso = [&pasoMaximo](auto&& hacer) {
         const auto t0 = Reloj::now();
         hacer();
-        pasoMaximo = std::max(pasoMaximo, std::chrono::duration<double, std::milli>(
-                                              Reloj::now() - t0).count());
+        pasoMaximo = std::max(pasoMaximo,
+                              std::chrono::duration<double, std::milli>(Reloj::now() - t0).count());
     };
     for (auto _ : state) {
         paso([&] { Pulsar(w, accion); });

@@ -59,7 +59,9 @@ std::vector<int32_t> OrdenEstable(size_t n, Menor menor, bool descendente,
 {
     std::vector<int32_t> orden(n);
     std::iota(orden.begin(), orden.end(), 0);
-    const auto antes = [&](int32_t a, int32_t b) { return descendente ? menor(b, a) : menor(a, b); };
+    const auto antes = [&](int32_t a, int32_t b) {
+        return descendente ? menor(b, a) : menor(a, b);
+    };
     if (!descendente) {
         bool ascendente = true;
         for (size_t i = 1; i < n && ascendente; ++i)
@@ -96,8 +98,7 @@ std::vector<int32_t> CalcularOrden(const ClavesOrden& claves, const std::atomic<
         if (cancelado && (llaves.size() & 0xFFF) == 0 && cancelado->load())
             return {};
         const QStringView nombre = CeldaNombre(fila);
-        llaves.push_back(
-            collator.sortKey(QString::fromRawData(nombre.data(), nombre.size())));
+        llaves.push_back(collator.sortKey(QString::fromRawData(nombre.data(), nombre.size())));
     }
     const auto menor = [&llaves](int32_t a, int32_t b) {
         return llaves[size_t(a)].compare(llaves[size_t(b)]) < 0;
@@ -199,8 +200,8 @@ void frmMain::OrdenCalculado()
     const std::unique_ptr<OrdenEnMarcha, TerminarOrden> orden = std::move(m_orden);
     // Rows added, removed, moved or edited meanwhile: the order found is no
     // longer the rows', and the sort is made again on them as they are.
-    const bool vigente = orden->Generacion == ODG.ODL.Generation() &&
-                         orden->Ediciones == m_edicionesLista;
+    const bool vigente =
+        orden->Generacion == ODG.ODL.Generation() && orden->Ediciones == m_edicionesLista;
     const QList<int16_t> siguientes = std::exchange(m_ordenesPendientes, {});
     if (vigente)
         AplicarOrden(orden->Orden);

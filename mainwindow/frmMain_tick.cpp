@@ -190,7 +190,8 @@ void frmMain::RehacerPlan(uint32_t ahora)
 
 void frmMain::PonerCero(const Despertar& d, uint32_t ahora, int32_t tiempo)
 {
-    const int32_t espera = int32_t(std::min<int64_t>(-int64_t(tiempo), kEsperaFueraDeVista.count()));
+    const int32_t espera =
+        int32_t(std::min<int64_t>(-int64_t(tiempo), kEsperaFueraDeVista.count()));
     m_ceros.push_back({ahora + uint32_t(espera), d.Slot, d.Fila});
     std::push_heap(m_ceros.begin(), m_ceros.end(), MasTarde<Despertar>);
 }
@@ -223,8 +224,8 @@ void frmMain::RefrescarFila(int32_t fila)
     // The rows the wake writes show what it last wrote, as before: the time
     // at its last look. While the plan is being made anew, those are the
     // rows seen.
-    const bool delDespertar = m_planSucio ? FilaALaVista(fila)
-                                          : size_t(slot) < m_enPlan.size() && m_enPlan[size_t(slot)];
+    const bool delDespertar =
+        m_planSucio ? FilaALaVista(fila) : size_t(slot) < m_enPlan.size() && m_enPlan[size_t(slot)];
     if (delDespertar)
         return;
     const int32_t t = lapsor.TimeAt(GetTickCount());

@@ -80,12 +80,15 @@ void TestEstadoDocumento::modificadoSoloPorCambios_data()
     QTest::newRow("a row removed") << Paso([](EstadoDocumento& d) { d.Quitar(1); }) << true << 1;
     QTest::newRow("two rows swapped")
         << Paso([](EstadoDocumento& d) { d.Intercambiar(0); }) << true << 1;
-    QTest::newRow("rows put in a new order")
-        << Paso([](EstadoDocumento& d) { d.Permutar({2, 0, 1}); }) << true << 1;
-    QTest::newRow("rows put in the order they stand in")
-        << Paso([](EstadoDocumento& d) { d.Permutar({0, 1, 2}); }) << false << 0;
-    QTest::newRow("an order of other rows than the document's")
-        << Paso([](EstadoDocumento& d) { d.Permutar({1, 0}); }) << false << 0;
+    QTest::newRow("rows put in a new order") << Paso([](EstadoDocumento& d) {
+        d.Permutar({2, 0, 1});
+    }) << true << 1;
+    QTest::newRow("rows put in the order they stand in") << Paso([](EstadoDocumento& d) {
+        d.Permutar({0, 1, 2});
+    }) << false << 0;
+    QTest::newRow("an order of other rows than the document's") << Paso([](EstadoDocumento& d) {
+        d.Permutar({1, 0});
+    }) << false << 0;
     QTest::newRow("a time set") << Paso([](EstadoDocumento& d) { d.PonerTiempo(2, 1000); }) << true
                                 << 1;
     QTest::newRow("a time set to what it was: callers compare first")

@@ -280,8 +280,8 @@ void TestOrden::ordenarObtieneValor()
 
 void TestOrden::ordenarConUnaCuentaAtrasEnMarcha()
 {
-    VentanaPrueba v({QStringLiteral("-0:00:02 z"), QStringLiteral("0:00:05 a"),
-                     QStringLiteral("-0:00:01 m")});
+    VentanaPrueba v(
+        {QStringLiteral("-0:00:02 z"), QStringLiteral("0:00:05 a"), QStringLiteral("-0:00:01 m")});
     v.Pulsar(Accion::IniciarParar);
     const int32_t slot = v->Documento().Slot(0);
     v.reloj.advance(1500);
@@ -289,8 +289,8 @@ void TestOrden::ordenarConUnaCuentaAtrasEnMarcha()
     QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("-0:00:01"));
 
     DobleClicCabecera(v, 2);
-    QCOMPARE(v.Nombres(), (QStringList{QStringLiteral("a"), QStringLiteral("m"),
-                                       QStringLiteral("z")}));
+    QCOMPARE(v.Nombres(),
+             (QStringList{QStringLiteral("a"), QStringLiteral("m"), QStringLiteral("z")}));
     // The running row took its timer, its marker and the selection along,
     // and went on counting from where it stood.
     QCOMPARE(v->Documento().Slot(2), slot);

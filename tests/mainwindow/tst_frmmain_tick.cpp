@@ -848,10 +848,9 @@ void TestTick::filaFueraDeVistaNoDespiertaYSeVeAlDesplazar()
     // own seconds.
     v.reloj.advance(1000);
     QList<int> pintadas;
-    QObject::connect(&list, &cOwnerDrawnList::PaintRow, &list,
-                     [&](PictureBox*, double, double, double, int32_t fila, bool) {
-                         pintadas << fila;
-                     });
+    QObject::connect(
+        &list, &cOwnerDrawnList::PaintRow, &list,
+        [&](PictureBox*, double, double, double, int32_t fila, bool) { pintadas << fila; });
     list.setTopIndex(20);
     QVERIFY(pintadas.contains(25));
     const uint32_t desplazado = v.reloj.now();
@@ -894,7 +893,8 @@ void TestTick::ceroFueraDeVistaEsExacto()
     QVERIFY(Despertar(v));
     QCOMPARE(v.reloj.now(), inicio + 3000);
     QCOMPARE(v.dialogos.Notificaciones.size(), 1);
-    QCOMPARE(v.dialogos.Notificaciones.first().Msg, QStringLiteral("El lapsor huevo ha finalizado."));
+    QCOMPARE(v.dialogos.Notificaciones.first().Msg,
+             QStringLiteral("El lapsor huevo ha finalizado."));
     QCOMPARE(v->Grid().Cell(Columna::Tiempo, 25), QStringLiteral("0:00:00"));
     QCOMPARE(v->Grid().Cell(Columna::Tiempo, 1), QStringLiteral("0:00:02"));
     QVERIFY(Despertar(v)); // the finish stopped a timer: the plan is made anew

@@ -786,11 +786,10 @@ void TestOwnerDrawnList::permute_data()
     QTest::addColumn<bool>("moved");
     QTest::newRow("reversed, the selection follows its item")
         << QList<int32_t>{6, 5, 4, 3, 2, 1, 0} << 1 << 5 << true;
-    QTest::newRow("a cycle, nothing selected") << QList<int32_t>{1, 2, 0, 3, 4, 5, 6} << -1 << -1
-                                               << true;
+    QTest::newRow("a cycle, nothing selected")
+        << QList<int32_t>{1, 2, 0, 3, 4, 5, 6} << -1 << -1 << true;
     QTest::newRow("as they stand") << QList<int32_t>{0, 1, 2, 3, 4, 5, 6} << 3 << 3 << false;
-    QTest::newRow("an order of other items is refused")
-        << QList<int32_t>{1, 0} << 0 << 0 << false;
+    QTest::newRow("an order of other items is refused") << QList<int32_t>{1, 0} << 0 << 0 << false;
 }
 
 void TestOwnerDrawnList::permute()
