@@ -308,7 +308,7 @@ void frmMain::PonerSoloLectura()
 {
     m_soloLectura = true;
     m_titulo = kTitulo + QStringLiteral(" (solo lectura)");
-    if (!isMinimized())
+    if (!Minimizada())
         setWindowTitle(m_titulo);
 }
 
@@ -326,8 +326,10 @@ void frmMain::RestaurarTamano()
         if (s->name() == nombrePantalla)
             pantalla = s;
     // With one screen, or the screen gone, where it opens is the window
-    // manager's choice; on a desktop of several, in the middle of its own.
-    const bool colocar = pantalla && QGuiApplication::screens().size() > 1;
+    // manager's choice; on a desktop of several, in the middle of its own,
+    // where the window system lets a window choose.
+    const bool colocar = pantalla && QGuiApplication::screens().size() > 1 &&
+                         WindowSystemCan(WindowAbility::Place);
     if (!pantalla)
         pantalla = QGuiApplication::primaryScreen();
     QSize tamano = guardado.expandedTo(m_tamanoInicial);
@@ -353,7 +355,9 @@ void frmMain::GuardarTamano() const
     QSettings ajustes = Ajustes();
     ajustes.beginGroup(GrupoAjustes());
     ajustes.setValue(QStringLiteral("tamano"), tamano);
-    if (screen())
+    // The screen only where it can be given back: elsewhere the one saved by
+    // a session that could stays.
+    if (screen() && WindowSystemCan(WindowAbility::Place))
         ajustes.setValue(QStringLiteral("pantalla"), screen()->name());
     ajustes.endGroup();
     ajustes.sync();
@@ -393,7 +397,14 @@ void frmMain::IntercambiarFilas(int32_t p)
 
 void frmMain::Minimizar()
 {
-    setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+    // Where the window system says nothing of it (Wayland), the request is
+    // what tells the caption and the finish that the window is away.
+    MinimizeWindow(this, [this] { ActualizarPantalla(); });
+}
+
+bool frmMain::Minimizada() const
+{
+    return IsWindowMinimized(this);
 }
 
 void frmMain::closeEvent(QCloseEvent* event)

@@ -2,6 +2,7 @@
 #include "WindowEffects.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
@@ -66,6 +67,65 @@ bool DemandAttentionX11(QWidget* window, bool on)
 #endif
 
 bool (*g_activeSource)() = nullptr;
+bool (*g_abilitySource)(WindowAbility) = nullptr;
+
+const char* const kMinimizedMemory = "_lapsor_minimized";
+
+// The program's own word that its window is minimised, where the window
+// system gives none: it lasts until the window is activated, or is exposed
+// again after having been hidden (a compositor stops drawing a minimised
+// window, and Qt then takes it for unexposed).
+class MinimizedMemory final : public QObject {
+public:
+    MinimizedMemory(QWidget* window, std::function<void()> whenRestored)
+        : QObject(window), m_window(window), m_whenRestored(std::move(whenRestored))
+    {
+        setObjectName(QLatin1String(kMinimizedMemory));
+        window->installEventFilter(this);
+        if (QWindow* handle = window->windowHandle()) {
+            handle->installEventFilter(this);
+            m_handle = handle;
+        }
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::WindowActivate) {
+            End();
+        } else if (watched == m_handle && event->type() == QEvent::Expose) {
+            if (!m_handle->isExposed())
+                m_unexposed = true;
+            else if (m_unexposed)
+                End();
+        }
+        return false;
+    }
+
+private:
+    void End()
+    {
+        // Gone from the window's children at once, so that the window's own
+        // handler of this event, and whenRestored, see it restored.
+        m_window->removeEventFilter(this);
+        if (m_handle)
+            m_handle->removeEventFilter(this);
+        setParent(nullptr);
+        deleteLater();
+        if (m_whenRestored)
+            m_whenRestored();
+    }
+
+    QWidget* m_window;
+    QPointer<QWindow> m_handle;
+    std::function<void()> m_whenRestored;
+    bool m_unexposed = false;
+};
+
+QObject* MinimizedMemoryOf(const QWidget* window)
+{
+    return window->findChild<QObject*>(QLatin1String(kMinimizedMemory),
+                                       Qt::FindDirectChildrenOnly);
+}
 
 // The frame a window has on screen; none (null margins) until it has been
 // shown, when Qt's frame rectangle is not yet a real one.
@@ -80,9 +140,41 @@ QMargins OwnFrame(const QWidget* window)
 
 } // namespace
 
+bool WindowSystemCan(WindowAbility ability)
+{
+    if (g_abilitySource)
+        return g_abilitySource(ability);
+    // A Wayland client has none of them (Qt's plugins are "wayland",
+    // "wayland-egl", …); every other platform Qt offers here lets a program
+    // place, stack and style its own windows.
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void SetWindowAbilitySource(bool (*source)(WindowAbility))
+{
+    g_abilitySource = source;
+}
+
+void MinimizeWindow(QWidget* window, std::function<void()> whenRestored)
+{
+    if (!window)
+        return;
+    if (!WindowSystemCan(WindowAbility::ReportMinimized)) {
+        // Remembered before asking: Qt takes the state back at once there.
+        delete MinimizedMemoryOf(window);
+        new MinimizedMemory(window, std::move(whenRestored));
+    }
+    window->setWindowState((window->windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+}
+
+bool IsWindowMinimized(const QWidget* window)
+{
+    return window && (window->isMinimized() || MinimizedMemoryOf(window));
+}
+
 void SetWindowAlpha(QWidget* window, int alpha)
 {
-    if (window)
+    if (window && WindowSystemCan(WindowAbility::Opacity))
         window->setWindowOpacity(qBound(0, alpha, 255) / 255.0);
 }
 
@@ -137,7 +229,7 @@ void SetApplicationActiveSource(bool (*source)())
 
 void SetTopmost(QWidget* window)
 {
-    if (!window)
+    if (!window || !WindowSystemCan(WindowAbility::KeepOnTop))
         return;
     if (window->windowFlags() & Qt::WindowStaysOnTopHint)
         return;
@@ -167,7 +259,7 @@ QMargins FrameMargins(const QWidget* window, const QWidget* frameLike)
 
 void MoveFrameTo(QWidget* window, const QPoint& frameTopLeft, const QWidget* frameLike)
 {
-    if (!window)
+    if (!window || !WindowSystemCan(WindowAbility::Place))
         return;
     const QMargins m = FrameMargins(window, frameLike);
     window->setGeometry(QRect(frameTopLeft + QPoint(m.left(), m.top()), window->size()));
