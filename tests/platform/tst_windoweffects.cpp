@@ -5,6 +5,23 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
+
+#include <functional>
+
+namespace {
+
+// A window system that says nothing of a window's minimised state, places,
+// stacks and styles nothing (as under Wayland), where the tests run on one
+// that does.
+bool Compositor(WindowAbility)
+{
+    return false;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::function<void(QWidget&)>)
 
 class TestWindowEffects : public QObject {
     Q_OBJECT
@@ -20,6 +37,10 @@ private slots:
     void workAreaIsTheScreenLessItsPanels();
     void systemIcons_data();
     void systemIcons();
+    void whereTheWindowSystemPlacesAndStylesNothingNothingIsAsked();
+    void minimizedIsRememberedWhereTheWindowSystemSaysNothing_data();
+    void minimizedIsRememberedWhereTheWindowSystemSaysNothing();
+    void cleanup() { SetWindowAbilitySource(nullptr); }
 };
 
 void TestWindowEffects::alpha_data()
@@ -176,6 +197,77 @@ void TestWindowEffects::systemIcons()
     QCOMPARE(!icon.isNull(), exists);
     if (exists)
         QVERIFY(!icon.pixmap(32, 32).isNull());
+}
+
+void TestWindowEffects::whereTheWindowSystemPlacesAndStylesNothingNothingIsAsked()
+{
+    QVERIFY(WindowSystemCan(WindowAbility::Place));
+    SetWindowAbilitySource(&Compositor);
+    QWidget model;
+    model.setGeometry(100, 100, 300, 200);
+    model.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&model));
+
+    QWidget window(nullptr, Qt::Dialog);
+    window.resize(120, 80);
+    const QPoint before = window.pos();
+    MoveFrameTo(&window, QPoint(250, 160), &model);
+    QCOMPARE(window.pos(), before);
+    SetWindowAlpha(&window, 224);
+    QCOMPARE(window.windowOpacity(), 1.0);
+    SetTopmost(&window);
+    QVERIFY(!(window.windowFlags() & Qt::WindowStaysOnTopHint));
+}
+
+void TestWindowEffects::minimizedIsRememberedWhereTheWindowSystemSaysNothing_data()
+{
+    using Paso = std::function<void(QWidget&)>;
+    QTest::addColumn<bool>("reports");
+    QTest::addColumn<Paso>("back");
+    const Paso activated = [](QWidget& w) {
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&w, &activate);
+    };
+    const Paso exposedAgain = [](QWidget& w) {
+        w.hide();
+        QTRY_VERIFY(!w.windowHandle()->isExposed());
+        w.show();
+        QTRY_VERIFY(w.windowHandle()->isExposed());
+    };
+    QTest::newRow("Wayland: until activated") << false << activated;
+    QTest::newRow("Wayland: until exposed again") << false << exposedAgain;
+    QTest::newRow("X11: as the window system says") << true << activated;
+}
+
+void TestWindowEffects::minimizedIsRememberedWhereTheWindowSystemSaysNothing()
+{
+    using Paso = std::function<void(QWidget&)>;
+    QFETCH(bool, reports);
+    QFETCH(Paso, back);
+    if (!reports)
+        SetWindowAbilitySource([](WindowAbility a) { return a != WindowAbility::ReportMinimized; });
+    QWidget w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    int restored = 0;
+    MinimizeWindow(&w, [&] { ++restored; });
+    MinimizeWindow(&w, [&] { ++restored; }); // asked twice, one memory
+    QVERIFY(IsWindowMinimized(&w));
+    // Qt takes the state back at once where the window system says nothing.
+    w.setWindowState(Qt::WindowNoState);
+    QCOMPARE(IsWindowMinimized(&w), !reports);
+    // Losing the keyboard, or a repaint of a window still exposed, is not a
+    // return.
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&w, &deactivate);
+    w.update();
+    QCoreApplication::processEvents();
+    QCOMPARE(IsWindowMinimized(&w), !reports);
+
+    back(w);
+    QVERIFY(!IsWindowMinimized(&w));
+    QCOMPARE(restored, reports ? 0 : 1);
+    QVERIFY(!IsWindowMinimized(nullptr));
 }
 
 QTEST_MAIN(TestWindowEffects)
