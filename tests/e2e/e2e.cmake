@@ -25,6 +25,16 @@ foreach(escenario edicion borrar organizar contexto dos otro minimizada reinicia
                        LABELS e2e TIMEOUT 90 ENVIRONMENT "${_lapsor_e2e_env}")
 endforeach()
 
+# Under Wayland, in weston: the finish while another program has the keys,
+# the minimised caption, a dialog's parent, the size restored.
+foreach(escenario otro minimizada dialogo tamano)
+  add_test(NAME e2e_wayland_${escenario}
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/wayland.sh $<TARGET_FILE:lapsor> ${escenario}
+                   $<TARGET_FILE:lapsor_fake_notifications> ${CMAKE_BINARY_DIR}/tests/private_bus.conf)
+  set_tests_properties(e2e_wayland_${escenario} PROPERTIES
+                       LABELS e2e TIMEOUT 90 ENVIRONMENT "${_lapsor_e2e_env}")
+endforeach()
+
 # The window's size between runs, the read-only caption, no display.
 add_test(NAME e2e_ventana_tamano
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/ventana_tamano.sh $<TARGET_FILE:lapsor>)
