@@ -328,8 +328,8 @@ void frmMain::RestaurarTamano()
     // With one screen, or the screen gone, where it opens is the window
     // manager's choice; on a desktop of several, in the middle of its own,
     // where the window system lets a window choose.
-    const bool colocar = pantalla && QGuiApplication::screens().size() > 1 &&
-                         WindowSystemCan(WindowAbility::Place);
+    const bool colocar =
+        pantalla && QGuiApplication::screens().size() > 1 && WindowSystemCan(WindowAbility::Place);
     if (!pantalla)
         pantalla = QGuiApplication::primaryScreen();
     QSize tamano = guardado.expandedTo(m_tamanoInicial);

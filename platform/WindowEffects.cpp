@@ -123,8 +123,7 @@ private:
 
 QObject* MinimizedMemoryOf(const QWidget* window)
 {
-    return window->findChild<QObject*>(QLatin1String(kMinimizedMemory),
-                                       Qt::FindDirectChildrenOnly);
+    return window->findChild<QObject*>(QLatin1String(kMinimizedMemory), Qt::FindDirectChildrenOnly);
 }
 
 // The frame a window has on screen; none (null margins) until it has been
