@@ -69,8 +69,12 @@ keyboard_left() { desde "$1" | grep -q "wl_keyboard@[0-9]*\.leave([0-9]*, $2)"; 
 # What the program asked of a toplevel after a mark.
 pedido() { desde "$2" | grep -o "$1\.$3([^)]*)"; } # toplevel mark request
 # What the program wrote that is not the protocol: Qt's warnings above all.
-# (ALSA's lines say only that the test machine has no sound card.)
-avisos() { grep -v -e '^\[' -e '^ALSA lib' -e '^ *$' "$wl" || true; }
+# ALSA's lines say only that the test machine has no sound card; the lock
+# folder is the user's own, shared with every other run on the machine, which
+# may empty it meanwhile.
+avisos() {
+  grep -v -e '^\[' -e '^ALSA lib' -e '^ *$' -e '^Could not remove our own lock file' "$wl" || true
+}
 sin_avisos() {
   local a
   a=$(avisos)

@@ -44,12 +44,17 @@ start_weston
 doc="$work/horno.txt"
 case "$escenario" in
 otro)
-  printf '1\r\n-0:00:06 Horno\r\n' >"$doc"
+  printf '1\r\n-0:00:04 Horno\r\n' >"$doc"
+  # The terminal first, so that going to it is one switch of weston's,
+  # whatever the machine's load.
+  WAYLAND_DEBUG=1 weston-terminal --shell=/bin/sh >"$work/term.log" 2>&1 & term=$!
+  wait_for 15 "the terminal" grep -q 'wl_keyboard@[0-9]*\.enter' "$work/term.log"
   start_wayland_app "$lapsor" "$doc"
   xdotool key space
   m=$(marca)
-  weston-terminal --shell=/bin/sh >"$work/term.log" 2>&1 & term=$!
-  wait_for 10 "the terminal to take the keyboard" keyboard_left "$m" "$sf"
+  xdotool keydown super key Tab
+  xdotool keyup super
+  wait_for 5 "the terminal to take the keyboard" keyboard_left "$m" "$sf"
   wait_for 15 "the desktop notification" notificado
   grep -q '"urgency".*2' "$registro" || { cat "$registro" >&2; fail "not urgent"; }
   xdotool type --delay 20 "touch $work/escrito"
