@@ -28,7 +28,9 @@ EOF
   export WAYLAND_DISPLAY="lapsor-$$"
   wait_for 15 "weston's output window" weston_window
   salida=$(weston_window)
-  xdotool windowfocus --sync "$salida" 2>/dev/null || true
+  # Not --sync: xdotool would wait its 15 s for a focus change where there is
+  # none to see (the X focus may be weston's already, or follow the pointer).
+  xdotool windowfocus "$salida" 2>/dev/null || true
   # The backend moves weston's pointer by the X pointer's motion: in a corner,
   # it rests over no window (no tooltip, no hover) whatever weston does.
   xdotool mousemove --sync 0 0
