@@ -28,12 +28,13 @@ EOF
   export WAYLAND_DISPLAY="lapsor-$$"
   wait_for 15 "weston's output window" weston_window
   salida=$(weston_window)
-  # Not --sync: xdotool would wait its 15 s for a focus change where there is
-  # none to see (the X focus may be weston's already, or follow the pointer).
   xdotool windowfocus "$salida" 2>/dev/null || true
   # The backend moves weston's pointer by the X pointer's motion: in a corner,
-  # it rests over no window (no tooltip, no hover) whatever weston does.
-  xdotool mousemove --sync 0 0
+  # it rests over no window (no tooltip, no hover) whatever weston does. Away
+  # first, since a pointer that is already there does not move; and not
+  # --sync, which would wait xdotool's 15 s for a motion it cannot see.
+  xdotool mousemove 1279 1023
+  xdotool mousemove 0 0
 }
 weston_window() { xdotool search --class weston 2>/dev/null | head -1 | grep .; }
 
