@@ -96,6 +96,10 @@ void frmMain::Form_Load()
     m_noAutoSave = m_opciones.NoAutoSave;
     m_colaComandos.clear();
     PonerBotonMinimizar();
+    // Where the window system says nothing of it (Wayland), a request to
+    // minimise is what tells the caption and the finish that the window is
+    // away.
+    TrackMinimized(this, [this] { ActualizarPantalla(); });
     ConfigurarBarra();
     Barra.setDebugMode(m_opciones.ModoDepuracion);
     Barra.setMessageRunner([this](const QString& texto) { Dialogos().MensajeSencillo(texto); });
@@ -397,9 +401,7 @@ void frmMain::IntercambiarFilas(int32_t p)
 
 void frmMain::Minimizar()
 {
-    // Where the window system says nothing of it (Wayland), the request is
-    // what tells the caption and the finish that the window is away.
-    MinimizeWindow(this, [this] { ActualizarPantalla(); });
+    MinimizeWindow(this);
 }
 
 bool frmMain::Minimizada() const

@@ -69,29 +69,34 @@ bool DemandAttentionX11(QWidget* window, bool on)
 bool (*g_activeSource)() = nullptr;
 bool (*g_abilitySource)(WindowAbility) = nullptr;
 
-const char* const kMinimizedMemory = "_lapsor_minimized";
+const char* const kMinimizedTracker = "_lapsor_minimized";
 
 // The program's own word that its window is minimised, where the window
-// system gives none: it lasts until the window is activated, or is exposed
-// again after having been hidden (a compositor stops drawing a minimised
-// window, and Qt then takes it for unexposed).
-class MinimizedMemory final : public QObject {
+// system gives none. A request to minimise the window (the program's, or
+// that of the title bar Qt draws itself there) reaches its native window as a
+// state change, which Qt takes back at once; from then on the window counts
+// as minimised until it is activated, or is exposed again after having been
+// hidden (a compositor stops drawing a minimised window, and Qt then takes it
+// for unexposed).
+class MinimizedTracker final : public QObject {
 public:
-    MinimizedMemory(QWidget* window, std::function<void()> whenRestored)
-        : QObject(window), m_window(window), m_whenRestored(std::move(whenRestored))
+    MinimizedTracker(QWidget* window, std::function<void()> whenChanged)
+        : QObject(window), m_window(window), m_whenChanged(std::move(whenChanged))
     {
-        setObjectName(QLatin1String(kMinimizedMemory));
+        setObjectName(QLatin1String(kMinimizedTracker));
         window->installEventFilter(this);
-        if (QWindow* handle = window->windowHandle()) {
-            handle->installEventFilter(this);
-            m_handle = handle;
-        }
+        Watch(window->windowHandle());
     }
+
+    bool Remembered() const { return m_remembered; }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_window && event->type() == QEvent::WindowActivate) {
-            End();
+        if (watched == m_window) {
+            if (event->type() == QEvent::WindowActivate)
+                End();
+            else if (event->type() == QEvent::WinIdChange)
+                Watch(m_window->windowHandle()); // a new native window
         } else if (watched == m_handle && event->type() == QEvent::Expose) {
             if (!m_handle->isExposed())
                 m_unexposed = true;
@@ -102,28 +107,49 @@ public:
     }
 
 private:
+    void Watch(QWindow* handle)
+    {
+        if (handle == m_handle)
+            return;
+        if (m_handle) {
+            m_handle->removeEventFilter(this);
+            disconnect(m_handle, nullptr, this, nullptr);
+        }
+        m_handle = handle;
+        if (!handle)
+            return;
+        handle->installEventFilter(this);
+        connect(handle, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+            if (state == Qt::WindowMinimized && !m_remembered) {
+                m_remembered = true;
+                m_unexposed = false;
+                if (m_whenChanged)
+                    m_whenChanged();
+            }
+        });
+    }
+
     void End()
     {
-        // Gone from the window's children at once, so that the window's own
-        // handler of this event, and whenRestored, see it restored.
-        m_window->removeEventFilter(this);
-        if (m_handle)
-            m_handle->removeEventFilter(this);
-        setParent(nullptr);
-        deleteLater();
-        if (m_whenRestored)
-            m_whenRestored();
+        if (!m_remembered)
+            return;
+        m_remembered = false;
+        if (m_whenChanged)
+            m_whenChanged();
     }
 
     QWidget* m_window;
     QPointer<QWindow> m_handle;
-    std::function<void()> m_whenRestored;
+    std::function<void()> m_whenChanged;
+    bool m_remembered = false;
     bool m_unexposed = false;
 };
 
-QObject* MinimizedMemoryOf(const QWidget* window)
+const MinimizedTracker* TrackerOf(const QWidget* window)
 {
-    return window->findChild<QObject*>(QLatin1String(kMinimizedMemory), Qt::FindDirectChildrenOnly);
+    // Found by its name, which only this file gives.
+    return static_cast<const MinimizedTracker*>(
+        window->findChild<QObject*>(QLatin1String(kMinimizedTracker), Qt::FindDirectChildrenOnly));
 }
 
 // The frame a window has on screen; none (null margins) until it has been
@@ -154,21 +180,27 @@ void SetWindowAbilitySource(bool (*source)(WindowAbility))
     g_abilitySource = source;
 }
 
-void MinimizeWindow(QWidget* window, std::function<void()> whenRestored)
+void TrackMinimized(QWidget* window, std::function<void()> whenChanged)
 {
-    if (!window)
-        return;
-    if (!WindowSystemCan(WindowAbility::ReportMinimized)) {
-        // Remembered before asking: Qt takes the state back at once there.
-        delete MinimizedMemoryOf(window);
-        new MinimizedMemory(window, std::move(whenRestored));
-    }
-    window->setWindowState((window->windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+    if (window && !TrackerOf(window) && !WindowSystemCan(WindowAbility::ReportMinimized))
+        new MinimizedTracker(window, std::move(whenChanged));
+}
+
+void MinimizeWindow(QWidget* window)
+{
+    if (window)
+        window->setWindowState((window->windowState() & ~Qt::WindowMaximized) |
+                               Qt::WindowMinimized);
 }
 
 bool IsWindowMinimized(const QWidget* window)
 {
-    return window && (window->isMinimized() || MinimizedMemoryOf(window));
+    if (!window)
+        return false;
+    if (window->isMinimized())
+        return true;
+    const MinimizedTracker* tracker = TrackerOf(window);
+    return tracker && tracker->Remembered();
 }
 
 void SetWindowAlpha(QWidget* window, int alpha)

@@ -27,12 +27,15 @@ bool WindowSystemCan(WindowAbility ability);
 // Tests put their own window system's answers in; nullptr restores the real one.
 void SetWindowAbilitySource(bool (*source)(WindowAbility));
 
-// Asks the window system to minimise the window. Where it reports no
-// minimised state, the request is remembered until the window is activated or
-// exposed again, and `whenRestored` then runs, as a state change would.
-void MinimizeWindow(QWidget* window, std::function<void()> whenRestored = {});
+// Where the window system reports no minimised state, watches the window for
+// requests to minimise it (MinimizeWindow, or the title bar Qt draws itself
+// there) and remembers each until the window is activated or exposed again;
+// `whenChanged` runs at both ends, as a state change would. Elsewhere nothing.
+void TrackMinimized(QWidget* window, std::function<void()> whenChanged = {});
+// Asks the window system to minimise the window.
+void MinimizeWindow(QWidget* window);
 // Whether the window is minimised: as the window system says, or where it says
-// nothing, as the program last asked (MinimizeWindow).
+// nothing, as last asked (TrackMinimized).
 bool IsWindowMinimized(const QWidget* window);
 
 // Per-window opacity, alpha of 255. Without a compositor it has no effect;

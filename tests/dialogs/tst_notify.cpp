@@ -402,6 +402,7 @@ void TestNotify::whereNoWindowShowsWithoutTheKeyboardItWaitsForTheUser()
     SetWindowAbilitySource(&Compositor);
     g_activa = false;
     SetApplicationActiveSource([] { return g_activa; });
+    TrackMinimized(m_principal.get());
     if (!onScreen)
         MinimizeWindow(m_principal.get());
     frmNotify& n = frmNotify::Instance();

@@ -84,6 +84,38 @@ sin_avisos() {
   [ -z "$a" ] || fail "the program wrote on standard error: $a"
 }
 
+# Where weston's pointer is on the main window (surface-local "x y"), as the
+# protocol last said (the surface's enter, then each motion).
+pointer_local() {
+  desde 0 | grep -a -o "wl_pointer@[0-9]*\.\(enter([0-9]*, $sf, \|motion([0-9]*, \)[0-9]*\.[0-9]*, [0-9]*\.[0-9]*)" |
+    tail -1 | sed 's/.* \([0-9]*\)\.[0-9]*, \([0-9]*\)\.[0-9]*)/\1 \2/'
+}
+pointer_at() { [ "$(pointer_local)" = "$1 $2" ]; }
+# point_at X Y: brings weston's pointer to surface-local X Y of the main
+# window. Weston placed the window where it chose: the pointer crosses the
+# output until it enters the window, then moves by what is left (the backend
+# moves weston's pointer relatively).
+point_at() {
+  local x y lx ly i
+  for y in 60 200 340 480 620; do
+    for x in 60 200 340 480 620 760 900; do
+      xdotool mousemove "$x" "$y"
+      for i in 1 2 3; do
+        [ -n "$(pointer_local)" ] && break 3
+        sleep 0.1
+      done
+    done
+  done
+  [ -n "$(pointer_local)" ] || fail "the pointer never entered the main window"
+  for i in 1 2 3 4 5 6; do
+    read -r lx ly <<<"$(pointer_local)"
+    [ "$lx $ly" = "$1 $2" ] && return 0
+    xdotool mousemove_relative -- $(($1 - lx)) $(($2 - ly))
+    sleep 0.2
+  done
+  fail "the pointer is at $(pointer_local), not $1 $2"
+}
+
 stop_weston() {
   if [ -n "${weston:-}" ]; then
     kill "$weston" 2>/dev/null || true

@@ -5,8 +5,11 @@
 #              no window of the program maps and the keys reach the terminal;
 #              the desktop is told at once; the notice shows, once, under the
 #              main window, when the user comes back
-#   minimizada minimised, the caption follows the running time; the finish
-#              takes the minimised path; back, the notice hangs from the window
+#   minimizada minimised (Escape), the caption follows the running time; the
+#              finish takes the minimised path; back, the notice hangs from the
+#              window
+#   boton      the same, minimised by the minimise button of the title bar Qt
+#              draws itself there
 #   dialogo    a dialog is a child of the main window, and nothing is asked
 #              that the compositor ignores (no warning on standard error)
 #   tamano     the size is restored; the screen saved by a session that could
@@ -73,11 +76,17 @@ otro)
   [ "$(cat "$doc")" = "$(printf '1\r\n0:00:00 Horno\r\n')" ] || { od -c "$doc" >&2; fail "document"; }
   sin_avisos
   ;;
-minimizada)
+minimizada | boton)
   printf '1\r\n-0:00:04 Horno\r\n' >"$doc"
   start_wayland_app "$lapsor" "$doc"
+  if [ "$escenario" = boton ]; then
+    # Third from the right on the title bar: minimise, maximise, close.
+    ancho=$(desde 0 | sed -n 's/.*set_window_geometry(0, 0, \([0-9]*\), [0-9]*).*/\1/p' | tail -1)
+    point_at $((ancho - 61)) 15
+  fi
   m=$(marca)
-  xdotool key space Escape
+  xdotool key space
+  if [ "$escenario" = boton ]; then xdotool click 1; else xdotool key Escape; fi
   wait_for 5 "the request to minimise" pedido "$tl" "$m" set_minimized
   wait_for 15 "the desktop notification" notificado
   # From the request to the finish, the caption is the running time.

@@ -223,7 +223,11 @@ void TestWindowEffects::minimizedIsRememberedWhereTheWindowSystemSaysNothing_dat
 {
     using Paso = std::function<void(QWidget&)>;
     QTest::addColumn<bool>("reports");
+    QTest::addColumn<Paso>("request");
     QTest::addColumn<Paso>("back");
+    const Paso program = [](QWidget& w) { MinimizeWindow(&w); };
+    // Qt's own title bar asks the native window, behind the widget's back.
+    const Paso titleBar = [](QWidget& w) { w.windowHandle()->setWindowState(Qt::WindowMinimized); };
     const Paso activated = [](QWidget& w) {
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(&w, &activate);
@@ -234,27 +238,39 @@ void TestWindowEffects::minimizedIsRememberedWhereTheWindowSystemSaysNothing_dat
         w.show();
         QTRY_VERIFY(w.windowHandle()->isExposed());
     };
-    QTest::newRow("Wayland: until activated") << false << activated;
-    QTest::newRow("Wayland: until exposed again") << false << exposedAgain;
-    QTest::newRow("X11: as the window system says") << true << activated;
+    QTest::newRow("Wayland: until activated") << false << program << activated;
+    QTest::newRow("Wayland: until exposed again") << false << program << exposedAgain;
+    QTest::newRow("Wayland: the title bar's button") << false << titleBar << activated;
+    QTest::newRow("X11: as the window system says") << true << program << activated;
 }
 
 void TestWindowEffects::minimizedIsRememberedWhereTheWindowSystemSaysNothing()
 {
     using Paso = std::function<void(QWidget&)>;
     QFETCH(bool, reports);
+    QFETCH(Paso, request);
     QFETCH(Paso, back);
     if (!reports)
         SetWindowAbilitySource([](WindowAbility a) { return a != WindowAbility::ReportMinimized; });
+    // Where the window system says nothing, Qt takes the state back at once.
+    const auto takenBack = [](QWidget& w) {
+        QCoreApplication::processEvents();
+        w.windowHandle()->setWindowState(Qt::WindowNoState);
+        w.setWindowState(Qt::WindowNoState);
+        QCoreApplication::processEvents();
+    };
     QWidget w;
+    int changes = 0;
+    TrackMinimized(&w, [&] { ++changes; });
+    TrackMinimized(&w, [&] { ++changes; }); // watched twice, told once
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    int restored = 0;
-    MinimizeWindow(&w, [&] { ++restored; });
-    MinimizeWindow(&w, [&] { ++restored; }); // asked twice, one memory
+    QVERIFY(!IsWindowMinimized(&w));
+    request(w);
+    request(w);
     QVERIFY(IsWindowMinimized(&w));
-    // Qt takes the state back at once where the window system says nothing.
-    w.setWindowState(Qt::WindowNoState);
+    takenBack(w);
+    QVERIFY(!w.isMinimized());
     QCOMPARE(IsWindowMinimized(&w), !reports);
     // Losing the keyboard, or a repaint of a window still exposed, is not a
     // return.
@@ -266,7 +282,14 @@ void TestWindowEffects::minimizedIsRememberedWhereTheWindowSystemSaysNothing()
 
     back(w);
     QVERIFY(!IsWindowMinimized(&w));
-    QCOMPARE(restored, reports ? 0 : 1);
+    QCOMPARE(changes, reports ? 0 : 2); // minimised once, back once
+    // A new native window (changed flags) is watched as well.
+    w.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    request(w);
+    takenBack(w);
+    QCOMPARE(IsWindowMinimized(&w), !reports);
     QVERIFY(!IsWindowMinimized(nullptr));
 }
 
