@@ -562,6 +562,7 @@ bool frmMain::GuardarAhora(bool alCerrar)
         if (ok) {
             m_sello = sello;
             m_contenidoConocido = mios;
+            m_bloqueo.SeguirArchivo(sello);
             DiarioGuardado(mios);
         }
         break;

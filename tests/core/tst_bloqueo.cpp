@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Two running programs on one document: only the first may save it.
+#include "ArchivoDocumento.h"
 #include "BloqueoDocumento.h"
 
 #include <QCoreApplication>
@@ -11,8 +12,15 @@
 
 #include <QProcess>
 
+#include <QSysInfo>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
 
 class TestBloqueo : public QObject {
     Q_OBJECT
@@ -25,6 +33,12 @@ private slots:
     void nadaJuntoAlDocumento();
     void otroEntornoLoVe_data();
     void otroEntornoLoVe();
+    void bloqueoAbandonadoSeToma_data();
+    void bloqueoAbandonadoSeToma();
+    void bloqueoDeLaVersionAnteriorVivoSeRespeta();
+    void alTomarloUnoSoloGana();
+    void mismoArchivoPorOtroEnlace();
+    void sigueAlArchivoQueReemplazaElGuardado();
 
 private:
     QTemporaryDir m_runtime;
@@ -141,11 +155,186 @@ void TestBloqueo::otroEntornoLoVe()
     QCOMPARE(hijo.exitCode(), 0);
 }
 
+void TestBloqueo::bloqueoAbandonadoSeToma_data()
+{
+    QTest::addColumn<QByteArray>("contenido");
+    QTest::addColumn<bool>("ilegible");
+    // A power cut right after the file was made leaves it empty.
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("not a lock's lines") << QByteArray("\xff\xfe basura\n\n") << false;
+    QTest::newRow("unreadable") << QByteArray("123\nlapsor\nhost\n") << true;
+    QTest::newRow("a process that is not running")
+        << QByteArray("2147483646\nlapsor\n") + QSysInfo::machineHostName().toUtf8() + '\n'
+        << false;
+    // After a reboot the number may belong to any running process.
+    QTest::newRow("a running process that holds no lock")
+        << QByteArray::number(QCoreApplication::applicationPid()) + "\nlapsor\n" << false;
+}
+
+// A lock file nobody holds is taken over, whatever it says; the next program
+// then finds this one's.
+void TestBloqueo::bloqueoAbandonadoSeToma()
+{
+    QFETCH(QByteArray, contenido);
+    QFETCH(bool, ilegible);
+    const QString doc = Doc(QStringLiteral("abandonado.txt"));
+    const QString lock = BloqueoDocumento::RutaBloqueo(doc);
+    QDir().mkpath(BloqueoDocumento::CarpetaBloqueos());
+    {
+        QFile f(lock);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(contenido);
+    }
+    if (ilegible)
+        QVERIFY(QFile::setPermissions(lock, {}));
+
+    BloqueoDocumento b;
+    QVERIFY(b.Tomar(doc));
+    QFile f(lock);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readLine().trimmed(), QByteArray::number(QCoreApplication::applicationPid()));
+    BloqueoDocumento otro;
+    QVERIFY(!otro.Tomar(doc));
+    QCOMPARE(otro.OtroProceso(), QCoreApplication::applicationPid());
+    b.Soltar();
+    QVERIFY(!QFile::exists(lock));
+}
+
+// A program of the version before holds its lock the same way: while it
+// runs, the document is its.
+void TestBloqueo::bloqueoDeLaVersionAnteriorVivoSeRespeta()
+{
+    const QString doc = Doc(QStringLiteral("anterior.txt"));
+    QDir().mkpath(BloqueoDocumento::CarpetaBloqueos());
+    QProcess hijo;
+    hijo.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--tomar-y-esperar"), BloqueoDocumento::RutaBloqueo(doc)});
+    QVERIFY(hijo.waitForReadyRead(10000));
+    QCOMPARE(hijo.readLine().trimmed(), QByteArray("tomado"));
+    BloqueoDocumento b;
+    QVERIFY(!b.Tomar(doc));
+    QCOMPARE(b.OtroProceso(), hijo.processId());
+    hijo.closeWriteChannel();
+    QVERIFY(hijo.waitForFinished(10000));
+    QVERIFY(b.Tomar(doc));
+}
+
+// Several programs started at once on a document whose lock was abandoned:
+// exactly one of them takes it, every round.
+void TestBloqueo::alTomarloUnoSoloGana()
+{
+    const QString doc = Doc(QStringLiteral("carrera.txt"));
+    const QString lock = BloqueoDocumento::RutaBloqueo(doc);
+    QDir().mkpath(BloqueoDocumento::CarpetaBloqueos());
+    constexpr int kRondas = 15;
+    constexpr int kProgramas = 4;
+    for (int ronda = 0; ronda < kRondas; ++ronda) {
+        {
+            QFile f(lock);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        }
+        std::vector<std::unique_ptr<QProcess>> hijos;
+        for (int i = 0; i < kProgramas; ++i) {
+            hijos.push_back(std::make_unique<QProcess>());
+            hijos.back()->start(QCoreApplication::applicationFilePath(),
+                                {QStringLiteral("--intentar-y-esperar"), doc});
+        }
+        int ganadores = 0;
+        for (auto& h : hijos) {
+            QVERIFY(h->waitForReadyRead(10000));
+            ganadores += h->readLine().trimmed() == "tomado";
+        }
+        QCOMPARE(ganadores, 1);
+        for (auto& h : hijos) {
+            h->closeWriteChannel();
+            QVERIFY(h->waitForFinished(10000));
+        }
+    }
+}
+
+// The same file through a second hard link, elsewhere: the lock of the file
+// finds it. A file of the same name in another folder is another document.
+void TestBloqueo::mismoArchivoPorOtroEnlace()
+{
+    QTemporaryDir otra;
+    QVERIFY(otra.isValid());
+    const QString doc = Doc(QStringLiteral("enlazado.txt"));
+    const QString enlace = QDir(otra.path()).filePath(QStringLiteral("enlazado.txt"));
+    QFile f(doc);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    QVERIFY(::link(QFile::encodeName(doc).constData(), QFile::encodeName(enlace).constData()) == 0);
+
+    BloqueoDocumento primero, segundo, otroDocumento;
+    QVERIFY(primero.Tomar(doc));
+    QVERIFY(!segundo.Tomar(enlace));
+    QCOMPARE(segundo.OtroProceso(), QCoreApplication::applicationPid());
+    // Nothing of the second one's attempt stays held.
+    QVERIFY(primero.Tomar(doc));
+    QVERIFY(!segundo.Tomar(enlace));
+    QFile g(QDir(otra.path()).filePath(QStringLiteral("distinto.txt")));
+    QVERIFY(g.open(QIODevice::WriteOnly));
+    g.close();
+    QVERIFY(otroDocumento.Tomar(g.fileName()));
+    primero.Soltar();
+    QVERIFY(segundo.Tomar(enlace));
+}
+
+// A save that replaces the file makes another inode; the lock follows it, so
+// a program that opens the new file by another path still finds it, and the
+// lock of the old file is let go.
+void TestBloqueo::sigueAlArchivoQueReemplazaElGuardado()
+{
+    QTemporaryDir otra;
+    QVERIFY(otra.isValid());
+    const QString doc = Doc(QStringLiteral("reemplazado.txt"));
+    QString error;
+    QVERIFY2(GuardarAtomico(doc, "1\r\n0:00:00 a\r\n", &error), qPrintable(error));
+    BloqueoDocumento primero;
+    QVERIFY(primero.Tomar(doc));
+    const SelloArchivo antes = SelloDe(doc);
+    SelloArchivo despues;
+    QVERIFY2(GuardarAtomico(doc, "1\r\n0:00:01 a\r\n", &error, &despues), qPrintable(error));
+    QVERIFY(despues.Nodo != antes.Nodo);
+    QVERIFY(primero.SeguirArchivo(despues));
+    QVERIFY(!QFile::exists(BloqueoDocumento::RutaBloqueoArchivo(antes.Dispositivo, antes.Nodo)));
+
+    const QString enlace = QDir(otra.path()).filePath(QStringLiteral("reemplazado.txt"));
+    QVERIFY(::link(QFile::encodeName(doc).constData(), QFile::encodeName(enlace).constData()) == 0);
+    BloqueoDocumento segundo;
+    QVERIFY(!segundo.Tomar(enlace));
+    // And one that took the new file first keeps it from the first program.
+    primero.Soltar();
+    QVERIFY(segundo.Tomar(enlace));
+    BloqueoDocumento tercero;
+    QVERIFY(!tercero.Tomar(doc));
+}
+
 int main(int argc, char* argv[])
 {
     if (argc == 3 && std::strcmp(argv[1], "--intentar") == 0) {
         BloqueoDocumento b;
         return b.Tomar(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--intentar-y-esperar") == 0) {
+        QCoreApplication app(argc, argv);
+        BloqueoDocumento b;
+        std::puts(b.Tomar(QString::fromLocal8Bit(argv[2])) ? "tomado" : "ocupado");
+        std::fflush(stdout);
+        while (std::getchar() != EOF) {
+        }
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--tomar-y-esperar") == 0) {
+        // As the version before took it.
+        QCoreApplication app(argc, argv);
+        QLockFile lock(QString::fromLocal8Bit(argv[2]));
+        lock.setStaleLockTime(0);
+        std::puts(lock.tryLock(0) ? "tomado" : "ocupado");
+        std::fflush(stdout);
+        while (std::getchar() != EOF) {
+        }
+        return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "--tomar-y-morir") == 0) {
         auto* lock = new QLockFile(QString::fromLocal8Bit(argv[2]));
