@@ -2,8 +2,10 @@
 #include "DiarioMarcha.h"
 
 #include "ArchivoDocumento.h"
+#include "BootClock.h"
 #include "Carpetas.h"
 #include "Saturate.h"
+#include "WallClock.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -13,17 +15,34 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cerrno>
+#include <limits>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
-constexpr QLatin1StringView kCabecera("Lapsor diario 1");
+// The first form wrote its fields as they were; the second escapes them and
+// keeps the boot clock.
+constexpr QLatin1StringView kCabeceraSinEscapes("Lapsor diario 1");
+constexpr QLatin1StringView kCabecera("Lapsor diario 2");
 constexpr QLatin1StringView kDocumento("documento");
 constexpr QLatin1StringView kEscrito("escrito");
+constexpr QLatin1StringView kArranque("arranque");
 constexpr QLatin1StringView kSello("sello");
 constexpr QLatin1StringView kLapsor("lapsor");
 constexpr QLatin1StringView kExtension(".diario");
+// A name field that holds a long name's huella and beginning, not the name:
+// no escaped text starts so.
+constexpr QLatin1StringView kMarcaHuella("\\#");
+// What a long name keeps of its beginning, to be named to the user.
+constexpr qsizetype kPrincipio = 32;
 
-bool LeerEntero(QStringView texto, int64_t& valor)
+bool LeerEntero(QByteArrayView texto, int64_t& valor)
 {
     bool ok = false;
     valor = texto.toLongLong(&ok);
@@ -37,10 +56,223 @@ bool Libre(const QList<bool>& tomadas, int32_t fila)
 
 bool Igual(const LineaVista& linea, const FilaDiario& fila)
 {
-    return linea.Nombre == fila.Nombre && linea.Tiempo == fila.Tiempo;
+    if (linea.Tiempo != fila.Tiempo)
+        return false;
+    if (fila.Huella.isEmpty())
+        return linea.Nombre == fila.Nombre;
+    return linea.Nombre.size() > kNombreEntero && HuellaDeNombre(linea.Nombre) == fila.Huella;
+}
+
+void AnadirHex(QString& out, char16_t c)
+{
+    static const char kHex[] = "0123456789abcdef";
+    out += QLatin1StringView("\\u");
+    for (int s = 12; s >= 0; s -= 4)
+        out += QLatin1Char(kHex[(c >> s) & 0xF]);
+}
+
+// A field with nothing in it that could end it or be taken for an escape.
+void Escapar(QString& out, QStringView texto)
+{
+    const qsizetype n = texto.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = texto[i];
+        const char16_t u = c.unicode();
+        if (u == u'\\') {
+            out += QLatin1StringView("\\\\");
+        } else if (u == u'\t') {
+            out += QLatin1StringView("\\t");
+        } else if (u == u'\n') {
+            out += QLatin1StringView("\\n");
+        } else if (u == u'\r') {
+            out += QLatin1StringView("\\r");
+        } else if (u < 0x20 || u == 0x7F) {
+            AnadirHex(out, u);
+        } else if (c.isHighSurrogate() && i + 1 < n && texto[i + 1].isLowSurrogate()) {
+            out += c;
+            out += texto[++i];
+        } else if (c.isSurrogate()) {
+            // Half a pair has no UTF-8 form: kept as its number.
+            AnadirHex(out, u);
+        } else {
+            out += c;
+        }
+    }
+}
+
+int ValorHex(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The text of an escaped field; nullopt when an escape is not one this
+// program writes. Plain runs are decoded as UTF-8 in one piece.
+std::optional<QString> Desescapar(QByteArrayView campo)
+{
+    if (!campo.contains('\\'))
+        return QString::fromUtf8(campo);
+    QString out;
+    out.reserve(campo.size());
+    qsizetype desde = 0;
+    const qsizetype n = campo.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (campo[i] != '\\')
+            continue;
+        out += QString::fromUtf8(campo.sliced(desde, i - desde));
+        if (i + 1 >= n)
+            return std::nullopt;
+        const char e = campo[++i];
+        switch (e) {
+        case '\\':
+            out += u'\\';
+            break;
+        case 't':
+            out += u'\t';
+            break;
+        case 'n':
+            out += u'\n';
+            break;
+        case 'r':
+            out += u'\r';
+            break;
+        case 'u': {
+            if (i + 4 >= n)
+                return std::nullopt;
+            char16_t u = 0;
+            for (int k = 1; k <= 4; ++k) {
+                const int v = ValorHex(campo[i + k]);
+                if (v < 0)
+                    return std::nullopt;
+                u = char16_t(u << 4 | v);
+            }
+            out += QChar(u);
+            i += 4;
+            break;
+        }
+        default:
+            return std::nullopt;
+        }
+        desde = i + 1;
+    }
+    out += QString::fromUtf8(campo.sliced(desde));
+    return out;
+}
+
+// A long name's beginning, whole characters only, and the mark that it goes on.
+QString Principio(QStringView nombre)
+{
+    qsizetype n = qMin(kPrincipio, nombre.size());
+    if (n > 0 && n < nombre.size() && nombre[n - 1].isHighSurrogate())
+        --n;
+    return nombre.first(n).toString() + u'…';
+}
+
+void EscribirNombre(QString& out, const FilaDiario& f)
+{
+    if (!f.Huella.isEmpty()) {
+        out += kMarcaHuella;
+        out += f.Huella;
+        out += u':';
+    }
+    Escapar(out, f.Nombre);
+}
+
+// A name field of either form; a whole name too long to be kept whole
+// becomes its huella, as FilaParaDiario makes it.
+std::optional<FilaDiario> LeerNombre(QByteArrayView campo, bool escapado, FilaDiario f)
+{
+    if (escapado && campo.startsWith(QByteArrayView(kMarcaHuella.data(), kMarcaHuella.size()))) {
+        const QByteArrayView resto = campo.sliced(kMarcaHuella.size());
+        const qsizetype a = resto.indexOf(':');
+        const qsizetype b = a < 0 ? -1 : resto.sliced(a + 1).indexOf(':');
+        if (b < 0)
+            return std::nullopt;
+        int64_t largo = 0;
+        if (!LeerEntero(resto.first(a), largo) || largo <= kNombreEntero)
+            return std::nullopt;
+        std::optional<QString> principio = Desescapar(resto.sliced(a + 1 + b + 1));
+        if (!principio)
+            return std::nullopt;
+        f.Huella = QString::fromLatin1(resto.first(a + 1 + b));
+        f.Nombre = std::move(*principio);
+        return f;
+    }
+    std::optional<QString> nombre =
+        escapado ? Desescapar(campo) : std::optional<QString>(QString::fromUtf8(campo));
+    if (!nombre)
+        return std::nullopt;
+    if (nombre->size() > kNombreEntero)
+        return FilaParaDiario(f.Fila, *nombre, f.Tiempo);
+    f.Nombre = std::move(*nombre);
+    return f;
+}
+
+QByteArrayView Vista(QLatin1StringView texto)
+{
+    return QByteArrayView(texto.data(), texto.size());
 }
 
 } // namespace
+
+FilaDiario FilaParaDiario(int32_t fila, QStringView nombre, QStringView tiempo)
+{
+    FilaDiario f;
+    f.Fila = fila;
+    f.Tiempo = tiempo.toString();
+    if (nombre.size() <= kNombreEntero) {
+        f.Nombre = nombre.toString();
+    } else {
+        f.Huella = HuellaDeNombre(nombre);
+        f.Nombre = Principio(nombre);
+    }
+    return f;
+}
+
+QString HuellaDeNombre(QStringView nombre)
+{
+    // Its UTF-16 units in little-endian order, a block at a time: the same
+    // hash on every machine, and no copy of the name.
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+    char bloque[8192];
+    for (qsizetype i = 0; i < nombre.size();) {
+        const qsizetype n = qMin<qsizetype>(nombre.size() - i, qsizetype(sizeof bloque / 2));
+        for (qsizetype k = 0; k < n; ++k) {
+            const char16_t u = nombre[i + k].unicode();
+            bloque[2 * k] = char(u & 0xFF);
+            bloque[2 * k + 1] = char(u >> 8);
+        }
+        hash.addData(QByteArrayView(bloque, 2 * n));
+        i += n;
+    }
+    return QString::number(nombre.size()) + u':' + QString::fromLatin1(hash.result().toHex().left(32));
+}
+
+int64_t AnotarInstante(Diario& diario)
+{
+    const BootInstant arranque = CurrentBootInstant();
+    diario.Escrito = WallClockMs();
+    diario.Arranque = QString::fromStdString(arranque.Id);
+    diario.EscritoArranque = arranque.Ms;
+    return diario.Escrito;
+}
+
+int64_t AhoraDelDiario(const Diario& diario)
+{
+    const BootInstant arranque = CurrentBootInstant();
+    if (diario.Arranque.isEmpty() || QString::fromStdString(arranque.Id) != diario.Arranque ||
+        arranque.Ms < diario.EscritoArranque)
+        return WallClockMs();
+    int64_t ahora = 0;
+    if (__builtin_add_overflow(diario.Escrito, arranque.Ms - diario.EscritoArranque, &ahora))
+        return std::numeric_limits<int64_t>::max();
+    return ahora;
+}
 
 QString SelloDocumento(const QByteArray& bytes)
 {
@@ -51,16 +283,28 @@ QString SelloDocumento(const QByteArray& bytes)
 QByteArray EscribirDiario(const Diario& diario)
 {
     QString texto = kCabecera + u'\n';
-    texto += kDocumento + u'\t' + diario.Documento + u'\n';
-    texto += kEscrito + u'\t' + QString::number(diario.Escrito) + u'\n';
-    for (const QString& sello : diario.Sellos)
-        texto += kSello + u'\t' + sello + u'\n';
+    texto += kDocumento + u'\t';
+    Escapar(texto, diario.Documento);
+    texto += u'\n' + kEscrito + u'\t' + QString::number(diario.Escrito) + u'\n';
+    if (!diario.Arranque.isEmpty()) {
+        texto += kArranque + u'\t';
+        Escapar(texto, diario.Arranque);
+        texto += u'\t' + QString::number(diario.EscritoArranque) + u'\n';
+    }
+    for (const QString& sello : diario.Sellos) {
+        texto += kSello + u'\t';
+        Escapar(texto, sello);
+        texto += u'\n';
+    }
     for (const EntradaDiario& e : diario.Entradas) {
         texto +=
             kLapsor + u'\t' + QString::number(e.Inicio) + u'\t' + QString::number(e.TiempoInicio);
-        for (const FilaDiario& f : e.Versiones)
-            texto += u'\t' + QString::number(f.Fila) + u'\t' + f.Tiempo + u'\t' +
-                     LimpiarNombre(f.Nombre);
+        for (const FilaDiario& f : e.Versiones) {
+            texto += u'\t' + QString::number(f.Fila) + u'\t';
+            Escapar(texto, f.Tiempo);
+            texto += u'\t';
+            EscribirNombre(texto, f);
+        }
         texto += u'\n';
     }
     return texto.toUtf8();
@@ -68,41 +312,87 @@ QByteArray EscribirDiario(const Diario& diario)
 
 std::optional<Diario> LeerDiario(const QByteArray& bytes)
 {
-    const QString texto = QString::fromUtf8(bytes);
-    QList<QStringView> lineas = QStringView(texto).split(u'\n');
-    if (!lineas.isEmpty() && lineas.last().isEmpty())
-        lineas.removeLast();
-    if (lineas.isEmpty() || lineas.first() != kCabecera)
+    // Line by line from the bytes: no text of the whole journal, no list of
+    // its lines, so reading takes little beyond the journal and its result.
+    QByteArrayView resto(bytes);
+    const auto siguienteLinea = [&resto](QByteArrayView& linea) {
+        if (resto.isEmpty())
+            return false;
+        const qsizetype fin = resto.indexOf('\n');
+        linea = fin < 0 ? resto : resto.first(fin);
+        resto = fin < 0 ? QByteArrayView() : resto.sliced(fin + 1);
+        return true;
+    };
+    QByteArrayView linea;
+    if (!siguienteLinea(linea))
         return std::nullopt;
+    bool escapado = false;
+    if (linea == Vista(kCabecera))
+        escapado = true;
+    else if (linea != Vista(kCabeceraSinEscapes))
+        return std::nullopt;
+    const auto texto = [escapado](QByteArrayView campo) {
+        return escapado ? Desescapar(campo) : std::optional<QString>(QString::fromUtf8(campo));
+    };
 
     Diario diario;
     bool escrito = false;
-    for (qsizetype i = 1; i < lineas.size(); ++i) {
-        const QList<QStringView> campos = lineas[i].split(u'\t');
-        const QStringView clave = campos.first();
-        if (clave == kDocumento && campos.size() == 2) {
-            diario.Documento = campos[1].toString();
-        } else if (clave == kEscrito && campos.size() == 2) {
+    QList<QByteArrayView> campos;
+    while (siguienteLinea(linea)) {
+        campos.clear();
+        for (qsizetype desde = 0;;) {
+            const qsizetype tab = linea.sliced(desde).indexOf('\t');
+            if (tab < 0) {
+                campos.append(linea.sliced(desde));
+                break;
+            }
+            campos.append(linea.sliced(desde, tab));
+            desde += tab + 1;
+        }
+        const QByteArrayView clave = campos.first();
+        if (clave == Vista(kDocumento) && campos.size() == 2) {
+            std::optional<QString> d = texto(campos[1]);
+            if (!d)
+                return std::nullopt;
+            diario.Documento = std::move(*d);
+        } else if (clave == Vista(kEscrito) && campos.size() == 2) {
             if (!LeerEntero(campos[1], diario.Escrito))
                 return std::nullopt;
             escrito = true;
-        } else if (clave == kSello && campos.size() == 2) {
-            diario.Sellos.append(campos[1].toString());
-        } else if (clave == kLapsor && campos.size() >= 3 && (campos.size() - 3) % 3 == 0) {
+        } else if (escapado && clave == Vista(kArranque) && campos.size() == 3) {
+            std::optional<QString> id = texto(campos[1]);
+            if (!id || !LeerEntero(campos[2], diario.EscritoArranque))
+                return std::nullopt;
+            diario.Arranque = std::move(*id);
+        } else if (clave == Vista(kSello) && campos.size() == 2) {
+            std::optional<QString> sello = texto(campos[1]);
+            if (!sello)
+                return std::nullopt;
+            diario.Sellos.append(std::move(*sello));
+        } else if (clave == Vista(kLapsor) && campos.size() >= 3 && (campos.size() - 3) % 3 == 0) {
             EntradaDiario e;
             int64_t tiempo = 0;
             if (!LeerEntero(campos[1], e.Inicio) || !LeerEntero(campos[2], tiempo) ||
                 tiempo != Saturate32(tiempo))
                 return std::nullopt;
             e.TiempoInicio = int32_t(tiempo);
+            e.Versiones.reserve((campos.size() - 3) / 3);
             for (qsizetype c = 3; c < campos.size(); c += 3) {
                 int64_t fila = 0;
                 if (!LeerEntero(campos[c], fila) || fila < -1 || fila > INT32_MAX)
                     return std::nullopt;
-                e.Versiones.append(
-                    {int32_t(fila), campos[c + 2].toString(), campos[c + 1].toString()});
+                FilaDiario f;
+                f.Fila = int32_t(fila);
+                std::optional<QString> t = texto(campos[c + 1]);
+                if (!t)
+                    return std::nullopt;
+                f.Tiempo = std::move(*t);
+                std::optional<FilaDiario> leida = LeerNombre(campos[c + 2], escapado, std::move(f));
+                if (!leida)
+                    return std::nullopt;
+                e.Versiones.append(std::move(*leida));
             }
-            diario.Entradas.append(e);
+            diario.Entradas.append(std::move(e));
         } else {
             return std::nullopt;
         }
@@ -115,6 +405,99 @@ std::optional<Diario> LeerDiario(const QByteArray& bytes)
             return std::nullopt;
     }
     return diario;
+}
+
+qint64 TopeDiario(qsizetype lineas, qint64 bytesDocumento)
+{
+    // The fixed lines (an escaped path, the instants, two stamps), then per
+    // line its numbers and a whole name of kNombreEntero units escaped at
+    // worst, or a huella, in each of two versions; and each version's time
+    // texts, which the document's bytes bound.
+    constexpr qint64 kFijo = 64 * 1024;
+    constexpr qint64 kPorLinea = 1024;
+    return kFijo + 2 * std::max<qint64>(bytesDocumento, 0) + kPorLinea * std::max<qsizetype>(lineas, 0);
+}
+
+LecturaDiario LeerArchivoDiario(const QString& ruta, qint64 tope, QByteArray* bytes,
+                                QString* motivo)
+{
+    bytes->clear();
+    const auto noUtil = [motivo](const QString& por) {
+        if (motivo)
+            *motivo = por;
+        return LecturaDiario::NoUtilizable;
+    };
+#ifdef Q_OS_UNIX
+    // Without blocking (a FIFO), without following a link (to a device, to
+    // anything): a journal is a regular file this program wrote.
+    const int fd = ::open(QFile::encodeName(ruta).constData(),
+                          O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int e = errno;
+        // No file, or no state folder to hold one.
+        if (e == ENOENT || e == ENOTDIR)
+            return LecturaDiario::NoHay;
+        if (e == ELOOP)
+            return noUtil(QStringLiteral("Es un enlace, no un archivo normal."));
+        return noUtil(RazonDelSistema(e));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return noUtil(RazonDelSistema(e));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return noUtil(RutaNoUtilizable(ruta).isEmpty() ? QStringLiteral("No es un archivo normal.")
+                                                        : RutaNoUtilizable(ruta));
+    }
+    if (st.st_size > tope) {
+        ::close(fd);
+        return noUtil(QStringLiteral("Es mayor de lo que su documento puede necesitar."));
+    }
+    // Read to at most the bound, whatever the file grows to meanwhile.
+    bytes->resize(qsizetype(st.st_size));
+    qsizetype leidos = 0;
+    for (;;) {
+        if (leidos == bytes->size()) {
+            if (bytes->size() > tope)
+                break;
+            bytes->resize(qMin<qint64>(tope + 1, bytes->size() + 65536));
+        }
+        const ssize_t n = ::read(fd, bytes->data() + leidos, size_t(bytes->size() - leidos));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int e = errno;
+            ::close(fd);
+            bytes->clear();
+            return noUtil(RazonDelSistema(e));
+        }
+        if (n == 0)
+            break;
+        leidos += n;
+    }
+    ::close(fd);
+    bytes->resize(leidos);
+    if (leidos > tope) {
+        bytes->clear();
+        return noUtil(QStringLiteral("Es mayor de lo que su documento puede necesitar."));
+    }
+    return LecturaDiario::Leida;
+#else
+    QFile file(ruta);
+    if (!file.exists())
+        return LecturaDiario::NoHay;
+    if (file.size() > tope || !file.open(QIODevice::ReadOnly))
+        return noUtil(file.errorString());
+    *bytes = file.read(tope + 1);
+    if (bytes->size() > tope) {
+        bytes->clear();
+        return noUtil(QStringLiteral("Es mayor de lo que su documento puede necesitar."));
+    }
+    return LecturaDiario::Leida;
+#endif
 }
 
 QString RutaDiario(const QString& rutaDocumento)
@@ -146,9 +529,21 @@ QString ApartarDiario(const QString& ruta)
     for (int n = 0; n < 100; ++n) {
         const QString destino = base + QStringLiteral(".apartado-") + cuando +
                                 (n ? u'-' + QString::number(n) : QString()) + kExtension;
+#ifdef Q_OS_UNIX
+        // The entry itself is moved, whatever it is (a FIFO, a link, a
+        // folder): never opened, never copied.
+        struct stat st {};
+        if (::lstat(QFile::encodeName(destino).constData(), &st) == 0)
+            continue;
+        return ::rename(QFile::encodeName(ruta).constData(),
+                        QFile::encodeName(destino).constData()) == 0
+                   ? destino
+                   : QString();
+#else
         if (QFileInfo::exists(destino))
             continue;
         return QFile::rename(ruta, destino) ? destino : QString();
+#endif
     }
     return {};
 }
@@ -190,16 +585,22 @@ Emparejamiento EmparejarDiario(const Diario& diario, int32_t lineas,
 
     // Rows by name and time, in document order, so an edited document of many
     // rows is searched once, not once per entry.
+    // A long name is keyed by its huella, as the journal names it; no name
+    // holds a TAB, so the two kinds of key never meet.
     QHash<QString, QList<int32_t>> porContenido;
-    const auto clave = [](QStringView tiempo, QStringView nombre) {
+    const auto clave = [](QStringView tiempo, QStringView nombre, const QString& huella) {
         QString k;
+        if (!huella.isEmpty())
+            return k.append(tiempo).append(u"\t\t").append(huella);
         k.reserve(tiempo.size() + 1 + nombre.size());
         return k.append(tiempo).append(u'\t').append(nombre);
     };
     porContenido.reserve(lineas);
     for (int32_t fila = 0; fila < lineas; ++fila) {
         const LineaVista l = documento(fila);
-        porContenido[clave(l.Tiempo, l.Nombre)].append(fila);
+        porContenido[clave(l.Tiempo, l.Nombre,
+                           l.Nombre.size() > kNombreEntero ? HuellaDeNombre(l.Nombre) : QString())]
+            .append(fila);
     }
 
     for (int i = 0; i < diario.Entradas.size(); ++i) {
@@ -215,7 +616,7 @@ Emparejamiento EmparejarDiario(const Diario& diario, int32_t lineas,
             const FilaDiario& f = versiones[k];
             if (f.Fila < 0)
                 continue;
-            for (int32_t fila : porContenido.value(clave(f.Tiempo, f.Nombre))) {
+            for (int32_t fila : porContenido.value(clave(f.Tiempo, f.Nombre, f.Huella))) {
                 if (!tomadas[fila]) {
                     hallada = fila;
                     break;
