@@ -86,7 +86,9 @@ void Escapar(QString& out, QStringView texto)
             out += QLatin1StringView("\\n");
         } else if (u == u'\r') {
             out += QLatin1StringView("\\r");
-        } else if (u < 0x20 || u == 0x7F) {
+        } else if (u < 0x20 || u == 0x7F || u == 0xFEFF) {
+            // Controls, and a byte-order mark, which the UTF-8 reader would
+            // drop at the start of a field.
             AnadirHex(out, u);
         } else if (c.isHighSurrogate() && i + 1 < n && texto[i + 1].isLowSurrogate()) {
             out += c;
@@ -193,8 +195,17 @@ std::optional<FilaDiario> LeerNombre(QByteArrayView campo, bool escapado, FilaDi
         const qsizetype b = a < 0 ? -1 : resto.sliced(a + 1).indexOf(':');
         if (b < 0)
             return std::nullopt;
+        // Exactly as HuellaDeNombre writes it: the length in plain digits,
+        // 32 hexadecimal digits of hash.
+        const QByteArrayView digitos = resto.first(a);
+        const QByteArrayView hash = resto.sliced(a + 1, b);
+        const auto esDigito = [](char c) { return c >= '0' && c <= '9'; };
+        const auto esHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
         int64_t largo = 0;
-        if (!LeerEntero(resto.first(a), largo) || largo <= kNombreEntero)
+        if (digitos.isEmpty() || digitos.front() == '0' ||
+            !std::all_of(digitos.begin(), digitos.end(), esDigito) ||
+            !LeerEntero(digitos, largo) || largo <= kNombreEntero || hash.size() != 32 ||
+            !std::all_of(hash.begin(), hash.end(), esHex))
             return std::nullopt;
         std::optional<QString> principio = Desescapar(resto.sliced(a + 1 + b + 1));
         if (!principio)
@@ -286,7 +297,7 @@ QByteArray EscribirDiario(const Diario& diario)
     texto += kDocumento + u'\t';
     Escapar(texto, diario.Documento);
     texto += u'\n' + kEscrito + u'\t' + QString::number(diario.Escrito) + u'\n';
-    if (!diario.Arranque.isEmpty()) {
+    if (!diario.Arranque.isEmpty() || diario.EscritoArranque != 0) {
         texto += kArranque + u'\t';
         Escapar(texto, diario.Arranque);
         texto += u'\t' + QString::number(diario.EscritoArranque) + u'\n';

@@ -139,6 +139,7 @@ void TestDiario::idaYVuelta_data()
     raro.Documento = u"/tmp/a\tb\nc\rd\\e\\tf\x01g\x7f/\\u0041\\#h.txt"_s;
     raro.Documento += QChar(0xD800); // half a UTF-16 pair, as a broken name may decode
     raro.Documento += u"ñ😀"_s;
+    raro.Sellos[0] = QChar(0xFEFF) + raro.Sellos[0]; // a byte-order mark opening a field
     raro.Entradas[0].Versiones[0].Nombre = u"\\#no es huella \\ \\t"_s;
     raro.Entradas[1].Versiones[1].Nombre = u"\\"_s;
     raro.Arranque = u"b1d5-\t-x"_s;
