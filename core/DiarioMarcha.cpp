@@ -245,23 +245,34 @@ FilaDiario FilaParaDiario(int32_t fila, QStringView nombre, QStringView tiempo)
     return f;
 }
 
+FilaDiario FilaParaDiario(int32_t fila, QStringView tiempo, const FilaDiario& mismoNombre)
+{
+    return FilaDiario(fila, mismoNombre.Nombre, tiempo.toString(), mismoNombre.Huella);
+}
+
 QString HuellaDeNombre(QStringView nombre)
 {
-    // Its UTF-16 units in little-endian order, a block at a time: the same
-    // hash on every machine, and no copy of the name.
+    // Its UTF-16 units in little-endian order: the same hash on every
+    // machine, and no copy of the name where that is the memory's order.
     QCryptographicHash hash(QCryptographicHash::Blake2b_256);
-    char bloque[8192];
-    for (qsizetype i = 0; i < nombre.size();) {
-        const qsizetype n = qMin<qsizetype>(nombre.size() - i, qsizetype(sizeof bloque / 2));
-        for (qsizetype k = 0; k < n; ++k) {
-            const char16_t u = nombre[i + k].unicode();
-            bloque[2 * k] = char(u & 0xFF);
-            bloque[2 * k + 1] = char(u >> 8);
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(nombre.utf16()),
+                                    nombre.size() * qsizetype(sizeof(char16_t))));
+    } else {
+        char bloque[8192];
+        for (qsizetype i = 0; i < nombre.size();) {
+            const qsizetype n = qMin<qsizetype>(nombre.size() - i, qsizetype(sizeof bloque / 2));
+            for (qsizetype k = 0; k < n; ++k) {
+                const char16_t u = nombre[i + k].unicode();
+                bloque[2 * k] = char(u & 0xFF);
+                bloque[2 * k + 1] = char(u >> 8);
+            }
+            hash.addData(QByteArrayView(bloque, 2 * n));
+            i += n;
         }
-        hash.addData(QByteArrayView(bloque, 2 * n));
-        i += n;
     }
-    return QString::number(nombre.size()) + u':' + QString::fromLatin1(hash.result().toHex().left(32));
+    return QString::number(nombre.size()) + u':' +
+           QString::fromLatin1(hash.result().toHex().left(32));
 }
 
 int64_t AnotarInstante(Diario& diario)
@@ -388,6 +399,9 @@ std::optional<Diario> LeerDiario(const QByteArray& bytes)
                 return std::nullopt;
             e.TiempoInicio = int32_t(tiempo);
             e.Versiones.reserve((campos.size() - 3) / 3);
+            // A row mostly keeps its name from one version to the next: the
+            // same text is then shared, not held twice.
+            const FilaDiario* anterior = nullptr;
             for (qsizetype c = 3; c < campos.size(); c += 3) {
                 int64_t fila = 0;
                 if (!LeerEntero(campos[c], fila) || fila < -1 || fila > INT32_MAX)
@@ -398,10 +412,18 @@ std::optional<Diario> LeerDiario(const QByteArray& bytes)
                 if (!t)
                     return std::nullopt;
                 f.Tiempo = std::move(*t);
-                std::optional<FilaDiario> leida = LeerNombre(campos[c + 2], escapado, std::move(f));
-                if (!leida)
-                    return std::nullopt;
-                e.Versiones.append(std::move(*leida));
+                if (anterior && campos[c + 2] == campos[c - 1]) {
+                    f.Nombre = anterior->Nombre;
+                    f.Huella = anterior->Huella;
+                    e.Versiones.append(std::move(f));
+                } else {
+                    std::optional<FilaDiario> leida =
+                        LeerNombre(campos[c + 2], escapado, std::move(f));
+                    if (!leida)
+                        return std::nullopt;
+                    e.Versiones.append(std::move(*leida));
+                }
+                anterior = &e.Versiones.last();
             }
             diario.Entradas.append(std::move(e));
         } else {

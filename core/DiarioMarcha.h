@@ -43,6 +43,9 @@ struct FilaDiario {
 // file holds for it (a view: a long name is read once for its hash, never
 // copied).
 FilaDiario FilaParaDiario(int32_t fila, QStringView nombre, QStringView tiempo);
+// The same row in another version, of the name of mismoNombre: its name and
+// huella are taken, not made again.
+FilaDiario FilaParaDiario(int32_t fila, QStringView tiempo, const FilaDiario& mismoNombre);
 // Names up to this many UTF-16 units are written whole.
 constexpr qsizetype kNombreEntero = 64;
 // "<length>:<hash>" of a name longer than kNombreEntero.

@@ -320,6 +320,7 @@ void frmMain::EscribirDiarioAhora(const VersionArchivo* siguiente)
         const int32_t lap = lapsor.Lap();
         EntradaDiario e{ahora - lap, SatSub(lapsor.Time(), lap), {}};
         bool enArchivo = false;
+        QStringView nombreEnArchivo;
         for (int k = 0; k < 2; ++k) {
             if (!versiones[k])
                 continue;
@@ -329,8 +330,13 @@ void frmMain::EscribirDiarioAhora(const VersionArchivo* siguiente)
                 continue;
             }
             const QString& fila = versiones[k]->Filas[p];
-            e.Versiones.append(FilaParaDiario(p, NombreComoSeLee(CeldaFila(fila, Columna::Nombre)),
-                                              CeldaFila(fila, Columna::Tiempo)));
+            const QStringView nombre = NombreComoSeLee(CeldaFila(fila, Columna::Nombre));
+            const QStringView tiempo = CeldaFila(fila, Columna::Tiempo);
+            // The same name in both versions is read once, for its hash.
+            e.Versiones.append(enArchivo && nombre == nombreEnArchivo
+                                   ? FilaParaDiario(p, tiempo, e.Versiones.last())
+                                   : FilaParaDiario(p, nombre, tiempo));
+            nombreEnArchivo = nombre;
             enArchivo = true;
         }
         // A row no version of the file holds could not be found again.

@@ -8,7 +8,6 @@
 #     program starts at once, says the journal could not be read, sets it
 #     aside unread and stays small.
 set -euo pipefail
-[ -z "${E2E_TRACE:-}" ] || set -x
 lapsor=$1
 scenario=$2
 work=$(mktemp -d)
