@@ -134,6 +134,7 @@ private slots:
     void sinDiario_data();
     void sinDiario();
     void diarioIlegibleSeApartaYSeDice();
+    void diarioMayorQueSuDocumentoSeAparta();
     void errorDeEscrituraSeAvisaUnaVez();
 };
 
@@ -622,6 +623,36 @@ void TestDiarioVentana::diarioIlegibleSeApartaYSeDice()
     QCOMPARE(e.Apartados().size(), 1);
     QCOMPARE(LeerArchivo(QDir(e.Carpeta()).filePath(e.Apartados().first())), basura);
     QVERIFY(!QFileInfo::exists(RutaDiarioDe(v)));
+}
+
+// A journal of the right form but far larger than its three-line document
+// could need is not read at all: it is set aside and the user told, as one
+// that does not read.
+void TestDiarioVentana::diarioMayorQueSuDocumentoSeAparta()
+{
+    Entorno e;
+    VentanaPrueba v(kTres);
+    Alternar(v, 0);
+    Pasar(v, e, 16000);
+    std::optional<Diario> d = DiarioDe(v);
+    QVERIFY(d.has_value());
+    v.w.reset();
+    d->Documento = QString(1024 * 1024, u'x');
+    const QByteArray grande = EscribirDiario(*d);
+    QVERIFY(LeerDiario(grande).has_value());
+    QFile f(RutaDiarioDe(v));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(grande);
+    f.close();
+
+    v.dialogos.Respuestas = {Respuesta::Si};
+    MatarYVolver(v, e, kHora);
+    QTRY_COMPARE(v.dialogos.Mensajes.size(), 1);
+    QVERIFY2(v.dialogos.Mensajes[0].Msg.contains(u"No se ha podido leer el registro"_s),
+             qPrintable(v.dialogos.Mensajes[0].Msg));
+    QCOMPARE(v.Corriendo(), QList<int>{});
+    QCOMPARE(e.Apartados().size(), 1);
+    QCOMPARE(LeerArchivo(QDir(e.Carpeta()).filePath(e.Apartados().first())), grande);
 }
 
 void TestDiarioVentana::errorDeEscrituraSeAvisaUnaVez()
