@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QSysInfo>
 
+#include <utility>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
@@ -161,8 +163,30 @@ bool BloqueoDocumento::Tomar(const QString& ruta)
     return false;
 }
 
+void BloqueoDocumento::PrepararArchivo(const SelloArchivo& nuevo)
+{
+    SoltarCerrojo(&m_nuevo);
+    if (m_ruta.Fd < 0 || (m_archivo.Fd >= 0 && m_archivo.Dispositivo == nuevo.Dispositivo &&
+                          m_archivo.Nodo == nuevo.Nodo))
+        return;
+    // Nobody else can reach the file yet: taken unless no lock can be made.
+    if (TomarCerrojo(RutaBloqueoArchivo(nuevo.Dispositivo, nuevo.Nodo), &m_nuevo) ==
+        Toma::Tomado) {
+        m_nuevo.Dispositivo = nuevo.Dispositivo;
+        m_nuevo.Nodo = nuevo.Nodo;
+    }
+}
+
 bool BloqueoDocumento::SeguirArchivo(const SelloArchivo& sello)
 {
+    if (m_nuevo.Fd >= 0 && sello.Existe && m_nuevo.Dispositivo == sello.Dispositivo &&
+        m_nuevo.Nodo == sello.Nodo) {
+        SoltarCerrojo(&m_archivo);
+        m_archivo = std::exchange(m_nuevo, Cerrojo{});
+        return true;
+    }
+    // A save that failed after it was prepared: its file never took the path.
+    SoltarCerrojo(&m_nuevo);
     if (!sello.Existe || m_ruta.Fd < 0)
         return true;
     if (m_archivo.Fd >= 0 && m_archivo.Dispositivo == sello.Dispositivo &&
@@ -184,6 +208,7 @@ bool BloqueoDocumento::SeguirArchivo(const SelloArchivo& sello)
 
 void BloqueoDocumento::Soltar()
 {
+    SoltarCerrojo(&m_nuevo);
     SoltarCerrojo(&m_archivo);
     SoltarCerrojo(&m_ruta);
 }

@@ -38,6 +38,10 @@ public:
     // inode), whose lock is taken in place of the old one. False when another
     // program holds that file already (it opened it meanwhile by another path).
     bool SeguirArchivo(const SelloArchivo& sello);
+    // Takes the lock of the file a save is about to put in the document's
+    // place, while the old one's is still held: at no moment can another
+    // program reach either file unlocked. SeguirArchivo then lets the old go.
+    void PrepararArchivo(const SelloArchivo& nuevo);
 
     // Where the lock of a document is kept.
     static QString RutaBloqueo(const QString& ruta);
@@ -58,5 +62,6 @@ private:
 
     Cerrojo m_ruta;    // by the document's path
     Cerrojo m_archivo; // by the file's identity, once there is a file
+    Cerrojo m_nuevo;   // the file a save is putting in its place
     qint64 m_otro = 0;
 };

@@ -280,30 +280,59 @@ void TestBloqueo::mismoArchivoPorOtroEnlace()
     QVERIFY(segundo.Tomar(enlace));
 }
 
-// A save that replaces the file makes another inode; the lock follows it, so
-// a program that opens the new file by another path still finds it, and the
-// lock of the old file is let go.
+// A save that replaces the file makes another inode. Its lock is taken
+// before the new file takes the path and the old one's let go only after, so
+// a program opening the file by another path at any moment of the save finds
+// it held; afterwards only the new file's lock stays.
 void TestBloqueo::sigueAlArchivoQueReemplazaElGuardado()
 {
     QTemporaryDir otra;
     QVERIFY(otra.isValid());
     const QString doc = Doc(QStringLiteral("reemplazado.txt"));
+    const QString enlace = QDir(otra.path()).filePath(QStringLiteral("reemplazado.txt"));
+    const auto enlazar = [&] {
+        QFile::remove(enlace);
+        return ::link(QFile::encodeName(doc).constData(), QFile::encodeName(enlace).constData()) ==
+               0;
+    };
     QString error;
     QVERIFY2(GuardarAtomico(doc, "1\r\n0:00:00 a\r\n", &error), qPrintable(error));
     BloqueoDocumento primero;
     QVERIFY(primero.Tomar(doc));
     const SelloArchivo antes = SelloDe(doc);
+
+    bool probado = false;
     SelloArchivo despues;
-    QVERIFY2(GuardarAtomico(doc, "1\r\n0:00:01 a\r\n", &error, &despues), qPrintable(error));
+    QVERIFY2(GuardarAtomico(doc, "1\r\n0:00:01 a\r\n", &error, &despues,
+                            [&](const SelloArchivo& nuevo) {
+                                primero.PrepararArchivo(nuevo);
+                                // The old file still has the path: still held.
+                                QVERIFY(enlazar());
+                                BloqueoDocumento segundo;
+                                QVERIFY(!segundo.Tomar(enlace));
+                                probado = true;
+                            }),
+             qPrintable(error));
+    QVERIFY(probado);
     QVERIFY(despues.Nodo != antes.Nodo);
+    {
+        // Renamed into place, not yet followed: the new file is held already.
+        QVERIFY(enlazar());
+        BloqueoDocumento segundo;
+        QVERIFY(!segundo.Tomar(enlace));
+    }
     QVERIFY(primero.SeguirArchivo(despues));
     QVERIFY(!QFile::exists(BloqueoDocumento::RutaBloqueoArchivo(antes.Dispositivo, antes.Nodo)));
-
-    const QString enlace = QDir(otra.path()).filePath(QStringLiteral("reemplazado.txt"));
-    QVERIFY(::link(QFile::encodeName(doc).constData(), QFile::encodeName(enlace).constData()) == 0);
+    QVERIFY(QFile::exists(BloqueoDocumento::RutaBloqueoArchivo(despues.Dispositivo, despues.Nodo)));
     BloqueoDocumento segundo;
     QVERIFY(!segundo.Tomar(enlace));
-    // And one that took the new file first keeps it from the first program.
+
+    // Without the step before the rename, the lock follows all the same.
+    QVERIFY2(GuardarAtomico(doc, "1\r\n0:00:02 a\r\n", &error, &despues), qPrintable(error));
+    QVERIFY(primero.SeguirArchivo(despues));
+    QVERIFY(enlazar());
+    QVERIFY(!segundo.Tomar(enlace));
+    // And one that took the file first keeps it from the first program.
     primero.Soltar();
     QVERIFY(segundo.Tomar(enlace));
     BloqueoDocumento tercero;
