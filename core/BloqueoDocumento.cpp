@@ -103,7 +103,8 @@ BloqueoDocumento::Toma BloqueoDocumento::TomarCerrojo(const QString& ruta, Cerro
             ::close(fd);
             return e == EWOULDBLOCK ? Toma::DeOtro : Toma::SinBloqueo;
         }
-        struct stat abierto {}, nombrado {};
+        struct stat abierto {};
+        struct stat nombrado {};
         if (::fstat(fd, &abierto) != 0 || ::stat(nativa.constData(), &nombrado) != 0 ||
             abierto.st_dev != nombrado.st_dev || abierto.st_ino != nombrado.st_ino) {
             ::close(fd);
@@ -132,7 +133,8 @@ void BloqueoDocumento::SoltarCerrojo(Cerrojo* cerrojo)
     if (cerrojo->Fd >= 0) {
         // Removed while still held, so nobody takes a file about to vanish.
         const QByteArray nativa = QFile::encodeName(cerrojo->Ruta);
-        struct stat abierto {}, nombrado {};
+        struct stat abierto {};
+        struct stat nombrado {};
         if (::fstat(cerrojo->Fd, &abierto) == 0 && ::stat(nativa.constData(), &nombrado) == 0 &&
             abierto.st_dev == nombrado.st_dev && abierto.st_ino == nombrado.st_ino)
             ::unlink(nativa.constData());
@@ -170,8 +172,7 @@ void BloqueoDocumento::PrepararArchivo(const SelloArchivo& nuevo)
                           m_archivo.Nodo == nuevo.Nodo))
         return;
     // Nobody else can reach the file yet: taken unless no lock can be made.
-    if (TomarCerrojo(RutaBloqueoArchivo(nuevo.Dispositivo, nuevo.Nodo), &m_nuevo) ==
-        Toma::Tomado) {
+    if (TomarCerrojo(RutaBloqueoArchivo(nuevo.Dispositivo, nuevo.Nodo), &m_nuevo) == Toma::Tomado) {
         m_nuevo.Dispositivo = nuevo.Dispositivo;
         m_nuevo.Nodo = nuevo.Nodo;
     }
@@ -193,8 +194,7 @@ bool BloqueoDocumento::SeguirArchivo(const SelloArchivo& sello)
         m_archivo.Nodo == sello.Nodo)
         return true;
     Cerrojo nuevo;
-    const Toma toma =
-        TomarCerrojo(RutaBloqueoArchivo(sello.Dispositivo, sello.Nodo), &nuevo);
+    const Toma toma = TomarCerrojo(RutaBloqueoArchivo(sello.Dispositivo, sello.Nodo), &nuevo);
     if (toma == Toma::DeOtro)
         return false;
     SoltarCerrojo(&m_archivo);

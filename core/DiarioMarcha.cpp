@@ -203,8 +203,8 @@ std::optional<FilaDiario> LeerNombre(QByteArrayView campo, bool escapado, FilaDi
         const auto esHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
         int64_t largo = 0;
         if (digitos.isEmpty() || digitos.front() == '0' ||
-            !std::all_of(digitos.begin(), digitos.end(), esDigito) ||
-            !LeerEntero(digitos, largo) || largo <= kNombreEntero || hash.size() != 32 ||
+            !std::all_of(digitos.begin(), digitos.end(), esDigito) || !LeerEntero(digitos, largo) ||
+            largo <= kNombreEntero || hash.size() != 32 ||
             !std::all_of(hash.begin(), hash.end(), esHex))
             return std::nullopt;
         std::optional<QString> principio = Desescapar(resto.sliced(a + 1 + b + 1));
@@ -448,7 +448,8 @@ qint64 TopeDiario(qsizetype lineas, qint64 bytesDocumento)
     // texts, which the document's bytes bound.
     constexpr qint64 kFijo = 64 * 1024;
     constexpr qint64 kPorLinea = 1024;
-    return kFijo + 2 * std::max<qint64>(bytesDocumento, 0) + kPorLinea * std::max<qsizetype>(lineas, 0);
+    return kFijo + 2 * std::max<qint64>(bytesDocumento, 0) +
+           kPorLinea * std::max<qsizetype>(lineas, 0);
 }
 
 LecturaDiario LeerArchivoDiario(const QString& ruta, qint64 tope, QByteArray* bytes,
@@ -482,8 +483,8 @@ LecturaDiario LeerArchivoDiario(const QString& ruta, qint64 tope, QByteArray* by
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        return noUtil(RutaNoUtilizable(ruta).isEmpty() ? QStringLiteral("No es un archivo normal.")
-                                                        : RutaNoUtilizable(ruta));
+        const QString por = RutaNoUtilizable(ruta);
+        return noUtil(por.isEmpty() ? QStringLiteral("No es un archivo normal.") : por);
     }
     if (st.st_size > tope) {
         ::close(fd);

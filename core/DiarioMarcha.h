@@ -28,8 +28,7 @@ struct FilaDiario {
     FilaDiario(int32_t fila = -1, QString nombre = {}, QString tiempo = {}, QString huella = {})
         : Fila(fila), Nombre(std::move(nombre)), Tiempo(std::move(tiempo)),
           Huella(std::move(huella))
-    {
-    }
+    {}
     int32_t Fila = -1; // position in the file, -1 when not in that version
     QString Nombre;
     QString Tiempo; // the time text the file holds for it

@@ -104,8 +104,8 @@ void frmMain::DiarioAlAbrir(qsizetype lineas, const QByteArray& bytes)
                 &frmMain::DiarioMarchaCambiada);
 
     QByteArray registro;
-    const LecturaDiario leida = LeerArchivoDiario(
-        m_rutaDiario, TopeDiario(lineas, bytes.size()), &registro);
+    const LecturaDiario leida =
+        LeerArchivoDiario(m_rutaDiario, TopeDiario(lineas, bytes.size()), &registro);
     m_diarioEscrito = leida != LecturaDiario::NoHay;
     if (leida == LecturaDiario::NoHay)
         return; // none: the last run ended cleanly, or never ran a timer

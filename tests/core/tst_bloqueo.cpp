@@ -168,7 +168,8 @@ void TestBloqueo::bloqueoAbandonadoSeToma_data()
         << false;
     // After a reboot the number may belong to any running process.
     QTest::newRow("a running process that holds no lock")
-        << QByteArray::number(QCoreApplication::applicationPid()) + "\nlapsor\n" << false;
+        << QByteArray::number(QCoreApplication::applicationPid()) + "\nlapsor\n"
+        << false;
 }
 
 // A lock file nobody holds is taken over, whatever it says; the next program

@@ -171,9 +171,8 @@ void TestDiario::idaYVuelta()
     QCOMPARE(leido->Arranque, diario.Arranque);
     QCOMPARE(leido->EscritoArranque, diario.EscritoArranque);
     // One journal line per line of the journal: nothing a field holds breaks one.
-    QCOMPARE(EscribirDiario(diario).count('\n'),
-             3 + (diario.Arranque.isEmpty() ? 0 : 1) + diario.Sellos.size() +
-                 diario.Entradas.size());
+    QCOMPARE(EscribirDiario(diario).count('\n'), 3 + (diario.Arranque.isEmpty() ? 0 : 1) +
+                                                     diario.Sellos.size() + diario.Entradas.size());
 }
 
 void TestDiario::ilegibles_data()
@@ -269,9 +268,10 @@ void TestDiario::nombreLargoNoSeRepite()
     Diario d;
     d.Escrito = kAhora;
     d.Sellos = {SelloDocumento(EscribirDocumento(doc)), u"siguiente"_s};
-    d.Entradas = {{kAhora - 1000,
-                   3600000,
-                   {FilaParaDiario(1, nombre, u"1:00:00"_s), FilaParaDiario(0, nombre, u"1:00:01"_s)}}};
+    d.Entradas = {
+        {kAhora - 1000,
+         3600000,
+         {FilaParaDiario(1, nombre, u"1:00:00"_s), FilaParaDiario(0, nombre, u"1:00:01"_s)}}};
     const FilaDiario& f = d.Entradas[0].Versiones[0];
     QVERIFY(!f.Huella.isEmpty());
     QVERIFY(f.Huella.startsWith(QString::number(nombre.size()) + u':'));
@@ -284,7 +284,8 @@ void TestDiario::nombreLargoNoSeRepite()
     QVERIFY(leido.has_value());
     QCOMPARE(leido->Entradas, d.Entradas);
 
-    const Emparejamiento mismo = EmparejarDiario(*leido, doc, SelloDocumento(EscribirDocumento(doc)));
+    const Emparejamiento mismo =
+        EmparejarDiario(*leido, doc, SelloDocumento(EscribirDocumento(doc)));
     QCOMPARE(Pares(mismo), QStringList{u"0>1"_s});
     QVERIFY(mismo.Coincide);
     // Edited since: the row moved, found by time and huella.
@@ -306,16 +307,15 @@ void TestDiario::ahoraDelDiario_data()
     // Ten minutes passed by the boot clock; the wall clock was set an hour
     // ahead (or back) meanwhile: within the boot, the ten minutes count.
     QTest::newRow("same boot, wall clock an hour ahead")
-        << u"arranque-1"_s << int64_t(60000 - 600000) << false << 600000 + kHora
-        << int64_t(600000);
+        << u"arranque-1"_s << int64_t(60000 - 600000) << false << 600000 + kHora << int64_t(600000);
     QTest::newRow("same boot, wall clock two hours back")
         << u"arranque-1"_s << int64_t(60000 - 600000) << false << 600000 - 2 * kHora
         << int64_t(600000);
     // Across a reboot only the wall clock spans the gap.
     QTest::newRow("another boot") << u"arranque-1"_s << int64_t(0) << true << 3 * kHora
                                   << 3 * kHora;
-    QTest::newRow("a journal that kept no boot") << QString() << int64_t(0) << false << kHora
-                                                 << kHora;
+    QTest::newRow("a journal that kept no boot")
+        << QString() << int64_t(0) << false << kHora << kHora;
 }
 
 void TestDiario::ahoraDelDiario()
