@@ -61,8 +61,9 @@ enlace | montaje)
     ln "$doc" "$work/otra/notas.txt"
     second=("$lapsor" "$work/otra/notas.txt")
   else
-    [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null ||
-      { echo "e2e lock montaje: skipped (needs root and unshare -m)"; exit 0; }
+    [ "$(id -u)" -eq 0 ] &&
+      unshare -m sh -c 'mount --bind "$1" "$2"' sh "$work/docs" "$work/otra" 2>/dev/null ||
+      { echo "e2e lock montaje: skipped (needs root, unshare -m and mount --bind)"; exit 0; }
     second=(unshare -m sh -c 'mount --bind "$1" "$2" && exec "$3" "$2/notas.txt"' sh
       "$work/docs" "$work/otra" "$lapsor")
   fi
