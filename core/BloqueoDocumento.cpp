@@ -94,6 +94,14 @@ BloqueoDocumento::Toma BloqueoDocumento::TomarCerrojo(const QString& ruta, Cerro
             ::chmod(nativa.constData(), 0600);
             fd = ::open(nativa.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         }
+        if (fd < 0 && errno == ELOOP) {
+            // A link in a lock's place is nobody's lock (none is ever made
+            // so, and a link cannot be held): it goes, and the lock is made.
+            struct stat st {};
+            if (::lstat(nativa.constData(), &st) == 0 && S_ISLNK(st.st_mode) &&
+                ::unlink(nativa.constData()) == 0)
+                continue;
+        }
         if (fd < 0)
             return Toma::SinBloqueo;
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -159,17 +159,19 @@ void TestBloqueo::bloqueoAbandonadoSeToma_data()
 {
     QTest::addColumn<QByteArray>("contenido");
     QTest::addColumn<bool>("ilegible");
+    QTest::addColumn<bool>("enlace");
     // A power cut right after the file was made leaves it empty.
-    QTest::newRow("empty") << QByteArray() << false;
-    QTest::newRow("not a lock's lines") << QByteArray("\xff\xfe basura\n\n") << false;
-    QTest::newRow("unreadable") << QByteArray("123\nlapsor\nhost\n") << true;
+    QTest::newRow("empty") << QByteArray() << false << false;
+    QTest::newRow("not a lock's lines") << QByteArray("\xff\xfe basura\n\n") << false << false;
+    QTest::newRow("unreadable") << QByteArray("123\nlapsor\nhost\n") << true << false;
     QTest::newRow("a process that is not running")
         << QByteArray("2147483646\nlapsor\n") + QSysInfo::machineHostName().toUtf8() + '\n'
-        << false;
+        << false << false;
     // After a reboot the number may belong to any running process.
     QTest::newRow("a running process that holds no lock")
-        << QByteArray::number(QCoreApplication::applicationPid()) + "\nlapsor\n"
+        << QByteArray::number(QCoreApplication::applicationPid()) + "\nlapsor\n" << false
         << false;
+    QTest::newRow("a link in its place, to a file elsewhere") << QByteArray("1\n") << false << true;
 }
 
 // A lock file nobody holds is taken over, whatever it says; the next program
@@ -178,14 +180,18 @@ void TestBloqueo::bloqueoAbandonadoSeToma()
 {
     QFETCH(QByteArray, contenido);
     QFETCH(bool, ilegible);
+    QFETCH(bool, enlace);
     const QString doc = Doc(QStringLiteral("abandonado.txt"));
     const QString lock = BloqueoDocumento::RutaBloqueo(doc);
     QDir().mkpath(BloqueoDocumento::CarpetaBloqueos());
+    const QString destino = enlace ? Doc(QStringLiteral("otro-archivo")) : lock;
     {
-        QFile f(lock);
+        QFile f(destino);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(contenido);
     }
+    if (enlace)
+        QVERIFY(QFile::link(destino, lock));
     if (ilegible)
         QVERIFY(QFile::setPermissions(lock, {}));
 
@@ -199,6 +205,12 @@ void TestBloqueo::bloqueoAbandonadoSeToma()
     QCOMPARE(otro.OtroProceso(), QCoreApplication::applicationPid());
     b.Soltar();
     QVERIFY(!QFile::exists(lock));
+    // What the link pointed at is left as it was.
+    if (enlace) {
+        QFile f(destino);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), contenido);
+    }
 }
 
 // A program of the version before holds its lock the same way: while it
