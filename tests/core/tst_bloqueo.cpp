@@ -169,8 +169,8 @@ void TestBloqueo::bloqueoAbandonadoSeToma_data()
         << false << false;
     // After a reboot the number may belong to any running process.
     QTest::newRow("a running process that holds no lock")
-        << QByteArray::number(QCoreApplication::applicationPid()) + "\nlapsor\n" << false
-        << false;
+        << QByteArray::number(QCoreApplication::applicationPid()) + "\nlapsor\n"
+        << false << false;
     QTest::newRow("a link in its place, to a file elsewhere") << QByteArray("1\n") << false << true;
 }
 
