@@ -152,11 +152,36 @@ void BloqueoDocumento::SoltarCerrojo(Cerrojo* cerrojo)
     *cerrojo = Cerrojo{};
 }
 
+void BloqueoDocumento::BarrerAbandonados()
+{
+#ifdef Q_OS_UNIX
+    const QDir carpeta(CarpetaBloqueos());
+    const QStringList nombres =
+        carpeta.entryList({QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& nombre : nombres) {
+        // Removed the way a holder lets go: locked first, so a file that
+        // someone holds, or takes meanwhile, stays.
+        Cerrojo cerrojo;
+        cerrojo.Ruta = carpeta.filePath(nombre);
+        const QByteArray nativa = QFile::encodeName(cerrojo.Ruta);
+        cerrojo.Fd = ::open(nativa.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (cerrojo.Fd < 0)
+            continue;
+        if (::flock(cerrojo.Fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(cerrojo.Fd);
+            continue;
+        }
+        SoltarCerrojo(&cerrojo);
+    }
+#endif
+}
+
 bool BloqueoDocumento::Tomar(const QString& ruta)
 {
     Soltar();
     m_otro = 0;
     QDir().mkpath(CarpetaBloqueos());
+    BarrerAbandonados();
     switch (TomarCerrojo(RutaBloqueo(ruta), &m_ruta)) {
     case Toma::DeOtro:
         return false;

@@ -59,6 +59,9 @@ private:
     enum class Toma { Tomado, DeOtro, SinBloqueo };
     Toma TomarCerrojo(const QString& ruta, Cerrojo* cerrojo);
     static void SoltarCerrojo(Cerrojo* cerrojo);
+    // Removes the lock files nobody holds (left by a crash), so they do not
+    // pile up.
+    static void BarrerAbandonados();
 
     Cerrojo m_ruta;    // by the document's path
     Cerrojo m_archivo; // by the file's identity, once there is a file

@@ -39,6 +39,7 @@ private slots:
     void alTomarloUnoSoloGana();
     void mismoArchivoPorOtroEnlace();
     void sigueAlArchivoQueReemplazaElGuardado();
+    void losAbandonadosNoSeAcumulan();
 
 private:
     QTemporaryDir m_runtime;
@@ -350,6 +351,30 @@ void TestBloqueo::sigueAlArchivoQueReemplazaElGuardado()
     QVERIFY(segundo.Tomar(enlace));
     BloqueoDocumento tercero;
     QVERIFY(!tercero.Tomar(doc));
+}
+
+// Locks left by programs that died (of other documents, of files replaced
+// since) are removed by the next one; a lock someone holds stays.
+void TestBloqueo::losAbandonadosNoSeAcumulan()
+{
+    QDir().mkpath(BloqueoDocumento::CarpetaBloqueos());
+    const QStringList abandonados{
+        BloqueoDocumento::RutaBloqueo(Doc(QStringLiteral("viejo.txt"))),
+        BloqueoDocumento::RutaBloqueoArchivo(1, 2)};
+    for (const QString& a : abandonados) {
+        QFile f(a);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("2147483646\nlapsor\n");
+    }
+    BloqueoDocumento tenido;
+    QVERIFY(tenido.Tomar(Doc(QStringLiteral("tenido.txt"))));
+    BloqueoDocumento b;
+    QVERIFY(b.Tomar(Doc(QStringLiteral("nuevo.txt"))));
+    for (const QString& a : abandonados)
+        QVERIFY2(!QFile::exists(a), qPrintable(a));
+    QVERIFY(QFile::exists(BloqueoDocumento::RutaBloqueo(Doc(QStringLiteral("tenido.txt")))));
+    BloqueoDocumento otro;
+    QVERIFY(!otro.Tomar(Doc(QStringLiteral("tenido.txt"))));
 }
 
 int main(int argc, char* argv[])
