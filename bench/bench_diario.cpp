@@ -155,11 +155,10 @@ long MaxRssKb()
 int LeerParaMedir(const QString& ruta)
 {
     const long antes = MaxRssKb();
-    QByteArray bytes;
-    const bool leido = LeerArchivoDiario(ruta, qint64(1) << 40, &bytes) == LecturaDiario::Leida;
-    const qint64 tamano = bytes.size();
-    std::optional<Diario> d = LeerDiario(bytes);
-    bytes.clear();
+    // As a start reads it: parsed as it is read.
+    std::optional<Diario> d;
+    const bool leido = LeerDiarioDeArchivo(ruta, qint64(1) << 40, &d) == LecturaDiario::Leida;
+    const qint64 tamano = QFileInfo(ruta).size();
     const long despues = MaxRssKb();
     std::printf("journal %.1f MB, %lld entries, read %s; peak memory of reading: %.0f MB "
                 "(%.1f times the journal)\n",

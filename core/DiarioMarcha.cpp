@@ -229,6 +229,132 @@ QByteArrayView Vista(QLatin1StringView texto)
     return QByteArrayView(texto.data(), texto.size());
 }
 
+// The journal's reader, a line at a time, so a journal is read from its
+// bytes or from its file in blocks without a text of the whole of it.
+class LectorDiario {
+public:
+    // False once the journal is not one this program can read.
+    bool Linea(QByteArrayView linea)
+    {
+        if (m_error)
+            return false;
+        if (!m_cabecera) {
+            m_cabecera = true;
+            if (linea == Vista(kCabecera))
+                m_escapado = true;
+            else if (linea != Vista(kCabeceraSinEscapes))
+                return Falla();
+            return true;
+        }
+        Diario& diario = m_diario;
+        bool& escrito = m_escrito;
+        const bool escapado = m_escapado;
+        const auto texto = [escapado](QByteArrayView campo) {
+            return escapado ? Desescapar(campo) : std::optional<QString>(QString::fromUtf8(campo));
+        };
+        QList<QByteArrayView>& campos = m_campos;
+        campos.clear();
+        for (qsizetype desde = 0;;) {
+            const qsizetype tab = linea.sliced(desde).indexOf('\t');
+            if (tab < 0) {
+                campos.append(linea.sliced(desde));
+                break;
+            }
+            campos.append(linea.sliced(desde, tab));
+            desde += tab + 1;
+        }
+        const QByteArrayView clave = campos.first();
+        if (clave == Vista(kDocumento) && campos.size() == 2) {
+            std::optional<QString> d = texto(campos[1]);
+            if (!d)
+                return Falla();
+            diario.Documento = std::move(*d);
+        } else if (clave == Vista(kEscrito) && campos.size() == 2) {
+            if (!LeerEntero(campos[1], diario.Escrito))
+                return Falla();
+            escrito = true;
+        } else if (escapado && clave == Vista(kArranque) && campos.size() == 3) {
+            std::optional<QString> id = texto(campos[1]);
+            if (!id || !LeerEntero(campos[2], diario.EscritoArranque))
+                return Falla();
+            diario.Arranque = std::move(*id);
+        } else if (clave == Vista(kSello) && campos.size() == 2) {
+            std::optional<QString> sello = texto(campos[1]);
+            if (!sello)
+                return Falla();
+            diario.Sellos.append(std::move(*sello));
+        } else if (clave == Vista(kLapsor) && campos.size() >= 3 && (campos.size() - 3) % 3 == 0) {
+            EntradaDiario e;
+            int64_t tiempo = 0;
+            if (!LeerEntero(campos[1], e.Inicio) || !LeerEntero(campos[2], tiempo) ||
+                tiempo != Saturate32(tiempo))
+                return Falla();
+            e.TiempoInicio = int32_t(tiempo);
+            e.Versiones.reserve((campos.size() - 3) / 3);
+            // A row mostly keeps its name from one version to the next: the
+            // same text is then shared, not held twice.
+            const FilaDiario* anterior = nullptr;
+            for (qsizetype c = 3; c < campos.size(); c += 3) {
+                int64_t fila = 0;
+                if (!LeerEntero(campos[c], fila) || fila < -1 || fila > INT32_MAX)
+                    return Falla();
+                FilaDiario f;
+                f.Fila = int32_t(fila);
+                std::optional<QString> t = texto(campos[c + 1]);
+                if (!t)
+                    return Falla();
+                f.Tiempo = std::move(*t);
+                if (anterior && campos[c + 2] == campos[c - 1]) {
+                    f.Nombre = anterior->Nombre;
+                    f.Huella = anterior->Huella;
+                    e.Versiones.append(std::move(f));
+                } else {
+                    std::optional<FilaDiario> leida =
+                        LeerNombre(campos[c + 2], escapado, std::move(f));
+                    if (!leida)
+                        return Falla();
+                    e.Versiones.append(std::move(*leida));
+                }
+                anterior = &e.Versiones.last();
+            }
+            diario.Entradas.append(std::move(e));
+        } else {
+            return Falla();
+        }
+        return true;
+    }
+
+    std::optional<Diario> Fin()
+    {
+        if (m_error || !m_cabecera)
+            return std::nullopt;
+        const Diario& diario = m_diario;
+        const bool escrito = m_escrito;
+        if (!escrito)
+            return std::nullopt;
+        // Every entry names its row in each version, or the rows cannot be told.
+        for (const EntradaDiario& e : diario.Entradas) {
+            if (e.Versiones.size() != diario.Sellos.size())
+                return std::nullopt;
+        }
+        return std::move(m_diario);
+    }
+
+private:
+    bool Falla()
+    {
+        m_error = true;
+        return false;
+    }
+
+    Diario m_diario;
+    QList<QByteArrayView> m_campos;
+    bool m_cabecera = false;
+    bool m_escapado = false;
+    bool m_escrito = false;
+    bool m_error = false;
+};
+
 } // namespace
 
 FilaDiario FilaParaDiario(int32_t fila, QStringView nombre, QStringView tiempo)
@@ -334,110 +460,15 @@ QByteArray EscribirDiario(const Diario& diario)
 
 std::optional<Diario> LeerDiario(const QByteArray& bytes)
 {
-    // Line by line from the bytes: no text of the whole journal, no list of
-    // its lines, so reading takes little beyond the journal and its result.
+    LectorDiario lector;
     QByteArrayView resto(bytes);
-    const auto siguienteLinea = [&resto](QByteArrayView& linea) {
-        if (resto.isEmpty())
-            return false;
+    while (!resto.isEmpty()) {
         const qsizetype fin = resto.indexOf('\n');
-        linea = fin < 0 ? resto : resto.first(fin);
+        if (!lector.Linea(fin < 0 ? resto : resto.first(fin)))
+            return std::nullopt;
         resto = fin < 0 ? QByteArrayView() : resto.sliced(fin + 1);
-        return true;
-    };
-    QByteArrayView linea;
-    if (!siguienteLinea(linea))
-        return std::nullopt;
-    bool escapado = false;
-    if (linea == Vista(kCabecera))
-        escapado = true;
-    else if (linea != Vista(kCabeceraSinEscapes))
-        return std::nullopt;
-    const auto texto = [escapado](QByteArrayView campo) {
-        return escapado ? Desescapar(campo) : std::optional<QString>(QString::fromUtf8(campo));
-    };
-
-    Diario diario;
-    bool escrito = false;
-    QList<QByteArrayView> campos;
-    while (siguienteLinea(linea)) {
-        campos.clear();
-        for (qsizetype desde = 0;;) {
-            const qsizetype tab = linea.sliced(desde).indexOf('\t');
-            if (tab < 0) {
-                campos.append(linea.sliced(desde));
-                break;
-            }
-            campos.append(linea.sliced(desde, tab));
-            desde += tab + 1;
-        }
-        const QByteArrayView clave = campos.first();
-        if (clave == Vista(kDocumento) && campos.size() == 2) {
-            std::optional<QString> d = texto(campos[1]);
-            if (!d)
-                return std::nullopt;
-            diario.Documento = std::move(*d);
-        } else if (clave == Vista(kEscrito) && campos.size() == 2) {
-            if (!LeerEntero(campos[1], diario.Escrito))
-                return std::nullopt;
-            escrito = true;
-        } else if (escapado && clave == Vista(kArranque) && campos.size() == 3) {
-            std::optional<QString> id = texto(campos[1]);
-            if (!id || !LeerEntero(campos[2], diario.EscritoArranque))
-                return std::nullopt;
-            diario.Arranque = std::move(*id);
-        } else if (clave == Vista(kSello) && campos.size() == 2) {
-            std::optional<QString> sello = texto(campos[1]);
-            if (!sello)
-                return std::nullopt;
-            diario.Sellos.append(std::move(*sello));
-        } else if (clave == Vista(kLapsor) && campos.size() >= 3 && (campos.size() - 3) % 3 == 0) {
-            EntradaDiario e;
-            int64_t tiempo = 0;
-            if (!LeerEntero(campos[1], e.Inicio) || !LeerEntero(campos[2], tiempo) ||
-                tiempo != Saturate32(tiempo))
-                return std::nullopt;
-            e.TiempoInicio = int32_t(tiempo);
-            e.Versiones.reserve((campos.size() - 3) / 3);
-            // A row mostly keeps its name from one version to the next: the
-            // same text is then shared, not held twice.
-            const FilaDiario* anterior = nullptr;
-            for (qsizetype c = 3; c < campos.size(); c += 3) {
-                int64_t fila = 0;
-                if (!LeerEntero(campos[c], fila) || fila < -1 || fila > INT32_MAX)
-                    return std::nullopt;
-                FilaDiario f;
-                f.Fila = int32_t(fila);
-                std::optional<QString> t = texto(campos[c + 1]);
-                if (!t)
-                    return std::nullopt;
-                f.Tiempo = std::move(*t);
-                if (anterior && campos[c + 2] == campos[c - 1]) {
-                    f.Nombre = anterior->Nombre;
-                    f.Huella = anterior->Huella;
-                    e.Versiones.append(std::move(f));
-                } else {
-                    std::optional<FilaDiario> leida =
-                        LeerNombre(campos[c + 2], escapado, std::move(f));
-                    if (!leida)
-                        return std::nullopt;
-                    e.Versiones.append(std::move(*leida));
-                }
-                anterior = &e.Versiones.last();
-            }
-            diario.Entradas.append(std::move(e));
-        } else {
-            return std::nullopt;
-        }
     }
-    if (!escrito)
-        return std::nullopt;
-    // Every entry names its row in each version, or the rows cannot be told.
-    for (const EntradaDiario& e : diario.Entradas) {
-        if (e.Versiones.size() != diario.Sellos.size())
-            return std::nullopt;
-    }
-    return diario;
+    return lector.Fin();
 }
 
 qint64 TopeDiario(qsizetype lineas, qint64 bytesDocumento)
@@ -452,25 +483,31 @@ qint64 TopeDiario(qsizetype lineas, qint64 bytesDocumento)
            kPorLinea * std::max<qsizetype>(lineas, 0);
 }
 
-LecturaDiario LeerArchivoDiario(const QString& ruta, qint64 tope, QByteArray* bytes,
-                                QString* motivo)
+namespace {
+
+constexpr QLatin1StringView kMayor("Es mayor de lo que su documento puede necesitar.");
+
+#ifdef Q_OS_UNIX
+// The journal opened for reading, or why not: without blocking (a FIFO),
+// without following a link (to a device, to anything), a regular file no
+// larger than tope. -1 with *resultado set otherwise.
+int AbrirDiario(const QString& ruta, qint64 tope, LecturaDiario* resultado, QString* motivo)
 {
-    bytes->clear();
-    const auto noUtil = [motivo](const QString& por) {
+    const auto noUtil = [&](const QString& por) {
         if (motivo)
             *motivo = por;
-        return LecturaDiario::NoUtilizable;
+        *resultado = LecturaDiario::NoUtilizable;
+        return -1;
     };
-#ifdef Q_OS_UNIX
-    // Without blocking (a FIFO), without following a link (to a device, to
-    // anything): a journal is a regular file this program wrote.
     const int fd = ::open(QFile::encodeName(ruta).constData(),
                           O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         const int e = errno;
         // No file, or no state folder to hold one.
-        if (e == ENOENT || e == ENOTDIR)
-            return LecturaDiario::NoHay;
+        if (e == ENOENT || e == ENOTDIR) {
+            *resultado = LecturaDiario::NoHay;
+            return -1;
+        }
         if (e == ELOOP)
             return noUtil(QStringLiteral("Es un enlace, no un archivo normal."));
         return noUtil(RazonDelSistema(e));
@@ -488,49 +525,123 @@ LecturaDiario LeerArchivoDiario(const QString& ruta, qint64 tope, QByteArray* by
     }
     if (st.st_size > tope) {
         ::close(fd);
-        return noUtil(QStringLiteral("Es mayor de lo que su documento puede necesitar."));
+        return noUtil(kMayor);
     }
-    // Read to at most the bound, whatever the file grows to meanwhile.
-    bytes->resize(qsizetype(st.st_size));
-    qsizetype leidos = 0;
+    *resultado = LecturaDiario::Leida;
+    return fd;
+}
+
+// Reads a block; false at the end or on an error (*error then set).
+bool LeerBloque(int fd, char* buf, size_t tamano, ssize_t* n, int* error)
+{
     for (;;) {
-        if (leidos == bytes->size()) {
-            if (bytes->size() > tope)
-                break;
-            bytes->resize(qMin<qint64>(tope + 1, bytes->size() + 65536));
-        }
-        const ssize_t n = ::read(fd, bytes->data() + leidos, size_t(bytes->size() - leidos));
-        if (n < 0 && errno == EINTR)
+        *n = ::read(fd, buf, tamano);
+        if (*n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            const int e = errno;
-            ::close(fd);
-            bytes->clear();
-            return noUtil(RazonDelSistema(e));
-        }
-        if (n == 0)
-            break;
-        leidos += n;
+        if (*n < 0)
+            *error = errno;
+        return *n > 0;
     }
+}
+#endif
+
+} // namespace
+
+LecturaDiario LeerArchivoDiario(const QString& ruta, qint64 tope, QByteArray* bytes,
+                                QString* motivo)
+{
+    bytes->clear();
+#ifdef Q_OS_UNIX
+    LecturaDiario resultado = LecturaDiario::NoHay;
+    const int fd = AbrirDiario(ruta, tope, &resultado, motivo);
+    if (fd < 0)
+        return resultado;
+    // At most the bound, whatever the file grows to meanwhile.
+    char buf[65536];
+    ssize_t n = 0;
+    int error = 0;
+    while (LeerBloque(fd, buf, sizeof buf, &n, &error) && bytes->size() <= tope)
+        bytes->append(buf, n);
     ::close(fd);
-    bytes->resize(leidos);
-    if (leidos > tope) {
+    if (error != 0 || bytes->size() > tope) {
         bytes->clear();
-        return noUtil(QStringLiteral("Es mayor de lo que su documento puede necesitar."));
+        if (motivo)
+            *motivo = error != 0 ? RazonDelSistema(error) : QString(kMayor);
+        return LecturaDiario::NoUtilizable;
     }
     return LecturaDiario::Leida;
 #else
     QFile file(ruta);
     if (!file.exists())
         return LecturaDiario::NoHay;
-    if (file.size() > tope || !file.open(QIODevice::ReadOnly))
-        return noUtil(file.errorString());
+    if (file.size() > tope || !file.open(QIODevice::ReadOnly)) {
+        if (motivo)
+            *motivo = file.errorString();
+        return LecturaDiario::NoUtilizable;
+    }
     *bytes = file.read(tope + 1);
     if (bytes->size() > tope) {
         bytes->clear();
-        return noUtil(QStringLiteral("Es mayor de lo que su documento puede necesitar."));
+        if (motivo)
+            *motivo = kMayor;
+        return LecturaDiario::NoUtilizable;
     }
     return LecturaDiario::Leida;
+#endif
+}
+
+LecturaDiario LeerDiarioDeArchivo(const QString& ruta, qint64 tope, std::optional<Diario>* diario,
+                                  QString* motivo)
+{
+    diario->reset();
+#ifdef Q_OS_UNIX
+    LecturaDiario resultado = LecturaDiario::NoHay;
+    const int fd = AbrirDiario(ruta, tope, &resultado, motivo);
+    if (fd < 0)
+        return resultado;
+    // A block at a time, each line parsed as soon as it is whole: besides
+    // the result, only the line being read is held.
+    LectorDiario lector;
+    QByteArray pendiente;
+    char buf[65536];
+    ssize_t n = 0;
+    int error = 0;
+    qint64 leidos = 0;
+    bool legible = true;
+    while (legible && LeerBloque(fd, buf, sizeof buf, &n, &error)) {
+        leidos += n;
+        if (leidos > tope)
+            break;
+        QByteArrayView bloque(buf, n);
+        for (qsizetype fin; legible && (fin = bloque.indexOf('\n')) >= 0;) {
+            if (pendiente.isEmpty()) {
+                legible = lector.Linea(bloque.first(fin));
+            } else {
+                pendiente.append(bloque.first(fin));
+                legible = lector.Linea(pendiente);
+                pendiente.clear();
+            }
+            bloque = bloque.sliced(fin + 1);
+        }
+        pendiente.append(bloque);
+    }
+    ::close(fd);
+    if (error != 0 || leidos > tope) {
+        if (motivo)
+            *motivo = error != 0 ? RazonDelSistema(error) : QString(kMayor);
+        return LecturaDiario::NoUtilizable;
+    }
+    if (legible && !pendiente.isEmpty())
+        legible = lector.Linea(pendiente);
+    if (legible)
+        *diario = lector.Fin();
+    return LecturaDiario::Leida;
+#else
+    QByteArray bytes;
+    const LecturaDiario l = LeerArchivoDiario(ruta, tope, &bytes, motivo);
+    if (l == LecturaDiario::Leida)
+        *diario = LeerDiario(bytes);
+    return l;
 #endif
 }
 

@@ -108,6 +108,11 @@ enum class LecturaDiario { NoHay, Leida, NoUtilizable };
 // (to be set aside). NoHay when there is none.
 LecturaDiario LeerArchivoDiario(const QString& ruta, qint64 tope, QByteArray* bytes,
                                 QString* motivo = nullptr);
+// The same, parsed as it is read, a block at a time: the memory taken is the
+// journal's result and one line. *diario is nullopt when what was read is
+// not a journal this program can read.
+LecturaDiario LeerDiarioDeArchivo(const QString& ruta, qint64 tope, std::optional<Diario>* diario,
+                                  QString* motivo = nullptr);
 
 // The journal of a document: CarpetaEstado()/<key>.diario.
 QString RutaDiario(const QString& rutaDocumento);

@@ -103,19 +103,16 @@ void frmMain::DiarioAlAbrir(qsizetype lineas, const QByteArray& bytes)
         connect(new WallClockWatch(this), &WallClockWatch::Set, this,
                 &frmMain::DiarioMarchaCambiada);
 
-    QByteArray registro;
+    // One that is no regular file or larger than its document could need is
+    // set aside unread, as one that does not read.
+    std::optional<Diario> diario;
     const LecturaDiario leida =
-        LeerArchivoDiario(m_rutaDiario, TopeDiario(lineas, bytes.size()), &registro);
+        LeerDiarioDeArchivo(m_rutaDiario, TopeDiario(lineas, bytes.size()), &diario);
     m_diarioEscrito = leida != LecturaDiario::NoHay;
     if (leida == LecturaDiario::NoHay)
         return; // none: the last run ended cleanly, or never ran a timer
 
     DiarioPorAplicar p;
-    // One that is no regular file or larger than its document could need is
-    // set aside unread, as one that does not read.
-    const std::optional<Diario> diario =
-        leida == LecturaDiario::Leida ? LeerDiario(registro) : std::nullopt;
-    registro.clear();
     if (diario) {
         if (diario->Entradas.isEmpty()) {
             QFile::remove(m_rutaDiario);

@@ -90,6 +90,8 @@ private slots:
     void ahoraDelDiario();
     void leerArchivo_data();
     void leerArchivo();
+    void leerPorBloques_data();
+    void leerPorBloques();
     void selloDelContenido_data();
     void selloDelContenido();
     void emparejar_data();
@@ -387,10 +389,18 @@ void TestDiario::leerArchivo()
     QByteArray bytes("antes");
     QString motivo;
     QCOMPARE(int(LeerArchivoDiario(ruta, tope, &bytes, &motivo)), esperado);
+    // Parsed as it is read, block by block, the same.
+    std::optional<Diario> leido = Diario{};
+    QString motivoAlLeer;
+    QCOMPARE(int(LeerDiarioDeArchivo(ruta, tope, &leido, &motivoAlLeer)), esperado);
+    QCOMPARE(motivoAlLeer, motivo);
     if (esperado == int(LecturaDiario::Leida)) {
         QCOMPARE(bytes, diario);
+        QVERIFY(leido.has_value());
+        QCOMPARE(*leido, DosEnMarcha());
         return;
     }
+    QVERIFY(!leido.has_value());
     QVERIFY(bytes.isEmpty());
     if (esperado == int(LecturaDiario::NoHay))
         return;
@@ -400,6 +410,39 @@ void TestDiario::leerArchivo()
     struct stat st {};
     QCOMPARE(::lstat(nativa.constData(), &st), -1);
     QCOMPARE(::lstat(QFile::encodeName(apartado).constData(), &st), 0);
+}
+
+void TestDiario::leerPorBloques_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    Diario largo = DosEnMarcha();
+    largo.Documento = QString(200 * 1024, u'd'); // one line over several blocks
+    QTest::newRow("a line longer than a block") << EscribirDiario(largo);
+    QByteArray sinFin = EscribirDiario(DosEnMarcha());
+    sinFin.chop(1);
+    QTest::newRow("no line break at the end") << sinFin;
+    Diario muchos = DosEnMarcha();
+    for (int i = 0; i < 3000; ++i)
+        muchos.Entradas.append(muchos.Entradas[i % 2]);
+    QTest::newRow("lines across block ends") << EscribirDiario(muchos);
+    QTest::newRow("not a journal, over several blocks")
+        << QByteArray("Lapsor diario 2\n") + QByteArray(150 * 1024, 'x') + '\n';
+    QTest::newRow("an empty file") << QByteArray();
+}
+
+// A journal read from its file a block at a time reads as its bytes do.
+void TestDiario::leerPorBloques()
+{
+    QFETCH(QByteArray, bytes);
+    const QString ruta = RutaDiario(u"/tmp/bloques.txt"_s);
+    QVERIFY(QDir().mkpath(QFileInfo(ruta).absolutePath()));
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    std::optional<Diario> leido;
+    QCOMPARE(LeerDiarioDeArchivo(ruta, bytes.size(), &leido), LecturaDiario::Leida);
+    QCOMPARE(leido, LeerDiario(bytes));
 }
 
 void TestDiario::selloDelContenido_data()
