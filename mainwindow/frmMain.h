@@ -8,6 +8,7 @@
 #include "DiarioMarcha.h"
 #include "EstadoDocumento.h"
 #include "OpcionesArranque.h"
+#include "TiemposFijados.h"
 #include "cLapsor.h"
 #include "cLista.h"
 #include "cOwnerDrawnGrid.h"
@@ -188,6 +189,8 @@ private:
     void SumarTiempo();
     void RestarTiempo();
     void SumarRestar(bool restar);
+    static bool PasaDeCero(int32_t antes, int32_t despues);
+    bool ConfirmarPasoDeCero(int32_t fila, int32_t d, bool restar, int32_t resultado);
     void FlotarLapsor();
     void AcercaDe();
     void MostrarMenuContexto();
@@ -242,8 +245,13 @@ private:
     // The finish of a countdown.
     void FinalizarLapsor(int32_t row);
     void NotificarFinal(const QString& mensaje, const QString& mensajeEscritorio);
-    // Restarting a finished countdown from the time it was last started at.
+    // Restarting a finished countdown from the time it was set to, kept
+    // in the state folder between runs.
     void AnotarInicio(int32_t row);
+    // The user set the row's time (edit, add or subtract, total).
+    void FijarDeNuevo(int32_t row);
+    void GuardarTiemposFijados();
+    TiemposFijados::LectorFilas LectorDeFilas() const;
     bool PuedeReiniciar(int32_t row) const;
     void ReiniciarLapsor();
     QAction* ItemReiniciar(QMenu* menu);
@@ -365,9 +373,9 @@ private:
     std::unique_ptr<IDialogos> m_dialogosReales;
 
     // The finish of a countdown (frmMain_final.cpp): per slot, the time its
-    // timer was last started at, kept while the program runs; and the timers
-    // the open notice names, in the order they finished.
-    QHash<int32_t, int32_t> m_tiemposDeInicio;
+    // timer was set to; and the timers the open notice names, in the order
+    // they finished.
+    TiemposFijados m_tiemposFijados;
     QList<std::pair<int32_t, QString>> m_finalizados; // slot, name
     QAction* m_cmdReiniciarOrganizar = nullptr;
     QAction* m_cmdReiniciarContexto = nullptr;
