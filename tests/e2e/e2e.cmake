@@ -84,3 +84,17 @@ foreach(escenario segunda dos ordenes escritorio accion abrir)
   set_tests_properties(e2e_una_ventana_${escenario} PROPERTIES
                        LABELS e2e TIMEOUT 180 ENVIRONMENT "${_lapsor_e2e_env}")
 endforeach()
+# The lock and the journal where files are odd: abandoned locks, hard links
+# and bind mounts, paths with TABs and line breaks, a journal that is a FIFO.
+foreach(escenario vacio ilegible muerto enlace montaje)
+  add_test(NAME e2e_bloqueo_${escenario}
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/bloqueo.sh $<TARGET_FILE:lapsor> ${escenario})
+  set_tests_properties(e2e_bloqueo_${escenario} PROPERTIES LABELS e2e TIMEOUT 180
+                       ENVIRONMENT "${_lapsor_e2e_env}")
+endforeach()
+foreach(escenario ruta fifo cero)
+  add_test(NAME e2e_diario_${escenario}
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/diario_raro.sh $<TARGET_FILE:lapsor> ${escenario})
+  set_tests_properties(e2e_diario_${escenario} PROPERTIES LABELS e2e TIMEOUT 180
+                       ENVIRONMENT "${_lapsor_e2e_env}")
+endforeach()
