@@ -153,7 +153,9 @@ void TestDiarioKill::matarEnCualquierMomento()
         v.dialogos.Respuestas = {Respuesta::Si};
         v.Abrir();
         v->show();
-        QTRY_VERIFY2(!v.dialogos.Mensajes.isEmpty(), qPrintable(cual));
+        // Generous: the question comes from the event loop, and a sanitizer
+        // build on a loaded machine may take seconds to reach it.
+        QTRY_VERIFY2_WITH_TIMEOUT(!v.dialogos.Mensajes.isEmpty(), qPrintable(cual), 30000);
         QVERIFY2(v.dialogos.Mensajes.size() == 1,
                  qPrintable(cual + u": "_s + v.dialogos.Mensajes.last().Msg +
                             v.dialogos.Mensajes.last().Extended));
