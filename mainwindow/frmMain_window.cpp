@@ -91,9 +91,8 @@ void frmMain::Form_Load()
     CrearControles();
     CrearMenus();
 
-    m_ultimoGuardado = GetTickCount();
     m_filaArrastre = -1;
-    m_noAutoSave = m_opciones.NoAutoSave;
+    m_vida.setNoAutoSave(m_opciones.NoAutoSave);
     m_colaComandos.clear();
     PonerBotonMinimizar();
     ConfigurarBarra();
@@ -120,9 +119,7 @@ void frmMain::Form_Load()
 
     qApp->installEventFilter(this);
 
-    connect(&m_estado, &EstadoDocumento::Cambio, this, &frmMain::DocumentoCambiado);
     connect(&tmrLapsors, &QTimer::timeout, this, &frmMain::tmrLapsors_Timer);
-    connect(&tmrGuardar, &QTimer::timeout, this, &frmMain::tmrGuardar_Timer);
     connect(&tmrComando, &QTimer::timeout, this, &frmMain::tmrComando_Timer);
     // The wake is armed for the next instant something shown changes, and
     // not at all while no timer runs; a finish is due to the millisecond.
@@ -136,7 +133,6 @@ void frmMain::Form_Load()
     QTimer::singleShot(0, this, [this] {
         connect(new ResumeNotice(this), &ResumeNotice::Resumed, this, &frmMain::PlanificarDeNuevo);
     });
-    tmrGuardar.setSingleShot(true);
     tmrComando.setInterval(kDrenarComandos);
 
     const QString documento = DocumentoDeArranque(m_opciones);
@@ -404,13 +400,10 @@ void frmMain::closeEvent(QCloseEvent* event)
         return;
     m_cerrando = true;
     tmrLapsors.stop();
-    tmrGuardar.stop();
     tmrComando.stop();
     Dialogos().CerrarNotificacion();
     GuardarTamano();
-    GuardarAhora(true);
-    DiarioAlCerrar();
-    m_bloqueo.Soltar();
+    m_vida.Cerrar();
     Barra.Destroy();
     Finalizar();
     emit Cerrada();
@@ -433,7 +426,7 @@ void frmMain::changeEvent(QEvent* event)
 void frmMain::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_avisos.isEmpty() || DiarioPorPreguntar())
+    if (!m_avisos.isEmpty() || m_vida.DiarioPorPreguntar())
         WhenPlaced(this, this, [this] { MostrarAvisoPendiente(); });
 }
 

@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "ArchivoDocumento.h"
+#include "BloqueoDocumento.h"
+#include "DiarioMarcha.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <QTimer>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+class EstadoDocumento;
+
+// A change is on disk about a second after it is made: soon enough that a
+// power cut loses little, late enough that a burst of changes (a drag, a
+// sort, typing times) costs one save, not one each.
+inline constexpr std::chrono::milliseconds kRetrasoCambio{1000};
+// While timers run their times are saved about every 16 s (after more than
+// this interval); a failed save is tried again after kReintento.
+inline constexpr std::chrono::milliseconds kIntervaloAutoguardado{15000};
+inline constexpr std::chrono::milliseconds kReintento{16000};
+
+// The rows of the open document as the window holds them: their texts
+// (cells separated by TAB: running marker, name, time text) beside the
+// EstadoDocumento that holds their timers.
+class IFilasDocumento {
+public:
+    virtual ~IFilasDocumento() = default;
+    virtual int32_t Filas() const = 0;
+    // The row's whole text, shared with the row, not copied.
+    virtual QString TextoFila(int32_t fila) const = 0;
+    // Whether the row is shown running (its timer may still count a moment
+    // after a stop is shown, never the other way round).
+    virtual bool EnMarcha(int32_t fila) const = 0;
+    virtual bool HayCorriendo() const = 0;
+    // The document's bytes as the rows stand now.
+    virtual QByteArray Texto() const = 0;
+    // Loading: no rows; room for that many more; one row as the file gives it;
+    // all read. A document with no line gets one default row instead.
+    virtual void Vaciar() = 0;
+    virtual void Reservar(qsizetype filas) = 0;
+    virtual void AgregarLeida(QStringView tiempo, QStringView nombre) = 0;
+    virtual void Leidas() = 0;
+    virtual void CrearFilaInicial() = 0;
+    // A running timer found again after the program went down: the row set to
+    // the time and started, its last look and the time its run began at.
+    virtual void SeguirContando(int32_t fila, int32_t tiempo, int32_t tiempoPrevio,
+                                int32_t tiempoInicio) = 0;
+    // Every restored timer is running: finish the countdowns whose zero
+    // passed meanwhile.
+    virtual void Restaurados() = 0;
+};
+
+// What the document asks and tells the user. Every question runs a nested
+// event loop in the real window: anything may happen while one is open.
+class IUsuarioDocumento {
+public:
+    virtual ~IUsuarioDocumento() = default;
+    enum class Conservar { Mios, Suyos, Ambos };
+    // Another program changed (or, borrado, removed) the document.
+    virtual Conservar PreguntarCambioExterno(const QString& ruta, bool borrado) = 0;
+    // Timers that ran when the program went down: go on counting them?
+    virtual bool PreguntarSeguirContando(const QStringList& nombres) = 0;
+    enum class TrasFallo { OtroSitio, Reintentar, Cerrar };
+    // The save at close failed (error); the timers are in the rescue copy
+    // rescate, or, when that is empty, nowhere but in memory (errorRescate).
+    virtual TrasFallo PreguntarFalloAlCerrar(const QString& ruta, const QString& error,
+                                             const QString& rescate,
+                                             const QString& errorRescate) = 0;
+    // A file to save the document in, starting in the folder with the name;
+    // empty when the user cancels.
+    virtual QString ElegirOtroSitio(const QString& carpeta, const QString& nombre) = 0;
+    // A message to show once the window is on screen, after those before it.
+    virtual void Avisar(const QString& msg, const QString& extendido) = 0;
+    // A message shown at once (error: the error's icon, else a warning).
+    virtual void AvisarAhora(const QString& msg, const QString& extendido, bool error) = 0;
+    // A message shown as soon as the caller has returned (not from inside a
+    // tick or a start/stop).
+    virtual void AvisarLuego(const QString& msg, const QString& extendido) = 0;
+    // The messages given to Avisar, shown now if the window is on screen.
+    virtual void MostrarAvisos() = 0;
+    // Another program saves the document: this window only shows it.
+    virtual void SoloLectura() = 0;
+};
+
+// The life of the open document on disk: its path, the lock that keeps a
+// second program from saving it, what this program last read or wrote (to
+// tell another program's change from its own), the save's schedule and its
+// retries, what to do when another program changed the file, backups, rescue
+// copies, and the running-state journal beside it. The rows themselves live
+// in the window (IFilasDocumento) and in EstadoDocumento.
+class VidaDocumento : public QObject {
+    Q_OBJECT
+public:
+    VidaDocumento(EstadoDocumento& estado, IFilasDocumento& filas, IUsuarioDocumento& usuario,
+                  QObject* parent = nullptr);
+    ~VidaDocumento() override;
+
+    // The document.
+    void Abrir(const QString& ruta);
+    // No document file read: one default row, nothing to save yet.
+    void CrearVacio();
+    QString Ruta() const { return m_ruta; }
+    bool NoAutoSave() const { return m_noAutoSave; }
+    void setNoAutoSave(bool on) { m_noAutoSave = on; }
+
+    // Saving.
+    bool Guardar() { return GuardarAhora(false); }
+    bool GuardarAhora(bool alCerrar);
+    // The save's schedule: armed by a change, by running timers and by a
+    // failure; nothing at all while nothing is due.
+    void ProgramarGuardado();
+    void TemporizadorGuardar();
+    bool GuardadoProgramado() const { return m_tmrGuardar.isActive(); }
+    int EsperaGuardado() const { return m_tmrGuardar.remainingTime(); }
+
+    // Ends. A close saves, ends the journal and lets the lock go; the window
+    // is not saved again after it.
+    void Cerrar();
+    bool Cerrando() const { return m_cerrando; }
+    // A signal or the desktop session's end: nobody answers from now on.
+    void SinDialogos(bool on) { m_sinDialogos = on; }
+    void FinDeSesion();
+    // A second signal: what is unsaved goes to a rescue copy.
+    void RescatarSiHaceFalta(const QString& motivo);
+    // What a signal's exit could not save: the rescue copy and why; empty
+    // when all was saved.
+    QString AvisoDeSalida() const { return m_avisoSalida; }
+
+    // The journal: a timer started or stopped, the question at the start.
+    void MarchaCambiada() { EscribirDiarioAhora(nullptr); }
+    bool DiarioPorPreguntar() const { return m_diarioPendiente.has_value(); }
+    void PreguntarDiario();
+
+    // The user's own document, for a start from the desktop's menu.
+    static QString DocumentoPropio();
+
+private:
+    void Cambio();
+    void TomarDocumento();
+    void ConservarOriginalDanado(const QByteArray& original, int linea);
+    void AvisarRescates();
+    bool EscribirRescate(const QByteArray& mios, const QString& motivo);
+    enum class PasoGuardado { Escribir, Hecho, NoEscribir };
+    PasoGuardado ResolverCambioExterno(const QByteArray& mios, QString* error);
+
+    // One version of the document file: per line the slot and the text of
+    // the row it was written from (shared with the row, not copied), and the
+    // stamp of its bytes, taken once a journal needs it.
+    struct VersionArchivo {
+        QList<int32_t> Slots;
+        QStringList Filas;
+        QByteArray Bytes;
+        mutable QString Sello;
+        const QString& SelloCalculado() const;
+    };
+    VersionArchivo VersionDeFilas(qsizetype lineas, const QByteArray& bytes) const;
+    bool DiarioActivo() const;
+    void DiarioAlAbrir(qsizetype lineas, const QByteArray& bytes);
+    void DiarioAntesDeGuardar(const QByteArray& bytes);
+    void DiarioGuardado(const QByteArray& bytes);
+    void DiarioAlCerrar();
+    void EscribirDiarioAhora(const VersionArchivo* siguiente);
+    struct DiarioPorAplicar {
+        bool Legible = false;
+        ::Diario Registro;
+        QList<std::pair<int32_t, int>> Pares; // slot, entry
+        QStringList Sueltas;                  // names of entries matching no row
+    };
+
+    EstadoDocumento& m_estado;
+    IFilasDocumento& m_filas;
+    IUsuarioDocumento& m_usuario;
+
+    QString m_ruta;
+    bool m_noAutoSave = false;
+    BloqueoDocumento m_bloqueo;
+    // What this program last read from or wrote to the file, to tell another
+    // program's change from its own.
+    SelloArchivo m_sello;
+    QByteArray m_contenidoConocido;
+
+    // The save's schedule: the first change not yet on disk, and whether there
+    // is one; the last save of running timers.
+    QTimer m_tmrGuardar;
+    uint32_t m_cambioDesde = 0;
+    bool m_cambioPendiente = false;
+    uint32_t m_ultimoGuardado = 0;
+    bool m_guardando = false;
+    QString m_ultimoErrorGuardado;
+    bool m_cerrando = false;
+    // Set while exiting by a signal or at the session's end: nobody answers.
+    bool m_sinDialogos = false;
+    QString m_avisoSalida;
+
+    // The journal.
+    VersionArchivo m_diarioArchivo;                  // what the document file holds now
+    std::optional<VersionArchivo> m_diarioSiguiente; // what the save under way writes
+    std::optional<DiarioPorAplicar> m_diarioPendiente;
+    QString m_rutaDiario;
+    QString m_documentoDelDiario; // the document path the journal is named from
+    QString m_documentoCanonico;
+    bool m_diarioEscrito = false;
+    bool m_restaurandoDiario = false;
+    bool m_errorDiarioAvisado = false;
+};
