@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cstdio>
 
@@ -327,6 +328,7 @@ void VidaDocumento::RescatarSiHaceFalta(const QString& motivo)
 
 void VidaDocumento::FinDeSesion()
 {
+    ++m_finesDeSesion;
     const bool antes = std::exchange(m_sinDialogos, true);
     GuardarAhora(true);
     m_sinDialogos = antes;
@@ -367,7 +369,76 @@ bool VidaDocumento::EscribirRescate(const QByteArray& mios, const QString& motiv
     return !usado.isEmpty();
 }
 
-VidaDocumento::PasoGuardado VidaDocumento::ResolverCambioExterno(const QByteArray& mios,
+bool VidaDocumento::Conservar(const QByteArray& suyos, QString* error)
+{
+    // An empty file, what this program knows or a version kept already has
+    // nothing of theirs to lose.
+    if (suyos.isEmpty() || suyos == m_contenidoConocido || suyos == m_ultimoConservado)
+        return true;
+    QString fallo;
+    const QString respaldo =
+        GuardarComoNuevo([this](int n) { return NombreRespaldo(m_ruta, n); }, suyos, &fallo);
+    if (respaldo.isEmpty()) {
+        *error =
+            QStringLiteral("No se ha podido conservar la versión del otro programa: %1").arg(fallo);
+        return false;
+    }
+    m_ultimoConservado = suyos;
+    m_respaldos << respaldo;
+    return true;
+}
+
+bool VidaDocumento::ConservarAjeno(const QByteArray* vista, QString* error)
+{
+    // The version the question was about first, then whatever the file holds
+    // now: another program may have written again while the user answered.
+    if (vista && !Conservar(*vista, error))
+        return false;
+    const SelloArchivo actual = SelloDe(m_ruta);
+    if (!actual.Existe || (actual == m_sello && !SelloReciente(actual)))
+        return true;
+    bool ok = false;
+    const QByteArray suyos = LeerTodo(m_ruta, &ok);
+    // Unreadable now: the write will fail with the reason.
+    return !ok || Conservar(suyos, error);
+}
+
+void VidaDocumento::NombrarRespaldos()
+{
+    const QStringList respaldos = std::exchange(m_respaldos, {});
+    if (respaldos.isEmpty() || m_cerrando)
+        return;
+    QStringList nombres;
+    for (const QString& r : respaldos)
+        nombres << u'«' + Nativa(r) + u'»';
+    m_usuario.AvisarLuego(
+        respaldos.size() == 1
+            ? QStringLiteral("La versión del otro programa se conserva como %1.").arg(nombres[0])
+            : QStringLiteral("Las versiones del otro programa se conservan como %1.")
+                  .arg(nombres.join(QStringLiteral(", "))),
+        QStringLiteral("El documento «%1» tiene ahora los lapsores de esta ventana.")
+            .arg(Nativa(m_ruta)));
+}
+
+void VidaDocumento::TerminarDiario()
+{
+    if (m_diarioEscrito && !m_rutaDiario.isEmpty())
+        QFile::remove(m_rutaDiario);
+    m_diarioEscrito = false;
+    m_rutaDiario.clear();
+    m_diarioPendiente.reset();
+}
+
+QString VidaDocumento::ErrorDeGuardado(const QString& ruta, const QString& error) const
+{
+    // The system says a file is missing when it is the folder that is gone.
+    const QString carpeta = QFileInfo(ruta).absolutePath();
+    if (!QFileInfo(carpeta).isDir())
+        return QStringLiteral("No existe la carpeta «%1».").arg(Nativa(carpeta));
+    return error;
+}
+
+VidaDocumento::PasoGuardado VidaDocumento::ResolverCambioExterno(QByteArray* mios,
                                                                  QString* error)
 {
     const SelloArchivo actual = SelloDe(m_ruta);
@@ -390,43 +461,59 @@ VidaDocumento::PasoGuardado VidaDocumento::ResolverCambioExterno(const QByteArra
     }
 
     if (m_sinDialogos) {
-        EscribirRescate(mios, actual.Existe ? QStringLiteral("otro programa lo ha cambiado")
-                                            : QStringLiteral("otro programa lo ha borrado"));
-        return PasoGuardado::Hecho;
+        EscribirRescate(m_filas.Texto(), actual.Existe
+                                             ? QStringLiteral("otro programa lo ha cambiado")
+                                             : QStringLiteral("otro programa lo ha borrado"));
+        return PasoGuardado::Rescatado;
     }
+    const AntesDePreguntar antes = Antes();
+    ++m_preguntasAbiertas;
     const IUsuarioDocumento::Conservar respuesta =
         m_usuario.PreguntarCambioExterno(m_ruta, !actual.Existe);
-    // A signal ended the program while the question was open: the box's
-    // answer is nobody's, and the timers went to a rescue copy as it closed.
-    if (m_sinDialogos)
-        return PasoGuardado::Hecho;
+    --m_preguntasAbiertas;
+    // The program was told to end while the question was open: the answer is
+    // nobody's. The timers went to a rescue copy as it closed; the document
+    // and the journal stay as they were, so the next start finds both.
+    if (NadieContesta(antes)) {
+        m_preguntaSinRespuesta = true;
+        if (m_estado.Modificado())
+            EscribirRescate(m_filas.Texto(),
+                            QStringLiteral("el programa terminó sin que se contestara si "
+                                           "conservar los cambios de otro programa"));
+        return PasoGuardado::Rescatado;
+    }
 
-    if (respuesta == IUsuarioDocumento::Conservar::Suyos) {
-        if (actual.Existe) {
+    // Nothing decided before the answer stands: the file is looked at again.
+    const bool existeAhora = SelloDe(m_ruta).Existe;
+    switch (respuesta) {
+    case IUsuarioDocumento::Conservar::Suyos:
+        if (existeAhora) {
             Abrir(m_ruta);
         } else {
+            // Given up: nothing of this window is saved any more, and nothing
+            // it runs is for a next start to find.
+            TerminarDiario();
             m_noAutoSave = true;
             m_estado.Desmarcar();
             m_cambioPendiente = false;
         }
         return PasoGuardado::NoEscribir;
+    case IUsuarioDocumento::Conservar::Mios:
+        return ConservarAjeno(actual.Existe ? &suyos : nullptr, error) ? PasoGuardado::Escribir
+                                                                       : PasoGuardado::NoEscribir;
+    case IUsuarioDocumento::Conservar::Ambos:
+        break;
     }
+    // Both, of a removed file: it is made again, keeping whatever another
+    // program has put there meanwhile.
     if (!actual.Existe)
-        return PasoGuardado::Escribir;
-    if (respuesta == IUsuarioDocumento::Conservar::Mios) {
-        QString fallo;
-        if (GuardarComoNuevo([this](int n) { return NombreRespaldo(m_ruta, n); }, suyos, &fallo)
-                .isEmpty()) {
-            *error = QStringLiteral("No se ha podido conservar la versión del otro programa: %1")
-                         .arg(fallo);
-            return PasoGuardado::NoEscribir;
-        }
-        return PasoGuardado::Escribir;
-    }
-    // Both: the other program's file stays; these timers go on under a new name.
+        return ConservarAjeno(nullptr, error) ? PasoGuardado::Escribir : PasoGuardado::NoEscribir;
+    // Both: the other program's file stays; these timers, as they are now,
+    // go on under a new name.
+    *mios = m_filas.Texto();
     QString fallo;
     const QString copia =
-        GuardarComoNuevo([this](int n) { return NombreCopia(m_ruta, n); }, mios, &fallo);
+        GuardarComoNuevo([this](int n) { return NombreCopia(m_ruta, n); }, *mios, &fallo);
     if (copia.isEmpty()) {
         *error = QStringLiteral("No se ha podido guardar la copia: %1").arg(fallo);
         return PasoGuardado::NoEscribir;
@@ -435,7 +522,7 @@ VidaDocumento::PasoGuardado VidaDocumento::ResolverCambioExterno(const QByteArra
     m_ruta = copia;
     m_bloqueo.Tomar(copia);
     m_sello = SelloDe(copia);
-    m_contenidoConocido = mios;
+    m_contenidoConocido = *mios;
     m_usuario.Avisar(
         QStringLiteral("Los lapsores de esta ventana se guardan ahora en «%1».").arg(Nativa(copia)),
         QStringLiteral("El documento del otro programa queda como estaba."));
@@ -451,8 +538,8 @@ bool VidaDocumento::GuardarAhora(bool alCerrar)
         m_estado.MarcarEnMarcha();
     if (!m_estado.Modificado() || m_ruta.isEmpty() || m_noAutoSave)
         return true;
-    // A failure message is modal and the timers keep firing under it. A
-    // signal's exit cannot wait for that box to be answered.
+    // A question or a failure message is modal and the timers keep firing
+    // under it. A signal's exit cannot wait for that box to be answered.
     if (m_guardando) {
         if (m_sinDialogos)
             EscribirRescate(m_filas.Texto(),
@@ -461,33 +548,23 @@ bool VidaDocumento::GuardarAhora(bool alCerrar)
     }
     m_guardando = true;
 
-    const QByteArray mios = m_filas.Texto();
-
     QString error;
     bool ok = true;
-    switch (ResolverCambioExterno(mios, &error)) {
-    case PasoGuardado::Escribir: {
-        // The user's own document lives in a folder of the program's, made
-        // on its first save.
-        if (m_ruta == DocumentoPropio())
-            QDir().mkpath(CarpetaDatos());
-        SelloArchivo sello;
-        DiarioAntesDeGuardar(mios);
-        ok = GuardarAtomico(m_ruta, mios, &error, &sello);
-        if (ok) {
-            m_sello = sello;
-            m_contenidoConocido = mios;
-            DiarioGuardado(mios);
-        }
+    QByteArray mios;
+    switch (ResolverCambioExterno(&mios, &error)) {
+    case PasoGuardado::Escribir:
+        ok = EscribirDocumento(&error);
         break;
-    }
     case PasoGuardado::Hecho:
         DiarioGuardado(mios);
         break;
     case PasoGuardado::NoEscribir:
         ok = error.isEmpty();
         break;
+    case PasoGuardado::Rescatado:
+        break;
     }
+    NombrarRespaldos();
 
     if (ok) {
         m_estado.Desmarcar();
@@ -499,20 +576,92 @@ bool VidaDocumento::GuardarAhora(bool alCerrar)
         m_cambioDesde = GetTickCount() + uint32_t((kReintento - kRetrasoCambio).count());
         if (m_sinDialogos) {
             // Nobody can answer a box now: the timers go to a rescue copy.
-            EscribirRescate(mios, error);
-        } else if (alCerrar || error != m_ultimoErrorGuardado) {
+            EscribirRescate(m_filas.Texto(), error);
+        } else if (alCerrar) {
+            ok = FalloAlCerrar(error);
+        } else if (error != m_ultimoErrorGuardado) {
             // Reported once while the same failure lasts; the next autosave tries again.
             m_ultimoErrorGuardado = error;
             m_usuario.AvisarAhora(
                 QStringLiteral("No se han podido guardar los lapsores en «%1».").arg(Nativa(m_ruta)),
-                error + (alCerrar ? QString()
-                                  : QStringLiteral("\r\nSe volverá a intentar automáticamente.")),
-                true);
+                error + QStringLiteral("\r\nSe volverá a intentar automáticamente."), true);
         }
     }
     m_guardando = false;
     ProgramarGuardado();
     return ok;
+}
+
+bool VidaDocumento::EscribirDocumento(QString* error)
+{
+    // The user's own document lives in a folder of the program's, made on
+    // its first save.
+    if (m_ruta == DocumentoPropio())
+        QDir().mkpath(CarpetaDatos());
+    // The last look before the write; what is written and what the journal
+    // says are taken together, after any answer.
+    if (!ConservarAjeno(nullptr, error))
+        return false;
+    const QByteArray mios = m_filas.Texto();
+    SelloArchivo sello;
+    DiarioAntesDeGuardar(mios);
+    if (!GuardarAtomico(m_ruta, mios, error, &sello)) {
+        *error = ErrorDeGuardado(m_ruta, *error);
+        return false;
+    }
+    m_sello = sello;
+    m_contenidoConocido = mios;
+    DiarioGuardado(mios);
+    return true;
+}
+
+bool VidaDocumento::FalloAlCerrar(QString error)
+{
+    // Closing is never refused, and never ends with the timers only in
+    // memory: a rescue copy is written before the user is asked, so a kill
+    // under the question loses nothing either; it goes once they are saved.
+    for (;;) {
+        QDir().mkpath(CarpetaEstado());
+        QString errorRescate;
+        const QString rescate = GuardarComoNuevo(
+            [this](int n) { return NombreRescate(m_ruta, n); }, m_filas.Texto(), &errorRescate);
+        const AntesDePreguntar antes = Antes();
+        ++m_preguntasAbiertas;
+        const IUsuarioDocumento::TrasFallo respuesta =
+            m_usuario.PreguntarFalloAlCerrar(m_ruta, error, rescate, errorRescate);
+        --m_preguntasAbiertas;
+        if (NadieContesta(antes))
+            m_preguntaSinRespuesta = true;
+        if (NadieContesta(antes) || respuesta == IUsuarioDocumento::TrasFallo::Cerrar) {
+            if (rescate.isEmpty())
+                return false;
+            m_estado.Desmarcar();
+            m_cambioPendiente = false;
+            return true;
+        }
+        bool guardado = false;
+        if (respuesta == IUsuarioDocumento::TrasFallo::Reintentar) {
+            guardado = EscribirDocumento(&error);
+        } else {
+            QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir())
+                carpeta = QDir::homePath();
+            const QString ruta = m_usuario.ElegirOtroSitio(carpeta, QFileInfo(m_ruta).fileName());
+            if (!ruta.isEmpty()) {
+                guardado = GuardarAtomico(ruta, m_filas.Texto(), &error);
+                if (!guardado)
+                    error = QStringLiteral("No se han podido guardar en «%1»: %2")
+                                .arg(Nativa(ruta), ErrorDeGuardado(ruta, error));
+            }
+        }
+        if (!rescate.isEmpty())
+            QFile::remove(rescate);
+        if (guardado) {
+            m_estado.Desmarcar();
+            m_cambioPendiente = false;
+            return true;
+        }
+    }
 }
 
 // The journal.
@@ -550,6 +699,16 @@ bool VidaDocumento::DiarioActivo() const
 void VidaDocumento::DiarioAlAbrir(qsizetype lineas, const QByteArray& bytes)
 {
     m_diarioArchivo = VersionDeFilas(lineas, bytes);
+    // Opened again in this session (the other program's version kept): the
+    // journal there is this window's own, and no timer of the rows just read
+    // runs. Unless the start's question about it is still to be answered, it
+    // now says so.
+    if (!m_noAutoSave && !m_rutaDiario.isEmpty() && m_rutaDiario == ::RutaDiario(m_ruta) &&
+        !m_diarioPendiente) {
+        if (!m_restaurandoDiario)
+            MarchaCambiada();
+        return;
+    }
     m_diarioPendiente.reset();
     m_rutaDiario.clear();
     if (m_noAutoSave || m_ruta.isEmpty())
@@ -615,7 +774,16 @@ void VidaDocumento::PreguntarDiario()
         QStringList nombres;
         for (const auto& [slot, entrada] : p.Pares)
             nombres << NombreDeEntrada(p.Registro.Entradas[entrada]);
-        if (m_usuario.PreguntarSeguirContando(nombres)) {
+        const AntesDePreguntar antes = Antes();
+        const bool seguir = m_usuario.PreguntarSeguirContando(nombres);
+        // Never answered: the journal stays as it was found, for the next
+        // start to ask again.
+        if (NadieContesta(antes)) {
+            m_diarioPendiente = p;
+            m_restaurandoDiario = false;
+            return;
+        }
+        if (seguir) {
             // The time is taken now, after the answer, not when the document opened.
             const int64_t ahora = WallClockMs();
             for (const auto& [slot, entrada] : p.Pares) {
@@ -680,6 +848,55 @@ void VidaDocumento::PreguntarDiario()
     }
 }
 
+void VidaDocumento::AvisarDiariosSinDocumento()
+{
+    const QDir estado(CarpetaEstado());
+    const QFileInfoList diarios =
+        estado.entryInfoList({QStringLiteral("*.diario")}, QDir::Files | QDir::Hidden);
+    const QString propio = m_rutaDiario.isEmpty() ? QString() : QFileInfo(m_rutaDiario).fileName();
+    for (const QFileInfo& info : diarios) {
+        // Set aside already, this document's own, or not a plain small file
+        // (a journal names a few running rows): none is for this.
+        if (info.fileName().contains(QStringLiteral(".apartado-")) || info.fileName() == propio ||
+            info.isSymLink() || !info.isFile() || info.size() > (1 << 20))
+            continue;
+        QFile file(info.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const std::optional<Diario> diario = LeerDiario(file.read(1 << 20));
+        file.close();
+        // Unreadable: whose it is cannot be told; the document's next open
+        // says so. A document still there finds its journal when opened.
+        if (!diario || diario->Documento.isEmpty() || QFileInfo::exists(diario->Documento))
+            continue;
+        // Another running program may be saving it under that name again.
+        BloqueoDocumento otro;
+        if (!otro.Tomar(diario->Documento))
+            continue;
+        otro.Soltar();
+        QStringList lapsores;
+        const int64_t ahora = WallClockMs();
+        for (const EntradaDiario& e : diario->Entradas) {
+            const TiempoRestaurado t = CalcularTiempoRestaurado(e, diario->Escrito, ahora);
+            lapsores << QStringLiteral("«%1» (%2)").arg(NombreDeEntrada(e), TiempoATexto(t.Tiempo));
+        }
+        const QString apartado = ApartarDiario(info.filePath());
+        if (apartado.isEmpty())
+            continue; // told at a start that can set it aside, not at every one
+        m_usuario.Avisar(
+            QStringLiteral("Lapsor no se cerró bien con el documento «%1», que ya no existe.")
+                .arg(Nativa(diario->Documento)),
+            (lapsores.isEmpty()
+                 ? QString()
+                 : QStringLiteral("Estaban en marcha: %1.\r\n")
+                       .arg(lapsores.join(QStringLiteral(", ")))) +
+                QStringLiteral("Si el documento se ha movido o cambiado de nombre, ábralo y ponga "
+                               "en marcha esos lapsores con esos tiempos. El registro de entonces "
+                               "se ha guardado aparte en «%1».")
+                    .arg(Nativa(apartado)));
+    }
+}
+
 void VidaDocumento::DiarioAntesDeGuardar(const QByteArray& bytes)
 {
     m_diarioSiguiente.reset();
@@ -716,7 +933,8 @@ void VidaDocumento::DiarioAlCerrar()
 {
     // A question never answered (closed before it was shown, or while it is
     // open) keeps its journal for the next start.
-    if (m_noAutoSave || m_rutaDiario.isEmpty() || m_diarioPendiente || m_restaurandoDiario)
+    if (m_noAutoSave || m_rutaDiario.isEmpty() || m_diarioPendiente || m_restaurandoDiario ||
+        m_preguntasAbiertas > 0 || m_preguntaSinRespuesta)
         return;
     if (m_diarioEscrito)
         QFile::remove(m_rutaDiario);

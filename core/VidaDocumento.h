@@ -138,6 +138,10 @@ public:
     void MarchaCambiada() { EscribirDiarioAhora(nullptr); }
     bool DiarioPorPreguntar() const { return m_diarioPendiente.has_value(); }
     void PreguntarDiario();
+    // Journals left by a program that went down whose document is gone
+    // (renamed, moved or removed since): each is told to the user once, with
+    // its timers, and set aside.
+    void AvisarDiariosSinDocumento();
 
     // The user's own document, for a start from the desktop's menu.
     static QString DocumentoPropio();
@@ -148,8 +152,35 @@ private:
     void ConservarOriginalDanado(const QByteArray& original, int linea);
     void AvisarRescates();
     bool EscribirRescate(const QByteArray& mios, const QString& motivo);
-    enum class PasoGuardado { Escribir, Hecho, NoEscribir };
-    PasoGuardado ResolverCambioExterno(const QByteArray& mios, QString* error);
+    // Escribir: the file may be written. Hecho: saved elsewhere (*mios holds
+    // what). NoEscribir: not saved, *error says why when it is a failure.
+    // Rescatado: the timers went to a rescue copy and the document and its
+    // journal stay as they were.
+    enum class PasoGuardado { Escribir, Hecho, NoEscribir, Rescatado };
+    PasoGuardado ResolverCambioExterno(QByteArray* mios, QString* error);
+    // Whatever another program has put in the file that is not kept yet goes
+    // to a backup before the file is written over; false when it could not.
+    bool ConservarAjeno(const QByteArray* vista, QString* error);
+    bool Conservar(const QByteArray& suyos, QString* error);
+    void NombrarRespaldos();
+    bool EscribirDocumento(QString* error);
+    bool FalloAlCerrar(QString error);
+    QString ErrorDeGuardado(const QString& ruta, const QString& error) const;
+    // What a question's answer is weighed against: an answer that comes back
+    // after the program was told to end (a signal, the session's end, a close
+    // while it was open) is nobody's.
+    struct AntesDePreguntar {
+        int FinesDeSesion;
+        bool Cerrando;
+    };
+    AntesDePreguntar Antes() const { return {m_finesDeSesion, m_cerrando}; }
+    bool NadieContesta(const AntesDePreguntar& antes) const
+    {
+        return m_sinDialogos || m_finesDeSesion != antes.FinesDeSesion ||
+               (m_cerrando && !antes.Cerrando);
+    }
+    // This window gives the document up: its journal has nothing to tell.
+    void TerminarDiario();
 
     // One version of the document file: per line the slot and the text of
     // the row it was written from (shared with the row, not copied), and the
@@ -198,6 +229,11 @@ private:
     bool m_cerrando = false;
     // Set while exiting by a signal or at the session's end: nobody answers.
     bool m_sinDialogos = false;
+    int m_finesDeSesion = 0;
+    // What this save kept of another program's versions: the last bytes kept
+    // (so one version is kept once) and where, to be named to the user.
+    QByteArray m_ultimoConservado;
+    QStringList m_respaldos;
     QString m_avisoSalida;
 
     // The journal.
@@ -209,5 +245,9 @@ private:
     QString m_documentoCanonico;
     bool m_diarioEscrito = false;
     bool m_restaurandoDiario = false;
+    // A question was left open when the program was told to end: the journal
+    // stays as it was, for the next start.
+    bool m_preguntaSinRespuesta = false;
+    int m_preguntasAbiertas = 0;
     bool m_errorDiarioAvisado = false;
 };

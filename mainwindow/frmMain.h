@@ -254,6 +254,7 @@ private:
         void NotificarEscritorio(const QString& Msg) override;
         bool NotificacionAbierta() const override;
         void PrepararNotificacion(QWidget* Parent, const QIcon& Icon) override;
+        QString ElegirArchivoParaGuardar(const QString& Caption, const QString& Inicio) override;
 
     private:
         class Abierto;

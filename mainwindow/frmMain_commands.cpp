@@ -187,6 +187,13 @@ int32_t frmMain::DialogosVentana::MostrarMensaje(const QString& Msg, const QStri
     return m_w.m_dialogos->MostrarMensaje(Msg, Extended, Buttons, Caption, ButtonCaptions);
 }
 
+QString frmMain::DialogosVentana::ElegirArchivoParaGuardar(const QString& Caption,
+                                                          const QString& Inicio)
+{
+    const Abierto abierto(m_w);
+    return m_w.m_dialogos->ElegirArchivoParaGuardar(Caption, Inicio);
+}
+
 void frmMain::DialogosVentana::MensajeSencillo(const QString& Msg)
 {
     const Abierto abierto(m_w);

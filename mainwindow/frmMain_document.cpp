@@ -349,20 +349,36 @@ IUsuarioDocumento::TrasFallo frmMain::UsuarioVentana::PreguntarFalloAlCerrar(
     const QString& ruta, const QString& error, const QString& rescate,
     const QString& errorRescate)
 {
-    Q_UNUSED(rescate);
-    Q_UNUSED(errorRescate);
-    m_w.Dialogos().MostrarMensaje(
+    const QString donde =
+        !rescate.isEmpty()
+            ? QStringLiteral("Los lapsores se han escrito en la copia de rescate «%1»; Lapsor la "
+                             "nombrará al volver a abrir este documento.")
+                  .arg(QDir::toNativeSeparators(rescate))
+            : QStringLiteral("Tampoco se ha podido escribir una copia de rescate: %1\r\nSi "
+                             "cierra ahora, los lapsores de esta ventana se pierden.")
+                  .arg(errorRescate);
+    const int32_t respuesta = m_w.Dialogos().MostrarMensaje(
         QStringLiteral("No se han podido guardar los lapsores en «%1».")
             .arg(QDir::toNativeSeparators(ruta)),
-        error, Botones::Aceptar | Icono::Error, kTitulo, QString());
-    return TrasFallo::Cerrar;
+        error + QStringLiteral("\r\n") + donde, Botones::Propios | Icono::Error, kTitulo,
+        // Escape closes only when nothing is lost by it.
+        rescate.isEmpty()
+            ? QStringLiteral("Guardar en otro sitio…|Volver a intentar|Cerrar sin guardar")
+            : QStringLiteral("Guardar en otro sitio…|Volver a intentar|-Cerrar"));
+    switch (respuesta) {
+    case 0:
+        return TrasFallo::OtroSitio;
+    case 1:
+        return TrasFallo::Reintentar;
+    default:
+        return TrasFallo::Cerrar;
+    }
 }
 
 QString frmMain::UsuarioVentana::ElegirOtroSitio(const QString& carpeta, const QString& nombre)
 {
-    Q_UNUSED(carpeta);
-    Q_UNUSED(nombre);
-    return {};
+    return m_w.Dialogos().ElegirArchivoParaGuardar(QStringLiteral("Guardar los lapsores en"),
+                                                   QDir(carpeta).filePath(nombre));
 }
 
 void frmMain::UsuarioVentana::Avisar(const QString& msg, const QString& extendido)

@@ -140,6 +140,7 @@ void frmMain::Form_Load()
         Abrir(documento);
     else
         CrearDocumentoVacio();
+    m_vida.AvisarDiariosSinDocumento();
     RestaurarTamano();
 }
 
