@@ -359,6 +359,7 @@ bool VidaDocumento::EscribirRescate(const QByteArray& mios, const QString& motiv
         aviso +=
             QStringLiteral("\nTampoco se ha podido escribir la copia de rescate: %1").arg(error);
     m_avisoSalida = aviso;
+    m_ultimoRescate = usado;
     std::fputs((aviso + u'\n').toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     if (!usado.isEmpty()) {
@@ -466,22 +467,33 @@ VidaDocumento::PasoGuardado VidaDocumento::ResolverCambioExterno(QByteArray* mio
                                              : QStringLiteral("otro programa lo ha borrado"));
         return PasoGuardado::Rescatado;
     }
+    // While the question is open these timers are in a rescue copy as well:
+    // a kill under it loses neither version.
+    QDir().mkpath(CarpetaEstado());
+    QString errorRescate;
+    const QString rescate = GuardarComoNuevo([this](int n) { return NombreRescate(m_ruta, n); },
+                                             m_filas.Texto(), &errorRescate);
     const AntesDePreguntar antes = Antes();
+    m_ultimoRescate.clear();
     ++m_preguntasAbiertas;
     const IUsuarioDocumento::Conservar respuesta =
         m_usuario.PreguntarCambioExterno(m_ruta, !actual.Existe);
     --m_preguntasAbiertas;
     // The program was told to end while the question was open: the answer is
-    // nobody's. The timers went to a rescue copy as it closed; the document
-    // and the journal stay as they were, so the next start finds both.
+    // nobody's. The timers are in a rescue copy; the document and the journal
+    // stay as they were, so the next start finds all three.
     if (NadieContesta(antes)) {
         m_preguntaSinRespuesta = true;
-        if (m_estado.Modificado())
+        if (!m_ultimoRescate.isEmpty() && !rescate.isEmpty())
+            QFile::remove(rescate); // a later one, written as the program ended, holds more
+        else if (rescate.isEmpty() && m_estado.Modificado())
             EscribirRescate(m_filas.Texto(),
                             QStringLiteral("el programa terminó sin que se contestara si "
                                            "conservar los cambios de otro programa"));
         return PasoGuardado::Rescatado;
     }
+    if (!rescate.isEmpty())
+        QFile::remove(rescate);
 
     // Nothing decided before the answer stands: the file is looked at again.
     const bool existeAhora = SelloDe(m_ruta).Existe;
@@ -600,9 +612,9 @@ bool VidaDocumento::EscribirDocumento(QString* error)
         QDir().mkpath(CarpetaDatos());
     // The last look before the write; what is written and what the journal
     // says are taken together, after any answer.
+    const QByteArray mios = m_filas.Texto();
     if (!ConservarAjeno(nullptr, error))
         return false;
-    const QByteArray mios = m_filas.Texto();
     SelloArchivo sello;
     DiarioAntesDeGuardar(mios);
     if (!GuardarAtomico(m_ruta, mios, error, &sello)) {

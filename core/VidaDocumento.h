@@ -235,6 +235,7 @@ private:
     QByteArray m_ultimoConservado;
     QStringList m_respaldos;
     QString m_avisoSalida;
+    QString m_ultimoRescate;
 
     // The journal.
     VersionArchivo m_diarioArchivo;                  // what the document file holds now
