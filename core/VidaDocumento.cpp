@@ -492,13 +492,15 @@ VidaDocumento::PasoGuardado VidaDocumento::ResolverCambioExterno(QByteArray* mio
                                            "conservar los cambios de otro programa"));
         return PasoGuardado::Rescatado;
     }
-    if (!rescate.isEmpty())
-        QFile::remove(rescate);
+    // Kept until the timers are on disk again, or given up.
+    SoltarRescatePregunta();
+    m_rescatePregunta = rescate;
 
     // Nothing decided before the answer stands: the file is looked at again.
     const bool existeAhora = SelloDe(m_ruta).Existe;
     switch (respuesta) {
     case IUsuarioDocumento::Conservar::Suyos:
+        SoltarRescatePregunta();
         if (existeAhora) {
             Abrir(m_ruta);
         } else {
@@ -569,6 +571,7 @@ bool VidaDocumento::GuardarAhora(bool alCerrar)
         break;
     case PasoGuardado::Hecho:
         DiarioGuardado(mios);
+        SoltarRescatePregunta();
         break;
     case PasoGuardado::NoEscribir:
         ok = error.isEmpty();
@@ -624,7 +627,14 @@ bool VidaDocumento::EscribirDocumento(QString* error)
     m_sello = sello;
     m_contenidoConocido = mios;
     DiarioGuardado(mios);
+    SoltarRescatePregunta();
     return true;
+}
+
+void VidaDocumento::SoltarRescatePregunta()
+{
+    if (!m_rescatePregunta.isEmpty())
+        QFile::remove(std::exchange(m_rescatePregunta, {}));
 }
 
 bool VidaDocumento::FalloAlCerrar(QString error)

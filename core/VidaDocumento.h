@@ -164,6 +164,7 @@ private:
     bool Conservar(const QByteArray& suyos, QString* error);
     void NombrarRespaldos();
     bool EscribirDocumento(QString* error);
+    void SoltarRescatePregunta();
     bool FalloAlCerrar(QString error);
     QString ErrorDeGuardado(const QString& ruta, const QString& error) const;
     // What a question's answer is weighed against: an answer that comes back
@@ -236,6 +237,9 @@ private:
     QStringList m_respaldos;
     QString m_avisoSalida;
     QString m_ultimoRescate;
+    // The rescue copy written while the outside-change question was open, until
+    // the timers are on disk again.
+    QString m_rescatePregunta;
 
     // The journal.
     VersionArchivo m_diarioArchivo;                  // what the document file holds now
