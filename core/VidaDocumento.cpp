@@ -891,6 +891,10 @@ void VidaDocumento::AvisarDiariosSinDocumento()
         // says so. A document still there finds its journal when opened.
         if (!diario || diario->Documento.isEmpty() || QFileInfo::exists(diario->Documento))
             continue;
+        // Its folder gone as well may be a drive not mounted now: left for
+        // when it is back.
+        if (!QFileInfo(QFileInfo(diario->Documento).absolutePath()).isDir())
+            continue;
         // Another running program may be saving it under that name again.
         BloqueoDocumento otro;
         if (!otro.Tomar(diario->Documento))

@@ -139,8 +139,8 @@ public:
     bool DiarioPorPreguntar() const { return m_diarioPendiente.has_value(); }
     void PreguntarDiario();
     // Journals left by a program that went down whose document is gone
-    // (renamed, moved or removed since): each is told to the user once, with
-    // its timers, and set aside.
+    // from its folder (renamed, moved or removed since): each is told to the
+    // user once, with its timers, and set aside.
     void AvisarDiariosSinDocumento();
 
     // The user's own document, for a start from the desktop's menu.

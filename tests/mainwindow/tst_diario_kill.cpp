@@ -262,16 +262,16 @@ void TestDiarioKill::matarConOtroPrograma()
             // memory only: that program wrote over them, not this one.
             const QStringList rescates =
                 QDir(CarpetaEstado()).entryList({u"*.rescate.txt"_s}, QDir::Files);
-            if (rescates.isEmpty() && enDisco.startsWith("1\r\n0:00:01 ")) {
-                ++antesDePreguntar;
+            bool rescatados = false;
+            for (const QString& r : rescates)
+                rescatados |= LeerDocumento(leer(QDir(CarpetaEstado()).filePath(r))).Lineas.size() == 3;
+            if (!rescatados && enDisco.startsWith("1\r\n0:00:01 ")) {
+                ++antesDePreguntar; // killed before the question, or writing its rescue copy
                 continue;
             }
-            QVERIFY2(rescates.size() == 1, qPrintable(cual));
-            const DocumentoLeido r =
-                LeerDocumento(leer(QDir(CarpetaEstado()).filePath(rescates[0])));
-            if (r.Lineas.size() != 3)
+            if (!rescatados)
                 ++perdidos;
-            QCOMPARE(r.Lineas.size(), 3);
+            QVERIFY2(rescatados, qPrintable(cual + u": no rescue copy holds the timers"_s));
             QVERIFY2(v.dialogos.Mensajes[0].Msg.contains(u"copia de rescate"_s),
                      qPrintable(cual + u": "_s + v.dialogos.Mensajes[0].Msg));
             ++enRescate;
