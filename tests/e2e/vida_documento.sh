@@ -24,6 +24,14 @@ export XDG_STATE_HOME="$work/estado"
 journals() { find "$XDG_STATE_HOME/lapsor" -maxdepth 1 -name '*.diario' ! -name '*.apartado-*' 2>/dev/null; }
 has_journal() { [ -n "$(journals)" ]; }
 other_window() { xdotool search --onlyvisible --pid "$app" | grep -v "^$main\$" | head -1; }
+# A start that opens with a question: the main window cannot take the focus
+# under it, so it is found once the question has closed.
+start_asking() {
+  "$@" >"$work/out.log" 2>&1 & app=$!
+  main=
+  wait_for 15 "the main window and its question" two_windows
+}
+found_main() { main=$(xdotool search --onlyvisible --pid "$app" | head -1); }
 answer() { # keys: answers the open box
   local w
   w=$(other_window)
@@ -85,18 +93,18 @@ senal_bajo_pregunta)
   app=
   antes=$(cat "$(journals)")
   documento=$(cat "$doc")
-  start_app "$lapsor" "$doc"
-  wait_for 10 "the restore question" two_windows
+  start_asking "$lapsor" "$doc"
   kill -TERM "$app"
   wait_exit 10
   [ "$status" -eq 0 ] || fail "SIGTERM under the question: exit status $status"
   has_journal || fail "the journal went with a question never answered"
   [ "$(cat "$(journals)")" = "$antes" ] || fail "the journal changed under the question"
   [ "$(cat "$doc")" = "$documento" ] || fail "the document changed under the question"
-  start_app "$lapsor" "$doc"
-  wait_for 10 "the restore question again" two_windows
-  answer Return # «Sí»
+  start_asking "$lapsor" "$doc"
+  # The question is the window with the focus.
+  xdotool key --clearmodifiers Return # «Sí»
   wait_for 5 "the question to close" one_window_only
+  found_main
   sleep 1.2
   focus "$main" || true
   xdotool key --clearmodifiers ctrl+w
@@ -129,10 +137,10 @@ cierre_fallido)
   [ -z "$(journals)" ] || fail "a clean close left the journal"
   # The next start of the document names the rescue copy.
   mkdir -p "$work/docs"
-  start_app "$lapsor" "$doc"
-  wait_for 10 "the rescue copy named" two_windows
-  answer Return
+  start_asking "$lapsor" "$doc"
+  xdotool key --clearmodifiers Return
   wait_for 5 "the notice to close" one_window_only
+  found_main
   focus "$main" || true
   xdotool key --clearmodifiers ctrl+w
   wait_exit 10
