@@ -216,6 +216,7 @@ Q_DECLARE_METATYPE(Evento)
 class TestVidaDocumento : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void entreDosSucesos_data();
     void entreDosSucesos();
@@ -225,21 +226,29 @@ private slots:
     void respuestaTrasLaPreguntaMiraOtraVez();
 
 private:
-    QTemporaryDir m_dir;
+    QTemporaryDir m_estado; // the state folder, the test's own
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_sub; // the document's folder
     QString m_ruta;
     QList<QByteArray> m_suyas;      // every version another program wrote
     QList<bool> m_reescritaPorElla; // ... and whether it was itself replaced by the next
     void Otro(Evento e);
 };
 
+void TestVidaDocumento::initTestCase()
+{
+    QVERIFY(m_estado.isValid());
+    qputenv("XDG_STATE_HOME", QFile::encodeName(m_estado.path()));
+}
+
 void TestVidaDocumento::init()
 {
     QDir(CarpetaEstado()).removeRecursively();
-    m_dir.~QTemporaryDir();
-    new (&m_dir) QTemporaryDir;
-    QVERIFY(m_dir.isValid());
-    m_ruta = m_dir.filePath(u"sub/doc.txt"_s);
-    QVERIFY(QDir().mkpath(m_dir.filePath(u"sub"_s)));
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_sub = m_dir->filePath(u"sub"_s);
+    m_ruta = m_sub + u"/doc.txt"_s;
+    QVERIFY(QDir().mkpath(m_sub));
     Escribir(m_ruta, "2\r\n0:05:00 Pasta\r\n0:01:00 Arroz\r\n");
     m_suyas.clear();
     m_reescritaPorElla.clear();
@@ -255,10 +264,10 @@ void TestVidaDocumento::Otro(Evento e)
         if (e == Evento::Borra)
             QFile::remove(m_ruta);
         else
-            QDir(m_dir.filePath(u"sub"_s)).removeRecursively();
+            QDir(m_sub).removeRecursively();
         return;
     }
-    QDir().mkpath(m_dir.filePath(u"sub"_s));
+    QDir().mkpath(m_sub);
     if (!m_suyas.isEmpty() && Leer(m_ruta) == m_suyas.last())
         m_reescritaPorElla.last() = true;
     const QByteArray suya = "1\r\n0:0" + QByteArray::number(m_suyas.size() + 1) + ":00 Suya " +
@@ -340,7 +349,7 @@ void TestVidaDocumento::entreDosSucesos()
             break;
         case Evento::Matar:
             esperado = s->estado.Tiempo(s->Fila(u"Pasta"_s));
-            Listar(m_dir.filePath(u"sub"_s), &alMatar);
+            Listar(m_sub, &alMatar);
             Listar(CarpetaEstado(), &alMatar);
             matada = terminada = true;
             break;
@@ -392,7 +401,7 @@ void TestVidaDocumento::entreDosSucesos()
         QCOMPARE(s->usuario.preguntas.value(0), u"cambio"_s);
         break;
     case Estado::PreguntaFallo:
-        QDir(m_dir.filePath(u"sub"_s)).removeRecursively();
+        QDir(m_sub).removeRecursively();
         s->usuario.AlPreguntar = [&](const QString&) { suceso(); };
         break;
     case Estado::Escribiendo:
@@ -420,7 +429,7 @@ void TestVidaDocumento::entreDosSucesos()
     s.reset();
     if (matada) {
         // The disk as the kill left it.
-        QDir(m_dir.filePath(u"sub"_s)).removeRecursively();
+        QDir(m_sub).removeRecursively();
         QDir(CarpetaEstado()).removeRecursively();
         for (auto it = alMatar.cbegin(); it != alMatar.cend(); ++it) {
             QDir().mkpath(QFileInfo(it.key()).path());
@@ -430,7 +439,7 @@ void TestVidaDocumento::entreDosSucesos()
 
     // Every version of the other program's is kept, unless it replaced it itself.
     QList<QByteArray> guardadas;
-    for (const QFileInfo& i : QDir(m_dir.filePath(u"sub"_s)).entryInfoList(QDir::Files))
+    for (const QFileInfo& i : QDir(m_sub).entryInfoList(QDir::Files))
         guardadas << Leer(i.filePath());
     for (qsizetype k = 0; k < m_suyas.size(); ++k)
         if (!m_reescritaPorElla[k])
@@ -454,7 +463,7 @@ void TestVidaDocumento::entreDosSucesos()
     QStringList donde = QDir(CarpetaEstado()).entryList({u"*.rescate.txt"_s}, QDir::Files);
     for (QString& r : donde)
         r = QDir(CarpetaEstado()).filePath(r);
-    for (const QFileInfo& i : QDir(m_dir.filePath(u"sub"_s)).entryInfoList({u"*(Lapsor*"_s}))
+    for (const QFileInfo& i : QDir(m_sub).entryInfoList({u"*(Lapsor*"_s}))
         donde << i.filePath();
     for (const QString& r : donde)
         enCopia = qMax(enCopia, TiempoEn(Leer(r), u"Pasta"_s));
@@ -534,7 +543,7 @@ void TestVidaDocumento::diarioSinDocumentoSeNombraUnaVez()
         s.Iniciar(0);
     } // killed
     QVERIFY(QFile::rename(m_ruta, m_ruta + u".movido"_s));
-    const QString otro = m_dir.filePath(u"otro.txt"_s);
+    const QString otro = m_dir->filePath(u"otro.txt"_s);
     for (int vez = 0; vez < 2; ++vez) {
         Sesion s;
         s.vida.Abrir(otro);
