@@ -36,8 +36,8 @@ enum class Accion; // Acciones.h
 // The application's one window: the command bar, the list of timers with its
 // header, and the big time of the selected timer beside the start/stop button.
 // It shows the timer document (the rows' texts in the grid, their timers and
-// slots in EstadoDocumento) and runs the wake, the autosave and the command
-// queue.
+// slots in EstadoDocumento) and runs the wake and the command queue; the
+// document's file, its saves and its journal are VidaDocumento's.
 class frmMain : public QWidget, public IListaLapsors {
     Q_OBJECT
 public:
