@@ -231,6 +231,7 @@ void VidaDocumento::Abrir(const QString& ruta)
         });
     m_filas.Leidas();
     DiarioAlAbrir(m_filas.Filas(), bytes);
+    m_filas.Leido(m_ruta);
     m_cambioPendiente = false;
     ProgramarGuardado();
 
@@ -571,6 +572,7 @@ bool VidaDocumento::GuardarAhora(bool alCerrar)
         break;
     case PasoGuardado::Hecho:
         DiarioGuardado(mios);
+        m_filas.Guardado(m_ruta);
         SoltarRescatePregunta();
         break;
     case PasoGuardado::NoEscribir:
@@ -627,6 +629,7 @@ bool VidaDocumento::EscribirDocumento(QString* error)
     m_sello = sello;
     m_contenidoConocido = mios;
     DiarioGuardado(mios);
+    m_filas.Guardado(m_ruta);
     SoltarRescatePregunta();
     return true;
 }

@@ -56,6 +56,10 @@ public:
     // Every restored timer is running: finish the countdowns whose zero
     // passed meanwhile.
     virtual void Restaurados() = 0;
+    // The document at the path was read into the rows, or saved from them:
+    // what the window keeps of it beside the document follows.
+    virtual void Leido(const QString& ruta) = 0;
+    virtual void Guardado(const QString& ruta) = 0;
 };
 
 // What the document asks and tells the user. Every question runs a nested
@@ -138,6 +142,8 @@ public:
     void MarchaCambiada() { EscribirDiarioAhora(nullptr); }
     bool DiarioPorPreguntar() const { return m_diarioPendiente.has_value(); }
     void PreguntarDiario();
+    // While the answer's timers are set running again.
+    bool RestaurandoDiario() const { return m_restaurandoDiario; }
     // Journals left by a program that went down whose document is gone
     // from its folder (renamed, moved or removed since): each is told to the
     // user once, with its timers, and set aside.

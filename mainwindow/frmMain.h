@@ -5,6 +5,7 @@
 #include "Dialogos.h"
 #include "EstadoDocumento.h"
 #include "OpcionesArranque.h"
+#include "TiemposFijados.h"
 #include "VidaDocumento.h"
 #include "cLapsor.h"
 #include "cLista.h"
@@ -186,6 +187,8 @@ private:
     void SumarTiempo();
     void RestarTiempo();
     void SumarRestar(bool restar);
+    static bool PasaDeCero(int32_t antes, int32_t despues);
+    bool ConfirmarPasoDeCero(int32_t fila, int32_t d, bool restar, int32_t resultado);
     void FlotarLapsor();
     void AcercaDe();
     void MostrarMenuContexto();
@@ -229,8 +232,12 @@ private:
     // The finish of a countdown.
     void FinalizarLapsor(int32_t row);
     void NotificarFinal(const QString& mensaje, const QString& mensajeEscritorio);
-    // Restarting a finished countdown from the time it was last started at.
+    // Restarting a finished countdown from the time it was set to, kept
+    // in the state folder between runs.
     void AnotarInicio(int32_t row);
+    // The user set the row's time (edit, add or subtract, total).
+    void FijarDeNuevo(int32_t row);
+    TiemposFijados::LectorFilas LectorDeFilas() const;
     bool PuedeReiniciar(int32_t row) const;
     void ReiniciarLapsor();
     QAction* ItemReiniciar(QMenu* menu);
@@ -308,6 +315,8 @@ private:
         void SeguirContando(int32_t fila, int32_t tiempo, int32_t tiempoPrevio,
                             int32_t tiempoInicio) override;
         void Restaurados() override;
+        void Leido(const QString& ruta) override;
+        void Guardado(const QString& ruta) override;
 
     private:
         frmMain& m_w;
@@ -378,9 +387,9 @@ private:
     std::unique_ptr<IDialogos> m_dialogosReales;
 
     // The finish of a countdown (frmMain_final.cpp): per slot, the time its
-    // timer was last started at, kept while the program runs; and the timers
-    // the open notice names, in the order they finished.
-    QHash<int32_t, int32_t> m_tiemposDeInicio;
+    // timer was set to; and the timers the open notice names, in the order
+    // they finished.
+    TiemposFijados m_tiemposFijados;
     QList<std::pair<int32_t, QString>> m_finalizados; // slot, name
     QAction* m_cmdReiniciarOrganizar = nullptr;
     QAction* m_cmdReiniciarContexto = nullptr;

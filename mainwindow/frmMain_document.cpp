@@ -183,7 +183,9 @@ void frmMain::setTiempos(int32_t Index, int32_t NewValue)
     if (Index < 0 || Index >= ListCount() || NewValue == Tiempos(Index))
         return;
     PonerTiempoFila(Index, NewValue);
+    FijarDeNuevo(Index);
 }
+
 
 QString frmMain::RutaAlarma()
 {
@@ -282,14 +284,29 @@ void frmMain::FilasVentana::SeguirContando(int32_t fila, int32_t tiempo, int32_t
     m_w.ODG.setCell(Columna::Tiempo, fila, TiempoATexto(tiempo));
     m_w.IniciarParar(fila);
     m_w.m_estado.Restaurar(fila, tiempo, tiempoPrevio);
-    // «Reiniciar» takes a finished countdown back to where its run began,
-    // before the program went down.
-    m_w.m_tiemposDeInicio.insert(m_w.Slot(fila), tiempoInicio);
+    // «Reiniciar» takes a finished countdown back to the time it was set
+    // to, or without one kept to where its run began.
+    m_w.m_tiemposFijados.AlIniciar(m_w.Slot(fila), tiempoInicio);
 }
 
 void frmMain::FilasVentana::Restaurados()
 {
     m_w.tmrLapsors_Timer();
+}
+
+void frmMain::FilasVentana::Leido(const QString& ruta)
+{
+    m_w.m_tiemposFijados.Cargar(ruta, m_w.ListCount(), m_w.LectorDeFilas());
+}
+
+void frmMain::FilasVentana::Guardado(const QString& ruta)
+{
+    // The set times, apart from the document, not in it: every reader of its
+    // text keeps reading it. Not worth a message: a failure costs only the
+    // restart of a finished countdown after a reopen, and is tried again at
+    // the next save.
+    QString error;
+    m_w.m_tiemposFijados.Guardar(ruta, m_w.ListCount(), m_w.LectorDeFilas(), &error);
 }
 
 // What the document asks and tells the user, in the window's dialogs.
@@ -339,9 +356,11 @@ bool frmMain::UsuarioVentana::PreguntarSeguirContando(const QStringList& nombres
     return m_w.Dialogos().MostrarMensaje(
                QStringLiteral("Lapsor no se cerró bien. ¿Seguir contando los lapsores que "
                               "estaban en marcha?"),
-               QStringLiteral("Estaban en marcha: %1.\r\nSí: se cuenta el tiempo pasado desde "
-                              "entonces. No: quedan parados como se guardaron.")
-                   .arg(citados.join(QStringLiteral(", "))),
+               (nombres.size() == 1 ? QStringLiteral("Estaba en marcha: %1.")
+                                    : QStringLiteral("Estaban en marcha: %1."))
+                       .arg(citados.join(QStringLiteral(", "))) +
+                   QStringLiteral("\r\nSí: se cuenta el tiempo pasado desde entonces. No: "
+                                  "quedan parados como se guardaron."),
                kPreguntaSiNo, kTitulo, QString()) == Respuesta::Si;
 }
 

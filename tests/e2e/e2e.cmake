@@ -17,7 +17,8 @@ add_test(NAME e2e_notificacion_minimizada
 set_tests_properties(e2e_cuenta_atras e2e_senales e2e_notificacion_minimizada PROPERTIES
                      LABELS e2e TIMEOUT 90 ENVIRONMENT "${_lapsor_e2e_env}")
 # A countdown finishing wherever the user is; the notice read through AT-SPI.
-foreach(escenario edicion borrar organizar contexto dos otro minimizada reiniciar hojas)
+foreach(escenario edicion borrar organizar contexto dos otro minimizada reiniciar reabrir clic
+                  escribir pasar_cero hojas)
   add_test(NAME e2e_final_${escenario}
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/finales.sh $<TARGET_FILE:lapsor> ${escenario}
                    $<TARGET_FILE:lapsor_fake_notifications>)

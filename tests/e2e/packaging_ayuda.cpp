@@ -95,6 +95,7 @@ private slots:
     void loDemasArrancaElPrograma_data();
     void loDemasArrancaElPrograma();
     void elUsoYElManualNombranLasMismasOpciones();
+    void elGuardadoEsAutomaticoNoSolo();
 
 private:
     QTemporaryDir m_carpeta;
@@ -180,6 +181,25 @@ void TestAyuda::elUsoYElManualNombranLasMismasOpciones()
     const QSet<QString> enManual = OpcionesDelManual(QString::fromUtf8(manual.readAll()));
     QVERIFY(enAyuda.contains(u"-noautosave"_s));
     QCOMPARE(enManual, enAyuda);
+}
+
+// «solo» reads as "only": the saving that needs no one is «automáticamente».
+void TestAyuda::elGuardadoEsAutomaticoNoSolo()
+{
+    const Resultado r = Ejecutar({u"--help"_s}, m_carpeta.path());
+    QCOMPARE(r.codigo, 0);
+    QFile archivo(QStringLiteral(LAPSOR_MANUAL));
+    QVERIFY(archivo.open(QIODevice::ReadOnly));
+    const QString manual = QString::fromUtf8(archivo.readAll());
+    const QString ayuda = r.salida.simplified();
+    QVERIFY2(ayuda.contains(u"se guarda automáticamente"_s), qPrintable(ayuda));
+    QVERIFY2(ayuda.contains(u"ni automáticamente ni al cerrar"_s), qPrintable(ayuda));
+    QVERIFY(manual.contains(u"Lapsor lo escribe automáticamente"_s));
+    QVERIFY(manual.contains(u"ni automáticamente ni al cerrar"_s));
+    for (const QString& solo : {u"guarda solo;"_s, u"ni solo ni"_s, u"escribe solo"_s}) {
+        QVERIFY2(!ayuda.contains(solo), qPrintable(solo));
+        QVERIFY2(!manual.contains(solo), qPrintable(solo));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestAyuda)
