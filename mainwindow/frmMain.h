@@ -26,6 +26,8 @@
 #include <vector>
 
 class PictureBox;
+struct ActivationHints;
+struct OrdenExterna;
 class QLabel;
 class QMenu;
 class QAction;
@@ -67,6 +69,14 @@ public:
     void Comando(const QString& Cmd, const QString& Pars);
     void ComandoEspera(const QString& Cmd, const QString& Pars);
     void CalcularTotal();
+    // A command word from outside the window (the command line of another
+    // launch, the desktop): why this document cannot run it, empty when it
+    // can; and the command queued as the bar's are, once checked.
+    QString ComprobarOrden(const OrdenExterna& orden) const;
+    void RecibirOrden(const OrdenExterna& orden);
+    // The window back before the user, as the launch that asked for it may.
+    void Activar(const ActivationHints& pistas);
+    bool Cerrando() const { return m_cerrando; }
     QVariant OrdenarObtieneValor(int32_t Index, int16_t Metodo) const;
 
     // Handlers of the window's timers and keys; public so that tests drive them.

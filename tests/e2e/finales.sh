@@ -53,28 +53,6 @@ nota() { xdotool search --onlyvisible --pid "$app" | grep -v -x -e "$main" -e "$
 # xmessage, a program of another client, which sets no process id on its window.
 otra_ventana() { xdotool search --onlyvisible --class Xmessage | head -1 | grep .; }
 two_windows_only() { [ "$(visible_windows)" -eq 2 ]; }
-# The outer frame of a window: left top width height.
-marco() {
-  local x y w h e
-  x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $NF}')
-  y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $NF}')
-  w=$(xwininfo -id "$1" | awk '/Width/ {print $NF}')
-  h=$(xwininfo -id "$1" | awk '/Height/ {print $NF}')
-  e=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g') # left right top bottom
-  set -- $e
-  echo "$((x - $1)) $((y - $3)) $((w + $1 + $2)) $((h + $3 + $4))"
-}
-# A sheet hangs centred on the main window (half a pixel either way), its
-# frame 24 px below the main window's top.
-colgada() {
-  local s m
-  read -r -a s <<<"$(marco "$1")"
-  read -r -a m <<<"$(marco "$main")"
-  local doble=$((2 * m[0] + m[2] - s[2]))
-  [ $((2 * s[0] - doble)) -ge -1 ] && [ $((2 * s[0] - doble)) -le 1 ] ||
-    fail "$2 is not centred: frame ${s[*]}, main window ${m[*]}"
-  [ "${s[1]}" -eq $((m[1] + 24)) ] || fail "$2 does not hang from the title bar: frame ${s[*]}, main window ${m[*]}"
-}
 documento_es() { [ "$(cat "$doc")" = "$(printf "$1")" ]; }
 cerrar() {
   focus "$main" || true
@@ -332,7 +310,7 @@ hojas)
   # A document with a line missing: its warning comes at start-up.
   printf '3\r\n-0:00:06 T\xc3\xa9\r\n' >"$doc"
   "$lapsor" "$doc" >"$work/out.log" 2>&1 & app=$!
-  wait_for 15 "the main window and its warning" two_windows
+  wait_for "$arranque" "the main window and its warning" two_windows
   # The main window is the one that belongs to no other.
   main=$(xdotool search --onlyvisible --pid "$app" | while read -r w; do
     if ! xprop -id "$w" WM_TRANSIENT_FOR | grep -q 'window id'; then echo "$w"; fi; done | head -1)

@@ -95,6 +95,7 @@ private slots:
     void loDemasArrancaElPrograma_data();
     void loDemasArrancaElPrograma();
     void elUsoYElManualNombranLasMismasOpciones();
+    void elManualNombraLasPalabrasDelUso();
     void elGuardadoEsAutomaticoNoSolo();
 
 private:
@@ -181,6 +182,28 @@ void TestAyuda::elUsoYElManualNombranLasMismasOpciones()
     const QSet<QString> enManual = OpcionesDelManual(QString::fromUtf8(manual.readAll()));
     QVERIFY(enAyuda.contains(u"-noautosave"_s));
     QCOMPARE(enManual, enAyuda);
+}
+
+// The command words of -orden, as the usage lists them, are each in the
+// manual's entry for the switch.
+void TestAyuda::elManualNombraLasPalabrasDelUso()
+{
+    const Resultado r = Ejecutar({u"--help"_s}, m_carpeta.path());
+    QCOMPARE(r.codigo, 0);
+    const QString lista =
+        r.salida.section(u"Órdenes de -orden"_s, 1).section(u":\n"_s, 1).section(u'.', 0, 0);
+    const QStringList palabras = lista.simplified().split(u", "_s, Qt::SkipEmptyParts);
+    QVERIFY2(palabras.contains(u"IniciarParar"_s), qPrintable(r.salida));
+    QFile manual(QStringLiteral(LAPSOR_MANUAL));
+    QVERIFY(manual.open(QIODevice::ReadOnly));
+    const QString entrada = QString::fromUtf8(manual.readAll())
+                                .section(u".B \\-orden:PALABRA\n"_s, 1)
+                                .section(u".TP\n"_s, 0, 0);
+    QVERIFY(!entrada.isEmpty());
+    for (const QString& palabra : palabras)
+        QVERIFY2(entrada.contains(u' ' + palabra + u' ') ||
+                     entrada.contains(u' ' + palabra + u'\n'),
+                 qPrintable(palabra));
 }
 
 // «solo» reads as "only": the saving that needs no one is «automáticamente».
