@@ -80,11 +80,11 @@ QString NombreDeEntrada(const EntradaDiario& e)
 }
 
 // A name as the file gives it back: blanks at the end of a line are lost.
-QString NombreComoSeLee(QStringView nombre)
+QStringView NombreComoSeLee(QStringView nombre)
 {
     while (nombre.endsWith(u' '))
         nombre.chop(1);
-    return nombre.toString();
+    return nombre;
 }
 
 } // namespace
@@ -622,12 +622,14 @@ bool VidaDocumento::EscribirDocumento(QString* error)
         return false;
     SelloArchivo sello;
     DiarioAntesDeGuardar(mios);
-    if (!GuardarAtomico(m_ruta, mios, error, &sello)) {
+    if (!GuardarAtomico(m_ruta, mios, error, &sello,
+                        [this](const SelloArchivo& nuevo) { m_bloqueo.PrepararArchivo(nuevo); })) {
         *error = ErrorDeGuardado(m_ruta, *error);
         return false;
     }
     m_sello = sello;
     m_contenidoConocido = mios;
+    m_bloqueo.SeguirArchivo(sello);
     DiarioGuardado(mios);
     m_filas.Guardado(m_ruta);
     SoltarRescatePregunta();
@@ -747,15 +749,19 @@ void VidaDocumento::DiarioAlAbrir(qsizetype lineas, const QByteArray& bytes)
         connect(app, &QCoreApplication::aboutToQuit, this, &VidaDocumento::DiarioAlCerrar,
                 Qt::UniqueConnection);
 
-    QFile file(m_rutaDiario);
-    m_diarioEscrito = file.exists();
-    if (!file.open(QIODevice::ReadOnly))
+    if (m_vigilarReloj)
+        m_vigilarReloj();
+
+    // One that is no regular file or larger than its document could need is
+    // set aside unread, as one that does not read.
+    std::optional<Diario> diario;
+    const LecturaDiario leida =
+        LeerDiarioDeArchivo(m_rutaDiario, TopeDiario(lineas, bytes.size()), &diario);
+    m_diarioEscrito = leida != LecturaDiario::NoHay;
+    if (leida == LecturaDiario::NoHay)
         return; // none: the last run ended cleanly, or never ran a timer
-    const QByteArray registro = file.readAll();
-    file.close();
 
     DiarioPorAplicar p;
-    const std::optional<Diario> diario = LeerDiario(registro);
     if (diario) {
         if (diario->Entradas.isEmpty()) {
             QFile::remove(m_rutaDiario);
@@ -810,7 +816,7 @@ void VidaDocumento::PreguntarDiario()
         }
         if (seguir) {
             // The time is taken now, after the answer, not when the document opened.
-            const int64_t ahora = WallClockMs();
+            const int64_t ahora = AhoraDelDiario(p.Registro);
             for (const auto& [slot, entrada] : p.Pares) {
                 const int32_t row = m_estado.FilaDeSlot(slot);
                 if (row < 0 || m_filas.EnMarcha(row))
@@ -882,14 +888,14 @@ void VidaDocumento::AvisarDiariosSinDocumento()
     for (const QFileInfo& info : diarios) {
         // Set aside already, this document's own, or not a plain small file
         // (a journal names a few running rows): none is for this.
-        if (info.fileName().contains(QStringLiteral(".apartado-")) || info.fileName() == propio ||
-            info.isSymLink() || !info.isFile() || info.size() > (1 << 20))
+        if (info.fileName().contains(QStringLiteral(".apartado-")) || info.fileName() == propio)
             continue;
-        QFile file(info.filePath());
-        if (!file.open(QIODevice::ReadOnly))
+        // Read as a journal is, never blocking and never past a size no
+        // journal needs; one that is no regular file is left for its own
+        // document's next open.
+        std::optional<Diario> diario;
+        if (LeerDiarioDeArchivo(info.filePath(), 1 << 20, &diario) != LecturaDiario::Leida)
             continue;
-        const std::optional<Diario> diario = LeerDiario(file.read(1 << 20));
-        file.close();
         // Unreadable: whose it is cannot be told; the document's next open
         // says so. A document still there finds its journal when opened.
         if (!diario || diario->Documento.isEmpty() || QFileInfo::exists(diario->Documento))
@@ -977,8 +983,7 @@ void VidaDocumento::EscribirDiarioAhora(const VersionArchivo* siguiente)
     Diario diario;
     diario.Documento = m_documentoCanonico;
 
-    const int64_t ahora = WallClockMs();
-    diario.Escrito = ahora;
+    const int64_t ahora = AnotarInstante(diario);
     // Per version, each slot's line in the file: one pass, not one search
     // per running row.
     std::vector<int32_t> posiciones[2];
@@ -1001,6 +1006,7 @@ void VidaDocumento::EscribirDiarioAhora(const VersionArchivo* siguiente)
         const int32_t lap = lapsor.Lap();
         EntradaDiario e{ahora - lap, SatSub(lapsor.Time(), lap), {}};
         bool enArchivo = false;
+        QStringView nombreEnArchivo;
         for (int k = 0; k < 2; ++k) {
             if (!versiones[k])
                 continue;
@@ -1010,8 +1016,13 @@ void VidaDocumento::EscribirDiarioAhora(const VersionArchivo* siguiente)
                 continue;
             }
             const QString& fila = versiones[k]->Filas[p];
-            e.Versiones.append({p, NombreComoSeLee(CeldaFila(fila, Columna::Nombre)),
-                                CeldaFila(fila, Columna::Tiempo).toString()});
+            const QStringView nombre = NombreComoSeLee(CeldaFila(fila, Columna::Nombre));
+            const QStringView tiempo = CeldaFila(fila, Columna::Tiempo);
+            // The same name in both versions is read once, for its hash.
+            e.Versiones.append(enArchivo && nombre == nombreEnArchivo
+                                   ? FilaParaDiario(p, tiempo, e.Versiones.last())
+                                   : FilaParaDiario(p, nombre, tiempo));
+            nombreEnArchivo = nombre;
             enArchivo = true;
         }
         // A row no version of the file holds could not be found again.

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class EstadoDocumento;
@@ -151,6 +152,10 @@ public:
 
     // The user's own document, for a start from the desktop's menu.
     static QString DocumentoPropio();
+    // Called once a journal is kept: the window watches the wall clock being
+    // set from then on, and calls MarchaCambiada when it is (the runs' start
+    // instants are re-based on it).
+    void VigilarReloj(std::function<void()> vigilar) { m_vigilarReloj = std::move(vigilar); }
 
 private:
     void Cambio();
@@ -261,4 +266,5 @@ private:
     bool m_preguntaSinRespuesta = false;
     int m_preguntasAbiertas = 0;
     bool m_errorDiarioAvisado = false;
+    std::function<void()> m_vigilarReloj;
 };

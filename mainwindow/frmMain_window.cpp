@@ -11,6 +11,7 @@
 #include "ResumeNotice.h"
 #include "Teclas.h"
 #include "TickCount.h"
+#include "WallClockWatch.h"
 #include "Tiempos.h"
 #include "VScrollBar.h"
 #include "WindowEffects.h"
@@ -93,8 +94,18 @@ void frmMain::Form_Load()
 
     m_filaArrastre = -1;
     m_vida.setNoAutoSave(m_opciones.NoAutoSave);
+    // The run's start instants are re-based on the wall clock as set now.
+    m_vida.VigilarReloj([this] {
+        if (!findChild<WallClockWatch*>(QString(), Qt::FindDirectChildrenOnly))
+            connect(new WallClockWatch(this), &WallClockWatch::Set, this,
+                    &frmMain::DiarioMarchaCambiada);
+    });
     m_colaComandos.clear();
     PonerBotonMinimizar();
+    // Where the window system says nothing of it (Wayland), a request to
+    // minimise is what tells the caption and the finish that the window is
+    // away.
+    TrackMinimized(this, [this] { ActualizarPantalla(); });
     ConfigurarBarra();
     Barra.setDebugMode(m_opciones.ModoDepuracion);
     Barra.setMessageRunner([this](const QString& texto) { Dialogos().MensajeSencillo(texto); });
@@ -305,7 +316,7 @@ void frmMain::PonerSoloLectura()
 {
     m_soloLectura = true;
     m_titulo = kTitulo + QStringLiteral(" (solo lectura)");
-    if (!isMinimized())
+    if (!Minimizada())
         setWindowTitle(m_titulo);
 }
 
@@ -323,8 +334,10 @@ void frmMain::RestaurarTamano()
         if (s->name() == nombrePantalla)
             pantalla = s;
     // With one screen, or the screen gone, where it opens is the window
-    // manager's choice; on a desktop of several, in the middle of its own.
-    const bool colocar = pantalla && QGuiApplication::screens().size() > 1;
+    // manager's choice; on a desktop of several, in the middle of its own,
+    // where the window system lets a window choose.
+    const bool colocar =
+        pantalla && QGuiApplication::screens().size() > 1 && WindowSystemCan(WindowAbility::Place);
     if (!pantalla)
         pantalla = QGuiApplication::primaryScreen();
     QSize tamano = guardado.expandedTo(m_tamanoInicial);
@@ -350,7 +363,9 @@ void frmMain::GuardarTamano() const
     QSettings ajustes = Ajustes();
     ajustes.beginGroup(GrupoAjustes());
     ajustes.setValue(QStringLiteral("tamano"), tamano);
-    if (screen())
+    // The screen only where it can be given back: elsewhere the one saved by
+    // a session that could stays.
+    if (screen() && WindowSystemCan(WindowAbility::Place))
         ajustes.setValue(QStringLiteral("pantalla"), screen()->name());
     ajustes.endGroup();
     ajustes.sync();
@@ -390,7 +405,12 @@ void frmMain::IntercambiarFilas(int32_t p)
 
 void frmMain::Minimizar()
 {
-    setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+    MinimizeWindow(this);
+}
+
+bool frmMain::Minimizada() const
+{
+    return IsWindowMinimized(this);
 }
 
 void frmMain::closeEvent(QCloseEvent* event)
