@@ -52,6 +52,9 @@ public:
     virtual bool NotificacionAbierta() const = 0;
     // Builds the finish notification ahead, hidden, for a finish that is near.
     virtual void PrepararNotificacion(QWidget* Parent, const QIcon& Icon) = 0;
+    // The file dialog for saving: a path chosen (replacing a file there
+    // confirmed), starting at inicio; empty when cancelled.
+    virtual QString ElegirArchivoParaGuardar(const QString& Caption, const QString& Inicio) = 0;
 };
 
 // The real dialogs of one window: they hang from duena as sheets, and the edit

@@ -6,6 +6,7 @@
 #include "frmNotify.h"
 #include "mMsgBoxPlus.h"
 
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
@@ -61,6 +62,12 @@ public:
     {
         if (frmNotify::Instance().IsOpen())
             frmNotify::Instance().Cerrar();
+    }
+
+    QString ElegirArchivoParaGuardar(const QString& Caption, const QString& Inicio) override
+    {
+        return QFileDialog::getSaveFileName(m_duena ? m_duena->window() : nullptr, Caption,
+                                            Inicio, QStringLiteral("Documentos (*.txt);;Todos (*)"));
     }
 
 private:

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "VidaDocumento.h"
+
 #include <QStringView>
 #include <chrono>
 
@@ -27,14 +29,8 @@ inline constexpr std::chrono::milliseconds kEsperaFueraDeVista{60000};
 // popup menu runs once the menu has closed.
 inline constexpr std::chrono::milliseconds kDrenarComandos{1};
 
-// A change is on disk about a second after it is made: soon enough that a
-// power cut loses little, late enough that a burst of changes (a drag, a
-// sort, typing times) costs one save, not one each.
-inline constexpr std::chrono::milliseconds kRetrasoCambio{1000};
-// While timers run their times are saved about every 16 s (after more than
-// this interval); a failed save is tried again after kReintento.
-inline constexpr std::chrono::milliseconds kIntervaloAutoguardado{15000};
-inline constexpr std::chrono::milliseconds kReintento{16000};
+// The save's periods (kRetrasoCambio, kIntervaloAutoguardado, kReintento)
+// are the document's, in VidaDocumento.h.
 
 // The finish of a countdown (frmMain_final.cpp). «$» stands for the name, or
 // in the joined form for the names: «Los lapsores A, B y C han finalizado.»

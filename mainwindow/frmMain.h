@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ArchivoDocumento.h"
-#include "BloqueoDocumento.h"
 #include "CeldaFila.h"
 #include "Dialogos.h"
-#include "DiarioMarcha.h"
 #include "EstadoDocumento.h"
 #include "OpcionesArranque.h"
 #include "TiemposFijados.h"
+#include "VidaDocumento.h"
 #include "cLapsor.h"
 #include "cLista.h"
 #include "cOwnerDrawnGrid.h"
@@ -41,8 +39,8 @@ enum class Accion; // Acciones.h
 // The application's one window: the command bar, the list of timers with its
 // header, and the big time of the selected timer beside the start/stop button.
 // It shows the timer document (the rows' texts in the grid, their timers and
-// slots in EstadoDocumento) and runs the wake, the autosave and the command
-// queue.
+// slots in EstadoDocumento) and runs the wake and the command queue; the
+// document's file, its saves and its journal are VidaDocumento's.
 class frmMain : public QWidget, public IListaLapsors {
     Q_OBJECT
 public:
@@ -57,15 +55,15 @@ public:
 
     // The document.
     void Abrir(const QString& Archivo);
-    void Guardar();
+    void Guardar() { m_vida.Guardar(); }
     void CrearDocumentoVacio();
     int32_t NuevoLapsor();
     int32_t ListCount() const override;
     QString List(int32_t Index) const override;
     int32_t Tiempos(int32_t Index) const override;
     void setTiempos(int32_t Index, int32_t NewValue);
-    bool NoAutoSave() const { return m_noAutoSave; }
-    void setNoAutoSave(bool on) { m_noAutoSave = on; }
+    bool NoAutoSave() const { return m_vida.NoAutoSave(); }
+    void setNoAutoSave(bool on) { m_vida.setNoAutoSave(on); }
 
     // Commands.
     void Comando(const QString& Cmd, const QString& Pars);
@@ -87,7 +85,7 @@ public:
     // tmrLapsors_Timer is the wake: it brings every running row that is due up
     // to date, finishes countdowns at zero and plans the next wake.
     void tmrLapsors_Timer();
-    void tmrGuardar_Timer();
+    void tmrGuardar_Timer() { m_vida.TemporizadorGuardar(); }
     void tmrComando_Timer();
     void Form_KeyDown(int KeyCode, int Shift);
 
@@ -102,11 +100,11 @@ public:
     void SalirPorSenal();
     // The desktop session ends: the same save, without closing.
     void GuardarFinDeSesion();
-    bool GuardadoProgramado() const { return tmrGuardar.isActive(); }
-    int EsperaGuardado() const { return tmrGuardar.remainingTime(); }
+    bool GuardadoProgramado() const { return m_vida.GuardadoProgramado(); }
+    int EsperaGuardado() const { return m_vida.EsperaGuardado(); }
     // What a signal's exit could not save: the rescue copy and why, for the
     // program to print and send to the desktop; empty when all was saved.
-    QString AvisoDeSalida() const { return m_avisoSalida; }
+    QString AvisoDeSalida() const { return m_vida.AvisoDeSalida(); }
     // The user's own document, for a start from the desktop's menu.
     static QString DocumentoPropio();
     // The document a start opens: the first plain argument, else the user's
@@ -118,7 +116,7 @@ public:
     const cOwnerDrawnGrid& Grid() const { return ODG; }
     cVistaBar& Bar() { return Barra; }
     const EstadoDocumento& Documento() const { return m_estado; }
-    QString RutaDocumento() const { return m_rutaDocumento; }
+    QString RutaDocumento() const { return m_vida.Ruta(); }
     int32_t FilaArrastre() const { return m_filaArrastre; }
     const QQueue<QString>& ColaComandos() const { return m_colaComandos; }
     bool ComandoActivo() const { return tmrComando.isActive(); }
@@ -247,24 +245,13 @@ private:
     // The row's timer and its time cell set together.
     void PonerTiempoFila(int32_t row, int32_t tiempo);
     void VaciarDocumento();
-    // Arms the save of a change (EstadoDocumento::Cambio).
-    void DocumentoCambiado();
-    bool GuardarAhora(bool alCerrar);
-    void TomarDocumento();
-    void AvisarDocumentoDanado(int linea);
     void Avisar(const QString& msg, const QString& extendido);
     void MostrarAvisoPendiente();
-    // Document safety.
-    void ProgramarGuardado();
+    void ProgramarGuardado() { m_vida.ProgramarGuardado(); }
     QByteArray TextoDelDocumento() const;
     bool HayLapsorCorriendo() const;
-    enum class PasoGuardado { Escribir, Hecho, NoEscribir };
-    PasoGuardado ResolverCambioExterno(const QByteArray& mios, QString* error);
-    bool EscribirRescate(const QByteArray& mios, const QString& motivo);
-    void ConservarOriginalDanado(const QByteArray& original, int linea);
     // Loading a document: room for all its rows and their timers at once.
     void ReservarFilas(qsizetype filas);
-    void AvisarRescates();
 
     // Keyboard and screen readers: the focus mark, the list and the bar.
     void PrepararAccesibilidad();
@@ -277,7 +264,6 @@ private:
     void AnotarInicio(int32_t row);
     // The user set the row's time (edit, add or subtract, total).
     void FijarDeNuevo(int32_t row);
-    void GuardarTiemposFijados();
     TiemposFijados::LectorFilas LectorDeFilas() const;
     bool PuedeReiniciar(int32_t row) const;
     void ReiniciarLapsor();
@@ -302,6 +288,7 @@ private:
         void NotificarEscritorio(const QString& Msg) override;
         bool NotificacionAbierta() const override;
         void PrepararNotificacion(QWidget* Parent, const QIcon& Icon) override;
+        QString ElegirArchivoParaGuardar(const QString& Caption, const QString& Inicio) override;
 
     private:
         class Abierto;
@@ -324,7 +311,6 @@ private:
     QLabel* lblTiempo = nullptr;
     QPushButton* cmdInicioParada = nullptr;
     QTimer tmrLapsors;
-    QTimer tmrGuardar;
     QTimer tmrComando;
     QMenu* mnuOrganizar = nullptr;
     QMenu* mnuContexto = nullptr;
@@ -338,12 +324,52 @@ private:
     cOwnerDrawnGrid ODG;
     cVistaBar Barra;
 
-    // The document.
+    // The document: its rows' timers, and its life on disk (VidaDocumento),
+    // which reads and sets the rows and asks the user through these two.
+    class FilasVentana final : public IFilasDocumento {
+    public:
+        explicit FilasVentana(frmMain& w) : m_w(w) {}
+        int32_t Filas() const override;
+        QString TextoFila(int32_t fila) const override;
+        bool EnMarcha(int32_t fila) const override;
+        bool HayCorriendo() const override;
+        QByteArray Texto() const override;
+        void Vaciar() override;
+        void Reservar(qsizetype filas) override;
+        void AgregarLeida(QStringView tiempo, QStringView nombre) override;
+        void Leidas() override;
+        void CrearFilaInicial() override;
+        void SeguirContando(int32_t fila, int32_t tiempo, int32_t tiempoPrevio,
+                            int32_t tiempoInicio) override;
+        void Restaurados() override;
+        void Leido(const QString& ruta) override;
+        void Guardado(const QString& ruta) override;
+
+    private:
+        frmMain& m_w;
+    };
+    class UsuarioVentana final : public IUsuarioDocumento {
+    public:
+        explicit UsuarioVentana(frmMain& w) : m_w(w) {}
+        Conservar PreguntarCambioExterno(const QString& ruta, bool borrado) override;
+        bool PreguntarSeguirContando(const QStringList& nombres) override;
+        TrasFallo PreguntarFalloAlCerrar(const QString& ruta, const QString& error,
+                                         const QString& rescate,
+                                         const QString& errorRescate) override;
+        QString ElegirOtroSitio(const QString& carpeta, const QString& nombre) override;
+        void Avisar(const QString& msg, const QString& extendido) override;
+        void AvisarAhora(const QString& msg, const QString& extendido, bool error) override;
+        void AvisarLuego(const QString& msg, const QString& extendido) override;
+        void MostrarAvisos() override;
+        void SoloLectura() override;
+
+    private:
+        frmMain& m_w;
+    };
     EstadoDocumento m_estado;
-    QString m_rutaDocumento;
-    bool m_noAutoSave = false;
-    BloqueoDocumento m_bloqueo;
-    uint32_t m_ultimoGuardado = 0;
+    FilasVentana m_filasVentana{*this};
+    UsuarioVentana m_usuarioVentana{*this};
+    VidaDocumento m_vida{m_estado, m_filasVentana, m_usuarioVentana};
 
     // The wake schedule (frmMain_tick.cpp). Every running timer has one entry
     // with the counter reading at which its shown second next changes; the
@@ -386,18 +412,6 @@ private:
     uint32_t m_proximoDespertar = 0;
 
     QList<std::pair<QString, QString>> m_avisos; // message, extended text
-    QString m_ultimoErrorGuardado;
-    bool m_guardando = false;
-    // What this program last read from or wrote to the file, to tell another
-    // program's change from its own.
-    SelloArchivo m_sello;
-    QByteArray m_contenidoConocido;
-    // The first change not yet on disk, and whether there is one.
-    uint32_t m_cambioDesde = 0;
-    bool m_cambioPendiente = false;
-    // Set while exiting by a signal or at the session's end: nobody answers.
-    bool m_sinDialogos = false;
-    QString m_avisoSalida;
 
     QQueue<QString> m_colaComandos;
     bool m_ejecutandoComando = false;
@@ -424,44 +438,8 @@ private:
     QAction* m_cmdReiniciarOrganizar = nullptr;
     QAction* m_cmdReiniciarContexto = nullptr;
 
-    // The running-state journal (frmMain_diario.cpp): hooks called at open,
-    // start/stop, around a save and at a clean close, and the question put
-    // once the window is on screen.
-    void DiarioAlAbrir(qsizetype lineas, const QByteArray& bytes);
-    void DiarioMarchaCambiada();
-    void DiarioAntesDeGuardar(const QByteArray& bytes);
-    void DiarioGuardado(const QByteArray& bytes);
-    void DiarioAlCerrar();
-    bool DiarioPorPreguntar() const;
-    void PreguntarDiario();
-    // One version of the document file: per line the slot and the text of
-    // the row it was written from (shared with the row, not copied), and the
-    // stamp of its bytes, taken once a journal needs it.
-    struct VersionArchivo {
-        QList<int32_t> Slots;
-        QStringList Filas;
-        QByteArray Bytes;
-        mutable QString Sello;
-        const QString& SelloCalculado() const;
-    };
-    VersionArchivo VersionDeFilas(qsizetype lineas, const QByteArray& bytes) const;
-    bool DiarioActivo() const;
-    void EscribirDiarioAhora(const VersionArchivo* siguiente);
-    struct DiarioPorAplicar {
-        bool Legible = false;
-        ::Diario Registro;
-        QList<std::pair<int32_t, int>> Pares; // slot, entry
-        QStringList Sueltas;                  // names of entries matching no row
-    };
-    VersionArchivo m_diarioArchivo;                  // what the document file holds now
-    std::optional<VersionArchivo> m_diarioSiguiente; // what the save under way writes
-    std::optional<DiarioPorAplicar> m_diarioPendiente;
-    QString m_rutaDiario;
-    QString m_documentoDelDiario; // the document path the journal is named from
-    QString m_documentoCanonico;
-    bool m_diarioEscrito = false;
-    bool m_restaurandoDiario = false;
-    bool m_errorDiarioAvisado = false;
+    // The running-state journal: a start or stop is noted in it.
+    void DiarioMarchaCambiada() { m_vida.MarchaCambiada(); }
 
     // The moments between a countdown's zero and its notice on screen
     // (frmMain_final.cpp): the notice is built a wake ahead, and the journal

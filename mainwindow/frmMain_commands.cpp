@@ -51,7 +51,7 @@ QString frmMain::ComprobarOrden(const OrdenExterna& orden) const
     for (int32_t fila = 0; fila < ListCount(); ++fila)
         nombres.append(ODG.Cell(Columna::Nombre, fila));
     if (FilaDeLaOrden(orden, nombres) == -1)
-        return ErrorDeNombre(orden, QDir::toNativeSeparators(m_rutaDocumento));
+        return ErrorDeNombre(orden, QDir::toNativeSeparators(m_vida.Ruta()));
     return {};
 }
 
@@ -246,6 +246,13 @@ int32_t frmMain::DialogosVentana::MostrarMensaje(const QString& Msg, const QStri
 {
     const Abierto abierto(m_w);
     return m_w.m_dialogos->MostrarMensaje(Msg, Extended, Buttons, Caption, ButtonCaptions);
+}
+
+QString frmMain::DialogosVentana::ElegirArchivoParaGuardar(const QString& Caption,
+                                                          const QString& Inicio)
+{
+    const Abierto abierto(m_w);
+    return m_w.m_dialogos->ElegirArchivoParaGuardar(Caption, Inicio);
 }
 
 void frmMain::DialogosVentana::MensajeSencillo(const QString& Msg)

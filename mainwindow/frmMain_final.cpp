@@ -93,8 +93,8 @@ void frmMain::DialogosVentana::PrepararNotificacion(QWidget* Parent, const QIcon
 void frmMain::AnotarInicio(int32_t row)
 {
     // A run the journal brings back takes the time it had then, not the
-    // time the document was saved with (frmMain_diario.cpp).
-    if (!m_restaurandoDiario)
+    // time the document was saved with (VidaDocumento::PreguntarDiario).
+    if (!m_vida.RestaurandoDiario())
         m_tiemposFijados.AlIniciar(Slot(row), LapsorDeFila(row).Time());
 }
 

@@ -11,6 +11,7 @@
 #include "ResumeNotice.h"
 #include "Teclas.h"
 #include "TickCount.h"
+#include "WallClockWatch.h"
 #include "Tiempos.h"
 #include "VScrollBar.h"
 #include "WindowEffects.h"
@@ -91,9 +92,14 @@ void frmMain::Form_Load()
     CrearControles();
     CrearMenus();
 
-    m_ultimoGuardado = GetTickCount();
     m_filaArrastre = -1;
-    m_noAutoSave = m_opciones.NoAutoSave;
+    m_vida.setNoAutoSave(m_opciones.NoAutoSave);
+    // The run's start instants are re-based on the wall clock as set now.
+    m_vida.VigilarReloj([this] {
+        if (!findChild<WallClockWatch*>(QString(), Qt::FindDirectChildrenOnly))
+            connect(new WallClockWatch(this), &WallClockWatch::Set, this,
+                    &frmMain::DiarioMarchaCambiada);
+    });
     m_colaComandos.clear();
     PonerBotonMinimizar();
     // Where the window system says nothing of it (Wayland), a request to
@@ -124,9 +130,7 @@ void frmMain::Form_Load()
 
     qApp->installEventFilter(this);
 
-    connect(&m_estado, &EstadoDocumento::Cambio, this, &frmMain::DocumentoCambiado);
     connect(&tmrLapsors, &QTimer::timeout, this, &frmMain::tmrLapsors_Timer);
-    connect(&tmrGuardar, &QTimer::timeout, this, &frmMain::tmrGuardar_Timer);
     connect(&tmrComando, &QTimer::timeout, this, &frmMain::tmrComando_Timer);
     // The wake is armed for the next instant something shown changes, and
     // not at all while no timer runs; a finish is due to the millisecond.
@@ -146,7 +150,6 @@ void frmMain::Form_Load()
     QTimer::singleShot(0, this, [this] {
         connect(new ResumeNotice(this), &ResumeNotice::Resumed, this, &frmMain::PlanificarDeNuevo);
     });
-    tmrGuardar.setSingleShot(true);
     tmrComando.setInterval(kDrenarComandos);
 
     const QString documento = DocumentoDeArranque(m_opciones);
@@ -154,6 +157,7 @@ void frmMain::Form_Load()
         Abrir(documento);
     else
         CrearDocumentoVacio();
+    m_vida.AvisarDiariosSinDocumento();
     RestaurarTamano();
 }
 
@@ -423,13 +427,10 @@ void frmMain::closeEvent(QCloseEvent* event)
         return;
     m_cerrando = true;
     tmrLapsors.stop();
-    tmrGuardar.stop();
     tmrComando.stop();
     Dialogos().CerrarNotificacion();
     GuardarTamano();
-    GuardarAhora(true);
-    DiarioAlCerrar();
-    m_bloqueo.Soltar();
+    m_vida.Cerrar();
     Barra.Destroy();
     Finalizar();
     emit Cerrada();
@@ -455,7 +456,7 @@ void frmMain::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     VistaCambiada();
-    if (!m_avisos.isEmpty() || DiarioPorPreguntar())
+    if (!m_avisos.isEmpty() || m_vida.DiarioPorPreguntar())
         WhenPlaced(this, this, [this] { MostrarAvisoPendiente(); });
 }
 

@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ArchivoDocumento.h"
+#include "Carpetas.h"
+#include "DiarioMarcha.h"
 #include "DocumentoTexto.h"
+#include "FakeClock.h"
+#include "FakeWallClock.h"
 #include "Tiempos.h"
+#include "VidaFalsa.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -60,6 +66,7 @@ class TestDocumentoKill : public QObject {
     Q_OBJECT
 private slots:
     void matarMientrasGuarda();
+    void matarConOtroProgramaBajoLaPregunta();
 };
 
 void TestDocumentoKill::matarMientrasGuarda()
@@ -143,6 +150,126 @@ void TestDocumentoKill::matarMientrasGuarda()
     // Only that short window may leave one; a temporary file that stayed from
     // every kill during a write would grow the folder with each crash.
     QVERIFY2(sobrantes.size() * 20 <= rondas, qPrintable(sobrantes.join(u", ")));
+}
+
+// Killed at any moment while another program keeps putting its own version in
+// place of the document, also under the question about it: the document is
+// one whole version, every version written under a question is kept, and the
+// timers come back running from the document and its journal, or from the
+// rescue copy written as the question opened.
+void TestDocumentoKill::matarConOtroProgramaBajoLaPregunta()
+{
+    using namespace vida_falsa;
+    bool ok = false;
+    int rondas = qEnvironmentVariableIntValue("LAPSOR_VIDA_KILL_ROUNDS", &ok);
+    if (!ok || rondas <= 0)
+        rondas = 20;
+    const quint32 semilla = qEnvironmentVariableIsSet("LAPSOR_KILL_SEED")
+                                ? quint32(qEnvironmentVariableIntValue("LAPSOR_KILL_SEED"))
+                                : QRandomGenerator::global()->generate();
+    qInfo("%d rounds, LAPSOR_KILL_SEED=%u", rondas, semilla);
+    QRandomGenerator azar(semilla);
+    constexpr int64_t kHora = 3600 * 1000;
+    constexpr int64_t kDespues = 10 * kHora;
+    const QByteArray documento = "3\r\n-50:00:00 a\r\n-60:00:00 b\r\n-70:00:00 c\r\n";
+    const auto leer = [](const QString& r) {
+        QFile f(r);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    int danados = 0, perdidos = 0, enRescate = 0, antesDePreguntar = 0, versiones = 0;
+    const QByteArray estadoAntes = qgetenv("XDG_STATE_HOME");
+    for (int ronda = 0; ronda < rondas; ++ronda) {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        qputenv("XDG_STATE_HOME", QFile::encodeName(dir.filePath(u"estado"_s)));
+        const QString ruta = dir.filePath(u"doc.txt"_s);
+        {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(documento);
+        }
+        QProcess hijo;
+        hijo.start(QStringLiteral(LAPSOR_VIDA_HIJO),
+                   {ruta, QString::number(FakeWallClock::kInicio)});
+        QVERIFY2(hijo.waitForStarted(), qPrintable(hijo.errorString()));
+        const qint64 marcas = azar.bounded(1, 3000);
+        qint64 recibidos = 0;
+        while (recibidos < marcas) {
+            QVERIFY2(hijo.waitForReadyRead(30000),
+                     qPrintable(Ronda(ronda, QString::fromLocal8Bit(hijo.readAllStandardError()))));
+            recibidos += hijo.readAllStandardOutput().size();
+        }
+        hijo.kill();
+        QVERIFY(hijo.waitForFinished(30000));
+        QCOMPARE(hijo.exitStatus(), QProcess::CrashExit);
+
+        // Every version written under a question was written over by this
+        // program and is kept; the one before it the other replaced itself.
+        QSet<QByteArray> guardadas{leer(ruta)};
+        for (int n = 0; QFileInfo::exists(NombreRespaldo(ruta, n)); ++n)
+            guardadas.insert(leer(NombreRespaldo(ruta, n)));
+        int ultima = 0;
+        for (const QByteArray& g : guardadas)
+            if (g.startsWith("1\r\n0:00:02 Suya "))
+                ultima = qMax(ultima, g.mid(16).trimmed().toInt());
+        for (int n = 1; n <= ultima; ++n)
+            QVERIFY2(guardadas.contains("1\r\n0:00:02 Suya " + QByteArray::number(n) + "\r\n"),
+                     qPrintable(Ronda(ronda, u"version "_s + QString::number(n) + u" lost"_s)));
+        versiones += ultima;
+
+        const QByteArray enDisco = leer(ruta);
+        const bool nuestro = enDisco.startsWith("3\r\n");
+        if (LeerDocumento(enDisco).LineaErronea != 0 ||
+            (!nuestro && !enDisco.startsWith("1\r\n0:00:0"))) {
+            ++danados;
+            QFAIL(qPrintable(Ronda(ronda, u"damaged document "_s + QString::fromUtf8(enDisco))));
+        }
+
+        FakeClock reloj(5000);
+        FakeWallClock pared(FakeWallClock::kInicio + kDespues);
+        Sesion despues;
+        despues.vida.Abrir(ruta);
+        despues.vida.PreguntarDiario();
+        if (nuestro) {
+            const int32_t a = despues.Fila(u"a"_s);
+            const int32_t c = despues.Fila(u"c"_s);
+            QVERIFY2(a >= 0 && c >= 0, qPrintable(Ronda(ronda, u"rows"_s)));
+            const bool bien = despues.filas.filas[a].Marcha && despues.filas.filas[c].Marcha &&
+                              despues.estado.Tiempo(a) == int32_t(-50 * kHora + kDespues) &&
+                              despues.estado.Tiempo(c) == int32_t(-70 * kHora + kDespues);
+            perdidos += bien ? 0 : 1;
+            if (!bien) {
+                qInfo("document: %s", enDisco.toPercentEncoding().constData());
+                qInfo("a %d running %d, c %d running %d; messages: %s", despues.estado.Tiempo(a),
+                      int(despues.filas.filas[a].Marcha), despues.estado.Tiempo(c),
+                      int(despues.filas.filas[c].Marcha),
+                      qPrintable(despues.usuario.avisos.join(u" // "_s)));
+                const QDir estado(CarpetaEstado());
+                for (const QString& r : estado.entryList(QDir::Files))
+                    qInfo("%s: %s", qPrintable(r),
+                          leer(estado.filePath(r)).toPercentEncoding().constData());
+            }
+            QVERIFY2(bien, qPrintable(Ronda(ronda, u"the timers did not come back running"_s)));
+        } else {
+            bool rescatados = false;
+            const QDir estado(CarpetaEstado());
+            for (const QString& r : estado.entryList({u"*.rescate.txt"_s}, QDir::Files))
+                rescatados |= LeerDocumento(leer(estado.filePath(r))).Lineas.size() == 3;
+            if (!rescatados && enDisco.startsWith("1\r\n0:00:01 ")) {
+                ++antesDePreguntar; // the other program wrote over them before any question
+            } else {
+                perdidos += rescatados ? 0 : 1;
+                QVERIFY2(rescatados, qPrintable(Ronda(ronda, u"no rescue copy"_s)));
+                ++enRescate;
+            }
+        }
+        despues.vida.Cerrar();
+    }
+    qputenv("XDG_STATE_HOME", estadoAntes);
+    qInfo("%d rounds: %d documents damaged, %d timers lost, %d in the rescue copy, %d killed "
+          "before the question with the other program's version over this one's, %d versions "
+          "of the other program kept",
+          rondas, danados, perdidos, enRescate, antesDePreguntar, versiones);
 }
 
 QTEST_GUILESS_MAIN(TestDocumentoKill)

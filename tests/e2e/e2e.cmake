@@ -102,3 +102,12 @@ foreach(escenario ruta fifo cero)
   set_tests_properties(e2e_diario_${escenario} PROPERTIES LABELS e2e TIMEOUT 180
                        ENVIRONMENT "${_lapsor_e2e_env}")
 endforeach()
+# Where two events meet: an outside change under the question, a signal under
+# the restore question, a failed save at close, a synced folder.
+foreach(escenario cambio_bajo_pregunta senal_bajo_pregunta cierre_fallido carpeta_sincronizada)
+  add_test(NAME e2e_vida_${escenario}
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/vida_documento.sh $<TARGET_FILE:lapsor>
+                   ${escenario})
+  set_tests_properties(e2e_vida_${escenario} PROPERTIES
+                       LABELS e2e TIMEOUT 120 ENVIRONMENT "${_lapsor_e2e_env}")
+endforeach()

@@ -6,7 +6,11 @@
 // writes a byte to stdout every 50 µs so the test can choose the moment of
 // the kill anywhere in a save. "salir": the program ends in order without
 // closing its window, as at the end of the desktop session; it says first
-// whether the journal is there.
+// whether the journal is there. "ajeno": as "bucle", but before each save
+// another program puts its own version in place of the document, and again
+// while the question about it is open; «Conservar los míos» each time. Its
+// versions are «1 / 0:00:01 Suya N» before the save and «1 / 0:00:02 Suya N»
+// under the question, for N = 1, 2, …
 
 #include "DiarioMarcha.h"
 #include "FakeClock.h"
@@ -19,6 +23,7 @@
 #include "frmMain.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -30,8 +35,9 @@
 int main(int argc, char** argv)
 {
     const auto modo = [&](const char* m) { return argc == 4 && std::strcmp(argv[3], m) == 0; };
-    if (!modo("una") && !modo("bucle") && !modo("salir")) {
-        std::fprintf(stderr, "usage: %s document wall-clock-ms una|bucle|salir\n", argv[0]);
+    if (!modo("una") && !modo("bucle") && !modo("salir") && !modo("ajeno")) {
+        std::fprintf(stderr, "usage: %s document wall-clock-ms una|bucle|salir|ajeno\n",
+                     argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
@@ -66,10 +72,36 @@ int main(int argc, char** argv)
             ::pause();
     }
 
+    const QString ruta = QString::fromLocal8Bit(argv[1]);
+    int version = 0;
+    const auto ajena = [&](bool bajoPregunta) {
+        const QString tmp = ruta + QStringLiteral(".otro");
+        QFile f(tmp);
+        if (!f.open(QIODevice::WriteOnly))
+            std::abort();
+        if (!bajoPregunta)
+            ++version;
+        f.write(QByteArray(bajoPregunta ? "1\r\n0:00:02 Suya " : "1\r\n0:00:01 Suya ") +
+                QByteArray::number(version) + "\r\n");
+        f.close();
+        if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(ruta).constData()))
+            std::abort();
+    };
+    if (modo("ajeno")) {
+        dialogos.AlMostrarMensaje = [&](const FakeDialogos::Mensaje& m) {
+            if (!m.ButtonCaptions.contains(QStringLiteral("Conservar los míos")))
+                return;
+            ajena(true);
+            dialogos.Respuestas.prepend(0);
+        };
+    }
+
     EmpezarMarcasDeProgreso();
     for (;;) {
         w.Grid().ODL.setListIndex(w.ListCount() - 1);
         w.Comando(QStringLiteral("flotar"), {});
+        if (modo("ajeno"))
+            ajena(false);
         pasar();
     }
 }

@@ -3,7 +3,10 @@
 // journal brings the timers back with the time the program was down.
 #include "VentanaPrueba.h"
 
+#include "ArchivoDocumento.h"
+#include "Carpetas.h"
 #include "DiarioMarcha.h"
+#include "DocumentoTexto.h"
 #include "FakeWallClock.h"
 
 #include <QProcess>
@@ -76,6 +79,7 @@ class TestDiarioKill : public QObject {
 private slots:
     void horasDespues();
     void matarEnCualquierMomento();
+    void matarConOtroPrograma();
     void salidaOrdenadaSinCerrarLoBorra();
 };
 
@@ -176,6 +180,114 @@ void TestDiarioKill::matarEnCualquierMomento()
     // Kills landed in different saves, not all before the first one.
     qInfo("%lld different documents found after the kills", qlonglong(vistos.size()));
     QVERIFY(vistos.size() > 1);
+}
+
+// Killed at any moment while another program keeps putting its own version
+// in place of the document, also while the question about it is open: no
+// document is damaged, every version of the other program's is kept, and the
+// timers come back, running from the document and its journal, or stopped
+// from the rescue copy written while the question was open.
+void TestDiarioKill::matarConOtroPrograma()
+{
+    bool ok = false;
+    int rondas = qEnvironmentVariableIntValue("LAPSOR_DIARIO_KILL_ROUNDS", &ok);
+    if (!ok || rondas <= 0)
+        rondas = 20;
+    const quint32 semilla = qEnvironmentVariableIsSet("LAPSOR_DIARIO_KILL_SEED")
+                                ? quint32(qEnvironmentVariableIntValue("LAPSOR_DIARIO_KILL_SEED"))
+                                : QRandomGenerator::global()->generate();
+    qInfo("%d rounds, LAPSOR_DIARIO_KILL_SEED=%u", rondas, semilla);
+    QRandomGenerator azar(semilla);
+
+    const QByteArray documento = "3\r\n-50:00:00 a\r\n-60:00:00 b\r\n-70:00:00 c\r\n";
+    constexpr int64_t kDespues = 10 * kHora;
+    int danados = 0, perdidos = 0, enRescate = 0, antesDePreguntar = 0, versiones = 0;
+    for (int ronda = 0; ronda < rondas; ++ronda) {
+        const QString cual = u"round "_s + QString::number(ronda);
+        Muerto m;
+        m.Escribir(documento);
+        m.Matar(u"ajeno"_s, azar.bounded(1, 3000));
+        if (QTest::currentTestFailed())
+            return;
+
+        // Every version of the other program's that this one wrote over is
+        // kept: each one written under a question, and the last one before a
+        // save that had not been replaced yet. (The one before each question
+        // the other program replaced itself.)
+        const auto leer = [](const QString& r) {
+            QFile f(r);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QSet<QByteArray> guardadas{leer(m.ruta)};
+        for (int n = 0; QFileInfo::exists(NombreRespaldo(m.ruta, n)); ++n)
+            guardadas.insert(leer(NombreRespaldo(m.ruta, n)));
+        const auto version = [](bool bajo, int n) -> QByteArray {
+            return QByteArray(bajo ? "1\r\n0:00:02 Suya " : "1\r\n0:00:01 Suya ") +
+                   QByteArray::number(n) + "\r\n";
+        };
+        int ultimaBajo = 0;
+        for (const QByteArray& g : guardadas)
+            if (g.startsWith("1\r\n0:00:02 Suya "))
+                ultimaBajo = qMax(ultimaBajo, g.mid(16).trimmed().toInt());
+        for (int n = 1; n <= ultimaBajo; ++n)
+            QVERIFY2(guardadas.contains(version(true, n)),
+                     qPrintable(cual + u": version "_s + QString::number(n) + u" lost"_s));
+        versiones += ultimaBajo;
+
+        // The document is one whole version, ours or theirs.
+        const QByteArray enDisco = leer(m.ruta);
+        const DocumentoLeido leido = LeerDocumento(enDisco);
+        const bool nuestro = enDisco.startsWith("3\r\n");
+        if (leido.LineaErronea != 0 || (!nuestro && !enDisco.startsWith("1\r\n0:00:0"))) {
+            ++danados;
+            QFAIL(qPrintable(cual + u": damaged document "_s + QString::fromUtf8(enDisco)));
+        }
+
+        FakeWallClock pared(FakeWallClock::kInicio + kDespues);
+        VentanaPrueba v;
+        v.ruta = m.ruta;
+        v.dialogos.AlMostrarMensaje = [&v](const FakeDialogos::Mensaje& msg) {
+            if (msg.Msg.contains(u"¿Seguir contando"_s))
+                v.dialogos.Respuestas.prepend(Respuesta::Si);
+        };
+        v.Abrir();
+        v->show();
+        QTRY_VERIFY2(!v.dialogos.Mensajes.isEmpty(), qPrintable(cual));
+        if (nuestro) {
+            const int32_t a = FilaDe(v, u"a"_s);
+            const int32_t c = FilaDe(v, u"c"_s);
+            QVERIFY2(a >= 0 && c >= 0, qPrintable(cual));
+            if (v->Tiempos(a) != int32_t(-50 * kHora + kDespues) ||
+                v->Tiempos(c) != int32_t(-70 * kHora + kDespues))
+                ++perdidos;
+            QCOMPARE(v->Tiempos(a), int32_t(-50 * kHora + kDespues));
+            QCOMPARE(v->Tiempos(c), int32_t(-70 * kHora + kDespues));
+        } else {
+            // Killed under the question: the timers are in the rescue copy
+            // written as it opened. Killed before it, with the other
+            // program's version just put over this one's, they were in
+            // memory only: that program wrote over them, not this one.
+            const QStringList rescates =
+                QDir(CarpetaEstado()).entryList({u"*.rescate.txt"_s}, QDir::Files);
+            bool rescatados = false;
+            for (const QString& r : rescates)
+                rescatados |= LeerDocumento(leer(QDir(CarpetaEstado()).filePath(r))).Lineas.size() == 3;
+            if (!rescatados && enDisco.startsWith("1\r\n0:00:01 ")) {
+                ++antesDePreguntar; // killed before the question, or writing its rescue copy
+                continue;
+            }
+            if (!rescatados)
+                ++perdidos;
+            QVERIFY2(rescatados, qPrintable(cual + u": no rescue copy holds the timers"_s));
+            QVERIFY2(v.dialogos.Mensajes[0].Msg.contains(u"copia de rescate"_s),
+                     qPrintable(cual + u": "_s + v.dialogos.Mensajes[0].Msg));
+            ++enRescate;
+        }
+    }
+    qInfo("%d rounds: %d documents damaged, %d timers lost, %d found in the rescue copy, %d "
+          "killed before the question with the other program's version over this one's, %d "
+          "versions of the other program kept",
+          rondas, danados, perdidos, enRescate, antesDePreguntar, versiones);
 }
 
 // The end of the desktop session saves and quits; the window is not closed.

@@ -120,6 +120,9 @@ private slots:
     void noSeEscribeEnCadaTick();
     void cierreLimpioLoBorra();
     void cerrarSinContestarLoConserva();
+    void finBajoLaPreguntaLaDejaParaLaProxima_data();
+    void finBajoLaPreguntaLaDejaParaLaProxima();
+    void diarioSinDocumentoSeNombraAlArrancar();
     void reiniciarTrasMatar_data();
     void reiniciarTrasMatar();
     void reabrirTrasMatar_data();
@@ -239,6 +242,83 @@ void TestDiarioVentana::cerrarSinContestarLoConserva()
     v.Abrir();
     v->show();
     QTRY_COMPARE(Mensajes(v), QStringList{kPregunta});
+}
+
+// A signal or the session's end while the question is open: nobody answered
+// it, so the journal and the document stay as they were and the next start
+// asks again; «Sí» then sets the timer running.
+void TestDiarioVentana::finBajoLaPreguntaLaDejaParaLaProxima_data()
+{
+    QTest::addColumn<bool>("senal");
+    QTest::newRow("signal") << true;
+    QTest::newRow("session end") << false;
+}
+
+void TestDiarioVentana::finBajoLaPreguntaLaDejaParaLaProxima()
+{
+    QFETCH(bool, senal);
+    Entorno e;
+    VentanaPrueba v(kTres);
+    Alternar(v, 0);
+    Pasar(v, e, 3000);
+    const QByteArray diario = LeerArchivo(RutaDiarioDe(v));
+    v.w.reset();
+    const QByteArray documento = v.Leer();
+    v.Abrir();
+    v.dialogos.AlMostrarMensaje = [&](const FakeDialogos::Mensaje& m) {
+        if (m.Msg != kPregunta)
+            return;
+        if (senal)
+            v->SalirPorSenal();
+        else
+            v->GuardarFinDeSesion();
+        v.dialogos.Respuestas.prepend(Respuesta::No);
+    };
+    v->show();
+    QTRY_COMPARE(Mensajes(v), QStringList{kPregunta});
+    if (!senal)
+        QVERIFY(v->close());
+    QCOMPARE(LeerArchivo(RutaDiarioDe(v)), diario);
+    QCOMPARE(v.Leer(), documento);
+    v.dialogos.AlMostrarMensaje = nullptr;
+    v.w.reset();
+    v.dialogos.Mensajes.clear();
+    v.dialogos.Respuestas = {Respuesta::Si};
+    v.Abrir();
+    v->show();
+    QTRY_COMPARE(Mensajes(v), QStringList{kPregunta});
+    QCOMPARE(v.Corriendo(), QList<int>{0});
+}
+
+// A crash, then the document moved away: the next start names its journal
+// and the timers in it once, and sets it aside.
+void TestDiarioVentana::diarioSinDocumentoSeNombraAlArrancar()
+{
+    Entorno e;
+    VentanaPrueba v(kTres);
+    Alternar(v, 0);
+    v.w.reset();
+    QVERIFY(QFile::rename(v.ruta, v.ruta + u".movido"_s));
+    const QString movido = v.ruta;
+    v.ruta = v.dir.filePath(u"otro.txt"_s);
+    for (int vez = 0; vez < 2; ++vez) {
+        v.dialogos.Mensajes.clear();
+        v.Abrir();
+        v->show();
+        EsperarArranque(v);
+        if (vez == 0) {
+            QTRY_COMPARE(v.dialogos.Mensajes.size(), 1);
+            QVERIFY2(v.dialogos.Mensajes[0].Msg.contains(QDir::toNativeSeparators(movido)),
+                     qPrintable(v.dialogos.Mensajes[0].Msg));
+            QVERIFY2(v.dialogos.Mensajes[0].Extended.contains(u"«trabajo» (0:10:00)"_s),
+                     qPrintable(v.dialogos.Mensajes[0].Extended));
+        } else {
+            QVERIFY(v.dialogos.Mensajes.isEmpty());
+        }
+        QVERIFY(v->close());
+    }
+    QVERIFY(!QFileInfo::exists(RutaDiario(movido)));
+    QCOMPARE(e.Apartados().size(), 1);
 }
 
 void TestDiarioVentana::reabrirTrasMatar_data()

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QStandardPaths>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,7 +99,8 @@ private slots:
     void documentoDanadoSeAvisaYConservaOriginal();
     void fallosDeGuardadoSeAvisanUnaVez_data();
     void fallosDeGuardadoSeAvisanUnaVez();
-    void cerrarTrasFalloAvisaYCierra();
+    void cerrarTrasFallo_data();
+    void cerrarTrasFallo();
     void bajoElAvisoNoSeReintentaSinParar();
     void cerrarGuardaLoPendiente();
     void nombreConTabuladorSeGuardaConBlanco();
@@ -473,20 +475,75 @@ void TestDocumento::bajoElAvisoNoSeReintentaSinParar()
     QVERIFY2(v->EsperaGuardado() > 15000, "a failed save is tried again about 16 s later");
 }
 
-void TestDocumento::cerrarTrasFalloAvisaYCierra()
+// Closing when the save fails never ends with the timers only in memory: the
+// box names the rescue copy written before it opened, and offers to save
+// elsewhere (a file dialog starting in the documents folder) or to try again.
+void TestDocumento::cerrarTrasFallo_data()
 {
+    QTest::addColumn<QList<int32_t>>("respuestas"); // 0 elsewhere, 1 try again, 2 close
+    QTest::addColumn<bool>("elegido");              // the file dialog gives a path
+    QTest::addColumn<bool>("carpetaRepuesta");      // the folder is back before the retry
+    QTest::addColumn<QString>("donde");             // where the timers end: doc, otro, rescate
+    QTest::newRow("close: rescue copy") << QList<int32_t>{2} << false << false << "rescate";
+    QTest::newRow("elsewhere") << QList<int32_t>{0} << true << false << "otro";
+    QTest::newRow("elsewhere cancelled, close")
+        << QList<int32_t>{0, 2} << false << false << "rescate";
+    QTest::newRow("try again, folder back") << QList<int32_t>{1} << false << true << "doc";
+    QTest::newRow("try again fails, close") << QList<int32_t>{1, 2} << false << false << "rescate";
+}
+
+void TestDocumento::cerrarTrasFallo()
+{
+    QFETCH(QList<int32_t>, respuestas);
+    QFETCH(bool, elegido);
+    QFETCH(bool, carpetaRepuesta);
+    QFETCH(QString, donde);
     VentanaPrueba v;
-    v.ruta = v.dir.filePath(QStringLiteral("no/existe.txt"));
+    const QString carpeta = v.dir.filePath(QStringLiteral("no"));
+    v.ruta = carpeta + QStringLiteral("/existe.txt");
     v.Abrir();
     v->setTiempos(0, 3000);
     v->Guardar();
     QCOMPARE(v.dialogos.Mensajes.size(), 1);
+    QCOMPARE(v.dialogos.Mensajes[0].Extended.section(u'\r', 0, 0),
+             QStringLiteral("No existe la carpeta «%1».").arg(QDir::toNativeSeparators(carpeta)));
+
+    const QString otro = v.dir.filePath(QStringLiteral("otro.txt"));
+    if (elegido)
+        v.dialogos.ArchivosElegidos << otro;
+    v.dialogos.Respuestas = respuestas;
+    QStringList rescatesEnLaPregunta;
+    v.dialogos.AlMostrarMensaje = [&](const FakeDialogos::Mensaje& m) {
+        rescatesEnLaPregunta = Rescates();
+        QVERIFY2(m.ButtonCaptions.contains(QStringLiteral("Guardar en otro sitio")),
+                 qPrintable(m.ButtonCaptions));
+        // The rescue copy is on disk while the box is open, and named in it.
+        QCOMPARE(rescatesEnLaPregunta.size(), 1);
+        QVERIFY2(m.Extended.contains(rescatesEnLaPregunta[0]), qPrintable(m.Extended));
+        if (carpetaRepuesta)
+            QVERIFY(QDir().mkpath(carpeta));
+    };
     QSignalSpy cerrada(v.w.get(), &frmMain::Cerrada);
     v->show();
     QVERIFY(v->close());
     QCOMPARE(cerrada.size(), 1);
-    QCOMPARE(v.dialogos.Mensajes.size(), 2); // reported again: the timers are not on disk
     QVERIFY(!v->isVisible());
+    QCOMPARE(v.dialogos.Mensajes.size(), 1 + respuestas.size());
+    QCOMPARE(v.dialogos.IniciosDeArchivo.size(), respuestas.count(0));
+    // The documents folder, or the home folder where there is none yet.
+    QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(documentos).isDir())
+        documentos = QDir::homePath();
+    for (const QString& inicio : v.dialogos.IniciosDeArchivo)
+        QCOMPARE(inicio, QDir(documentos).filePath(QStringLiteral("existe.txt")));
+
+    const QByteArray esperado("1\r\n0:00:03 Lapsor 1\r\n");
+    QCOMPARE(LeerRuta(otro), donde == u"otro" ? esperado : QByteArray("<none>"));
+    QCOMPARE(LeerRuta(v.ruta), donde == u"doc" ? esperado : QByteArray("<none>"));
+    const QStringList rescates = Rescates();
+    QCOMPARE(rescates.size(), donde == u"rescate" ? 1 : 0);
+    if (donde == u"rescate")
+        QCOMPARE(LeerRuta(QDir(CarpetaEstado()).filePath(rescates[0])), esperado);
 }
 
 void TestDocumento::cerrarGuardaLoPendiente()

@@ -119,4 +119,14 @@ public:
         Preparaciones.append({QString(), QString(), Parent, !Icon.isNull()});
     }
     void NotificarEscritorio(const QString& Msg) override { NotificacionesEscritorio.append(Msg); }
+
+    // The paths the save dialog gives, taken in order; cancelled once they run
+    // out. Where each dialog started.
+    QStringList ArchivosElegidos;
+    QStringList IniciosDeArchivo;
+    QString ElegirArchivoParaGuardar(const QString&, const QString& Inicio) override
+    {
+        IniciosDeArchivo.append(Inicio);
+        return ArchivosElegidos.isEmpty() ? QString() : ArchivosElegidos.takeFirst();
+    }
 };

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A document's life without a window, for the test that kills it: two timers
+// of three run; before each save another program puts its own version in
+// place of the document («1 / 0:00:01 Suya N»), and again while the question
+// about it is open («1 / 0:00:02 Suya N»); «Conservar los míos» each time,
+// 16 s of its clocks a round. A second thread writes a byte to stdout every
+// 50 µs, so the test can choose the moment of the kill anywhere.
+
+#include "FakeClock.h"
+#include "FakeWallClock.h"
+#include "MarcasDeProgreso.h"
+#include "VidaFalsa.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace vida_falsa;
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s document wall-clock-ms\n", argv[0]);
+        return 2;
+    }
+    QCoreApplication app(argc, argv);
+    FakeClock reloj(1000000);
+    FakeWallClock pared(std::atoll(argv[2]));
+    const QString ruta = QString::fromLocal8Bit(argv[1]);
+    Sesion s;
+    s.vida.Abrir(ruta);
+    s.Iniciar(0);
+    s.Iniciar(2);
+
+    int version = 0;
+    const auto ajena = [&](bool bajoPregunta) {
+        const QString tmp = ruta + QStringLiteral(".otro");
+        QFile f(tmp);
+        if (!f.open(QIODevice::WriteOnly))
+            std::abort();
+        if (!bajoPregunta)
+            ++version;
+        f.write(QByteArray(bajoPregunta ? "1\r\n0:00:02 Suya " : "1\r\n0:00:01 Suya ") +
+                QByteArray::number(version) + "\r\n");
+        f.close();
+        if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(ruta).constData()))
+            std::abort();
+    };
+    std::function<void(const QString&)> bajo = [&](const QString& pregunta) {
+        if (pregunta == u"cambio")
+            ajena(true);
+        s.usuario.AlPreguntar = bajo; // every question, not the first only
+    };
+    s.usuario.AlPreguntar = bajo;
+
+    EmpezarMarcasDeProgreso();
+    for (;;) {
+        ajena(false);
+        reloj.advance(16000);
+        pared.advance(16000);
+        s.vida.TemporizadorGuardar();
+    }
+}
