@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 
 #include <utility>
@@ -25,12 +26,33 @@ namespace {
 #ifdef Q_OS_UNIX
 // What the lock file says about its holder, for the message: the process id,
 // the program, the machine and the boot, one a line, as earlier versions
-// wrote it (they read it to tell whether the holder still runs).
-QByteArray Contenido()
+// wrote it (they read it to tell whether the holder still runs). A file's
+// lock adds the path its holder has it open by.
+QByteArray Contenido(const QString& documento = {})
 {
-    return QByteArray::number(QCoreApplication::applicationPid()) + '\n' + "lapsor\n" +
-           QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
-           QSysInfo::bootUniqueId() + '\n';
+    QByteArray c = QByteArray::number(QCoreApplication::applicationPid()) + '\n' + "lapsor\n" +
+                   QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() +
+                   '\n' + QSysInfo::bootUniqueId() + '\n';
+    if (!documento.isEmpty())
+        c += QFile::encodeName(documento).toPercentEncoding() + '\n';
+    return c;
+}
+
+constexpr int kLineaDocumento = 5;
+
+// The path a file's lock says its holder has the file open by; empty when it
+// does not say (an earlier version's lock, or one being written).
+QString DocumentoQueDice(int fd)
+{
+    QByteArray buf(64 * 1024, Qt::Uninitialized);
+    const ssize_t n = ::pread(fd, buf.data(), size_t(buf.size()), 0);
+    if (n <= 0)
+        return {};
+    buf.truncate(n);
+    const QList<QByteArray> lineas = buf.split('\n');
+    if (lineas.size() <= kLineaDocumento + 1) // the line and its end
+        return {};
+    return QFile::decodeName(QByteArray::fromPercentEncoding(lineas[kLineaDocumento]));
 }
 
 qint64 ProcesoQueDice(int fd)
@@ -80,7 +102,8 @@ QString BloqueoDocumento::RutaBloqueoArchivo(quint64 dispositivo, quint64 nodo)
         .filePath(QStringLiteral("archivo-%1-%2.lock").arg(dispositivo, 0, 16).arg(nodo));
 }
 
-BloqueoDocumento::Toma BloqueoDocumento::TomarCerrojo(const QString& ruta, Cerrojo* cerrojo)
+BloqueoDocumento::Toma BloqueoDocumento::TomarCerrojo(const QString& ruta, Cerrojo* cerrojo,
+                                                      const SelloArchivo* archivo)
 {
 #ifdef Q_OS_UNIX
     const QByteArray nativa = QFile::encodeName(ruta);
@@ -106,10 +129,27 @@ BloqueoDocumento::Toma BloqueoDocumento::TomarCerrojo(const QString& ruta, Cerro
             return Toma::SinBloqueo;
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int e = errno;
-            if (e == EWOULDBLOCK)
-                m_otro = ProcesoQueDice(fd);
+            if (e != EWOULDBLOCK) {
+                ::close(fd);
+                return Toma::SinBloqueo;
+            }
+            m_otro = ProcesoQueDice(fd);
+            // A file's lock is keyed by its inode, which the system gives to
+            // a new file once the old one is gone. A holder whose document
+            // was replaced by another program still holds the old number
+            // until its next look: its path no longer names this file, so
+            // the lock says nothing about it.
+            const QString suyo = archivo ? DocumentoQueDice(fd) : QString();
             ::close(fd);
-            return e == EWOULDBLOCK ? Toma::DeOtro : Toma::SinBloqueo;
+            if (!suyo.isEmpty()) {
+                const SelloArchivo s = SelloDe(suyo);
+                if (!s.Existe || s.Dispositivo != archivo->Dispositivo ||
+                    s.Nodo != archivo->Nodo) {
+                    m_otro = 0;
+                    return Toma::SinBloqueo;
+                }
+            }
+            return Toma::DeOtro;
         }
         struct stat abierto {};
         struct stat nombrado {};
@@ -120,7 +160,7 @@ BloqueoDocumento::Toma BloqueoDocumento::TomarCerrojo(const QString& ruta, Cerro
         }
         // Held: whatever an earlier holder left in it (nothing, after a power
         // cut; a process long gone) gives way to this program's own lines.
-        const QByteArray contenido = Contenido();
+        const QByteArray contenido = Contenido(archivo ? m_documento : QString());
         if (::ftruncate(fd, 0) == 0)
             (void)!::pwrite(fd, contenido.constData(), size_t(contenido.size()), 0);
         cerrojo->Fd = fd;
@@ -180,6 +220,7 @@ bool BloqueoDocumento::Tomar(const QString& ruta)
 {
     Soltar();
     m_otro = 0;
+    m_documento = QFileInfo(ruta).absoluteFilePath();
     QDir().mkpath(CarpetaBloqueos());
     BarrerAbandonados();
     switch (TomarCerrojo(RutaBloqueo(ruta), &m_ruta)) {
@@ -205,7 +246,8 @@ void BloqueoDocumento::PrepararArchivo(const SelloArchivo& nuevo)
                           m_archivo.Nodo == nuevo.Nodo))
         return;
     // Nobody else can reach the file yet: taken unless no lock can be made.
-    if (TomarCerrojo(RutaBloqueoArchivo(nuevo.Dispositivo, nuevo.Nodo), &m_nuevo) == Toma::Tomado) {
+    if (TomarCerrojo(RutaBloqueoArchivo(nuevo.Dispositivo, nuevo.Nodo), &m_nuevo, &nuevo) ==
+        Toma::Tomado) {
         m_nuevo.Dispositivo = nuevo.Dispositivo;
         m_nuevo.Nodo = nuevo.Nodo;
     }
@@ -227,7 +269,8 @@ bool BloqueoDocumento::SeguirArchivo(const SelloArchivo& sello)
         m_archivo.Nodo == sello.Nodo)
         return true;
     Cerrojo nuevo;
-    const Toma toma = TomarCerrojo(RutaBloqueoArchivo(sello.Dispositivo, sello.Nodo), &nuevo);
+    const Toma toma =
+        TomarCerrojo(RutaBloqueoArchivo(sello.Dispositivo, sello.Nodo), &nuevo, &sello);
     if (toma == Toma::DeOtro)
         return false;
     SoltarCerrojo(&m_archivo);

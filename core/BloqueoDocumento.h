@@ -57,7 +57,10 @@ private:
         quint64 Nodo = 0;
     };
     enum class Toma { Tomado, DeOtro, SinBloqueo };
-    Toma TomarCerrojo(const QString& ruta, Cerrojo* cerrojo);
+    // With the file a file's lock stands for: a holder that has another
+    // file by its path holds a stale key, which stops nobody.
+    Toma TomarCerrojo(const QString& ruta, Cerrojo* cerrojo,
+                      const SelloArchivo* archivo = nullptr);
     static void SoltarCerrojo(Cerrojo* cerrojo);
     // Removes the lock files nobody holds (left by a crash), so they do not
     // pile up.
@@ -67,4 +70,5 @@ private:
     Cerrojo m_archivo; // by the file's identity, once there is a file
     Cerrojo m_nuevo;   // the file a save is putting in its place
     qint64 m_otro = 0;
+    QString m_documento; // the path it was taken by, written in a file's lock
 };

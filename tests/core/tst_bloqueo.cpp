@@ -38,6 +38,7 @@ private slots:
     void bloqueoDeLaVersionAnteriorVivoSeRespeta();
     void alTomarloUnoSoloGana();
     void mismoArchivoPorOtroEnlace();
+    void laLlaveDeUnArchivoQueOtroMovioNoEstorba();
     void sigueAlArchivoQueReemplazaElGuardado();
     void losAbandonadosNoSeAcumulan();
 
@@ -292,6 +293,27 @@ void TestBloqueo::mismoArchivoPorOtroEnlace()
     QVERIFY(otroDocumento.Tomar(g.fileName()));
     primero.Soltar();
     QVERIFY(segundo.Tomar(enlace));
+}
+
+// Another program moves the document away and writes a new one in its
+// place: until its next look the first program still holds the old file's
+// key, though its path names another file now. The old file, opened where it
+// went, is not the first program's document: it opens for writing. (The same
+// holds for a new file the system gives the freed number of a replaced one.)
+void TestBloqueo::laLlaveDeUnArchivoQueOtroMovioNoEstorba()
+{
+    const QString doc = Doc(QStringLiteral("movido.txt"));
+    const QString adonde = Doc(QStringLiteral("movido-aqui.txt"));
+    QString error;
+    QVERIFY2(GuardarAtomico(doc, "1\r\n0:00:00 a\r\n", &error), qPrintable(error));
+    BloqueoDocumento primero, segundo, tercero;
+    QVERIFY(primero.Tomar(doc));
+    QVERIFY(QFile::rename(doc, adonde));
+    QVERIFY2(GuardarAtomico(doc, "1\r\n0:00:00 b\r\n", &error), qPrintable(error));
+    QVERIFY(segundo.Tomar(adonde));
+    QCOMPARE(segundo.OtroProceso(), 0);
+    // The first program's document is still its own.
+    QVERIFY(!tercero.Tomar(doc));
 }
 
 // A save that replaces the file makes another inode. Its lock is taken
