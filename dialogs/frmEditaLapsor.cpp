@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmEditaLapsor.h"
 
+#include "Accessibility.h"
 #include "Dialogos.h"
 #include "Diseno.h"
 #include "DocumentoTexto.h"
@@ -69,6 +70,9 @@ frmEditaLapsor::frmEditaLapsor(QWidget* owner)
     setFont(FontTahoma(8.25));
     setFixedSize(Twips(4455), Twips(1575));
     PintarRelleno(this, TranslateColor(SysColor::Window));
+    // Whoever makes the dialog, its fields never reach Qt's own text items
+    // (the program installs it first thing; a test may not).
+    InstallLineEditAccessibility();
 
     m_Shape1 = CrearRelleno(this, TwipsRect(0, 960, 4470, 630), TranslateColor(SysColor::BtnFace));
     m_linePanel = CrearRelleno(this, QRect(0, Twips(960), Twips(4455), 1),

@@ -30,3 +30,11 @@ QAccessibleInterface* ChildAtPoint(const QAccessibleInterface& parent, int x, in
 // has an accessibility bridge, which the headless test platform has not.
 using AccessibilityRecorder = void (*)(QAccessibleEvent* event);
 void SetAccessibilityRecorder(AccessibilityRecorder recorder);
+
+// Every line edit made from now on tells screen readers its characters,
+// words, sentences, lines and paragraphs through our own answer, at any
+// offset; the rest of what it tells is Qt's. Qt 6.4's own answer spins
+// forever for a word at the end of the text (which a reader asks for at
+// each Ctrl+Left or Ctrl+Right). Call before the first line edit exists;
+// later calls do nothing.
+void InstallLineEditAccessibility();
