@@ -32,6 +32,7 @@ class QMenu;
 class QAction;
 class QPushButton;
 class VScrollBar;
+class cGridAccessibility;
 
 enum class Accion; // Acciones.h
 
@@ -238,6 +239,14 @@ private:
 
     // Keyboard and screen readers: the focus mark, the list and the bar.
     void PrepararAccesibilidad();
+    // What a screen reader user must hear of a change to the selected timer,
+    // said while the list has the keyboard.
+    void DecirAlLector(const QString& texto);
+    // Sorts by a column, ascending and else descending; the reader hears how,
+    // and which timer stays selected.
+    void OrdenarPor(int16_t columna);
+    // Says which timer is selected and where it stands now, after what.
+    void DecirFila(const QString& antes = QString());
 
     // The finish of a countdown.
     void FinalizarLapsor(int32_t row);
@@ -416,5 +425,6 @@ private:
     // of the wake's finishes is written once, after their notices.
     void PrepararAvisoFinal();
     bool m_enFinales = false;
+    cGridAccessibility* m_tablaLector = nullptr;
     bool m_finalArmado = false; // the planned wake finishes a countdown
 };

@@ -18,11 +18,6 @@ void frmMain::Actuar(Accion accion)
     cOwnerDrawnList& list = ODG.ODL;
     const int32_t s = list.ListIndex();
     const int32_t n = list.ListCount();
-    // A sort key first sorts ascending, and descending when that changed nothing.
-    const auto ordenar = [this](int16_t columna) {
-        if (!Ordenar(columna, false))
-            Ordenar(columna, true);
-    };
     switch (accion) {
     case Accion::AcercaDe:
         AcercaDe();
@@ -53,6 +48,7 @@ void frmMain::Actuar(Accion accion)
         return;
     case Accion::Flotar:
         FlotarLapsor();
+        DecirFila();
         return;
     case Accion::Reiniciar:
         ReiniciarLapsor();
@@ -90,22 +86,25 @@ void frmMain::Actuar(Accion accion)
         SeleccionarFila(s + v > n - 1 ? n - 1 : s + v);
         return;
     }
+    // A move is said even where it cannot go: the user hears why.
     case Accion::SubirFila:
         if (s > 0)
             IntercambiarFilas(s - 1);
+        DecirFila();
         return;
     case Accion::BajarFila:
         if (s >= 0 && s < n - 1)
             IntercambiarFilas(s);
+        DecirFila();
         return;
     case Accion::OrdenarPorMarcha:
-        ordenar(1);
+        OrdenarPor(1);
         return;
     case Accion::OrdenarPorNombre:
-        ordenar(2);
+        OrdenarPor(2);
         return;
     case Accion::OrdenarPorTiempo:
-        ordenar(3);
+        OrdenarPor(3);
         return;
     }
 }

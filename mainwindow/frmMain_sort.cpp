@@ -93,6 +93,5 @@ void frmMain::picFlexBar_DblClick()
     const int32_t column = ODG.FB.Where(m_xCabecera);
     if (column < Columna::Estado || column > Columna::Tiempo)
         return;
-    if (!Ordenar(int16_t(column), false))
-        Ordenar(int16_t(column), true);
+    OrdenarPor(int16_t(column));
 }

@@ -6,6 +6,7 @@
 class QAccessibleEvent;
 class QAccessibleInterface;
 class QObject;
+class QString;
 
 // Whether anything listens to what the program tells screen readers: a
 // reader through the platform's bridge, or a test's recorder. Widgets skip
@@ -38,3 +39,9 @@ void SetAccessibilityRecorder(AccessibilityRecorder recorder);
 // each Ctrl+Left or Ctrl+Right). Call before the first line edit exists;
 // later calls do nothing.
 void InstallLineEditAccessibility();
+
+// Says text to the screen reader at once, on behalf of the object about which
+// it is (its window's): as a notification that shows. Qt 6.4 has no event for
+// an announcement, and a name or description change on the focused object
+// does not reach Orca 43 as words.
+void SayNow(QAccessibleInterface* about, const QString& text);

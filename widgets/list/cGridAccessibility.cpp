@@ -363,6 +363,7 @@ cGridAccessibility::cGridAccessibility(cOwnerDrawnGrid& grid, QWidget* frame, in
         old && !dynamic_cast<GridTable*>(old))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
 
+    frame->installEventFilter(this);
     connect(&grid.ODL, &cOwnerDrawnList::Click, this, &cGridAccessibility::OnSelection);
     connect(&grid.ODL, &cOwnerDrawnList::ItemChanged, this, &cGridAccessibility::OnItemChanged);
     connect(&grid.ODL, &cOwnerDrawnList::ItemRefreshed, this, &cGridAccessibility::OnItemChanged);
@@ -419,21 +420,59 @@ void cGridAccessibility::Track()
     m_tracking = true;
 }
 
+namespace {
+
+// The cell that stands for the selected row: its name.
+QAccessibleInterface* SelectedCell(cGridAccessibility& binding)
+{
+    GridTable* table = TableOf(binding.Frame());
+    const int32_t row = binding.Grid().ODL.ListIndex();
+    if (!table || row < 0 || row >= binding.Grid().ODL.ListCount())
+        return nullptr;
+    return table->Cell(row, std::min(2, binding.Columns()));
+}
+
+} // namespace
+
+bool cGridAccessibility::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_frame && event->type() == QEvent::FocusIn && AccessibilityListening())
+        QMetaObject::invokeMethod(this, &cGridAccessibility::TellFocusedCell,
+                                  Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
+}
+
+void cGridAccessibility::TellFocusedCell()
+{
+    if (!AccessibilityListening() || !Alive() || !m_frame->hasFocus())
+        return;
+    if (QAccessibleInterface* cell = SelectedCell(*this)) {
+        QAccessibleEvent focus(cell, QAccessible::Focus);
+        TellAccessibility(focus);
+    }
+}
+
 void cGridAccessibility::OnSelection()
 {
-    if (!AccessibilityListening() || !m_frame)
+    if (!AccessibilityListening() || !Alive())
         return;
-    GridTable* table = TableOf(m_frame);
-    const int32_t row = m_grid.ODL.ListIndex();
-    if (!table || row < 0 || row >= m_grid.ODL.ListCount())
+    QAccessibleInterface* cell = SelectedCell(*this);
+    if (!cell)
         return;
-    QAccessibleInterface* cell = table->Cell(row, std::min(2, m_columns));
     QAccessibleEvent selection(cell, QAccessible::Selection);
     TellAccessibility(selection);
     if (m_frame->hasFocus()) {
         QAccessibleEvent focus(cell, QAccessible::Focus);
         TellAccessibility(focus);
     }
+}
+
+void cGridAccessibility::Say(const QString& text)
+{
+    if (text.isEmpty() || !AccessibilityListening() || !Alive() || !m_frame->hasFocus() ||
+        !m_frame->isActiveWindow())
+        return;
+    SayNow(SelectedCell(*this), text);
 }
 
 void cGridAccessibility::OnItemChanged(int32_t Row)

@@ -49,12 +49,24 @@ public:
     // The binding of a widget, or nullptr.
     static cGridAccessibility* For(const QObject* frame);
 
+    // Says text to the reader now, on behalf of the focused cell, while the
+    // grid has the keyboard (a reader takes a cell's name change as
+    // redundant and says nothing). Nothing while the keyboard is elsewhere:
+    // coming back, the reader reads the row as it is then.
+    void Say(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // A reader asked to use a column's header (what a double-click on it does).
     void HeaderActivated(int32_t Col);
 
 private:
     void OnSelection();
+    // The selected row's cell as the focused child, once the frame has the
+    // keyboard; Qt tells the frame's own focus first.
+    void TellFocusedCell();
     void OnItemChanged(int32_t Row);
     void OnCountChanged();
     void Track();

@@ -57,6 +57,7 @@ private slots:
     void cellChangesAreTold_data();
     void cellChangesAreTold();
     void rowsAddedOrRemoved();
+    void sayingIsForTheRowWithTheKeyboard();
     void ownRefreshesFollowedWhileListening();
     void actions();
 };
@@ -124,7 +125,15 @@ void TestGridAccessibility::selectionAndFocus()
     a.g.frame->setFocus();
     QVERIFY(a.Tab()->cellAt(1, 1)->state().focused);
     QCOMPARE(a.Table()->focusChild(), a.Tab()->cellAt(1, 1));
-    events.Take(kTold);
+    // Taking the keyboard, the frame tells its selected cell as the focused
+    // child, after Qt has told the frame itself: the reader reads the row.
+    QCOMPARE(events.Take(kTold), QStringList());
+    QCoreApplication::processEvents();
+    QCOMPARE(events.Take(kTold), QStringList{u"focus r1c2 Horno"_s});
+    other->setFocus();
+    a.g.frame->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QCOMPARE(events.Take(kTold), QStringList{u"focus r1c2 Horno"_s});
     a.g.grid.ODL.setListIndex(2);
     QCOMPARE(events.Take(kTold), (QStringList{u"selection r2c2 Té"_s, u"focus r2c2 Té"_s}));
     a.g.grid.ODL.setListIndex(2); // no change, nothing told
@@ -136,6 +145,29 @@ void TestGridAccessibility::selectionAndFocus()
     QVERIFY(!a.Tab()->selectRow(3));
     QVERIFY(!a.Tab()->unselectRow(0));
     QCOMPARE(a.g.grid.ODL.ListIndex(), 0);
+}
+
+// Words said go to the reader as a notification about the selected row's
+// cell, only while the list has the keyboard in the active window.
+void TestGridAccessibility::sayingIsForTheRowWithTheKeyboard()
+{
+    AccessibleGrid a;
+    auto* other = new QWidget(a.g.window.get());
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->show();
+    a.g.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(a.g.window.get()));
+    a.g.grid.ODL.setListIndex(1);
+    a.g.frame->setFocus();
+    QCoreApplication::processEvents();
+    AccessibleEvents events;
+    a.binding.Say(u"Horno, en marcha"_s);
+    QCOMPARE(events.Take({QAccessible::ObjectShow}), QStringList{u"show Horno, en marcha"_s});
+    a.binding.Say(QString());
+    QCOMPARE(events.Take({QAccessible::ObjectShow}), QStringList());
+    other->setFocus();
+    a.binding.Say(u"Horno, parado"_s);
+    QCOMPARE(events.Take({QAccessible::ObjectShow}), QStringList());
 }
 
 // Each step rewrites one row's cells at a time on the fake clock; what the
