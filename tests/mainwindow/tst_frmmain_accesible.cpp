@@ -88,6 +88,7 @@ void TestAccesible::elTiempoQueCorreSeCuentaUnaVezPorSegundo()
     for (int i = 0; i < 25; ++i) { // two and a half seconds of ticks
         v.reloj.advance(100);
         v->tmrLapsors_Timer();
+        QCoreApplication::processEvents(); // the wake is over
         contados << eventos.Take({QAccessible::NameChanged});
     }
     QCOMPARE(contados, (QStringList{u"name r0c3 0:05:01"_s, u"name r0c3 0:05:02"_s}));

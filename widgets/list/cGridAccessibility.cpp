@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QMetaObject>
 
+#include <algorithm>
+
 namespace {
 
 QHash<const QObject*, cGridAccessibility*>& Bindings()
@@ -366,7 +368,11 @@ cGridAccessibility::cGridAccessibility(cOwnerDrawnGrid& grid, QWidget* frame, in
     frame->installEventFilter(this);
     connect(&grid.ODL, &cOwnerDrawnList::Click, this, &cGridAccessibility::OnSelection);
     connect(&grid.ODL, &cOwnerDrawnList::ItemChanged, this, &cGridAccessibility::OnItemChanged);
-    connect(&grid.ODL, &cOwnerDrawnList::ItemRefreshed, this, &cGridAccessibility::OnItemChanged);
+    connect(&grid.ODL, &cOwnerDrawnList::ItemRefreshed, this,
+            &cGridAccessibility::OnItemRefreshed);
+    m_liveTimer = new QTimer(this);
+    m_liveTimer->setSingleShot(true);
+    connect(m_liveTimer, &QTimer::timeout, this, &cGridAccessibility::TellLive);
     connect(&grid.ODL, &cOwnerDrawnList::CountChanged, this, &cGridAccessibility::OnCountChanged);
 }
 
@@ -485,6 +491,29 @@ void cGridAccessibility::OnItemChanged(int32_t Row)
         Track();
         return;
     }
+    TellChanged(Row, false);
+}
+
+// The owner's own refresh rewrites a running time: a row nobody can see
+// costs nothing, not even a look at its text.
+void cGridAccessibility::OnItemRefreshed(int32_t Row)
+{
+    if (m_tracking && size_t(Row) < m_seen.size() && !Watched(Row))
+        return;
+    OnItemChanged(Row);
+}
+
+bool cGridAccessibility::Watched(int32_t Row) const
+{
+    const cOwnerDrawnList& list = m_grid.ODL;
+    const int32_t top = list.TopIndex();
+    return Row == list.ListIndex() || (Row >= top && Row < top + list.GetVisibleItems());
+}
+
+// Tells each cell of the row whose text changed. A change of the live column
+// alone waits for the next telling of live changes (liveToo: it is that).
+void cGridAccessibility::TellChanged(int32_t Row, bool liveToo)
+{
     GridTable* table = TableOf(m_frame);
     RowSeen& seen = m_seen[size_t(Row)];
     QList<int32_t> changed;
@@ -494,19 +523,43 @@ void cGridAccessibility::OnItemChanged(int32_t Row)
     }
     if (changed.isEmpty() || !table)
         return;
-    // A running time alone: at most once a second. The text a reader asks
-    // for is always the current one; only the telling waits.
-    if (changed == QList<int32_t>{m_liveColumn}) {
-        const uint32_t now = GetTickCount();
-        if (seen.LiveToldOnce && uint32_t(now - seen.LiveTold) < kLiveIntervalMs)
-            return;
-        seen.LiveTold = now;
-        seen.LiveToldOnce = true;
+    if (!liveToo && changed == QList<int32_t>{m_liveColumn}) {
+        NoteLive(Row);
+        return;
     }
     for (int32_t c : changed) {
         seen.Cells[size_t(c)] = CellText(c, Row);
         QAccessibleEvent event(table->Cell(Row, c), QAccessible::NameChanged);
         TellAccessibility(event);
+    }
+}
+
+void cGridAccessibility::NoteLive(int32_t Row)
+{
+    if (!Watched(Row))
+        return; // read as it is when it comes into view
+    if (std::find(m_liveWaiting.cbegin(), m_liveWaiting.cend(), Row) == m_liveWaiting.cend())
+        m_liveWaiting.push_back(Row);
+    // Told together once the wake that changed them is over: a second after
+    // the last telling, or at once when that was longer ago.
+    const uint32_t since = uint32_t(GetTickCount() - m_liveTold);
+    const int wait =
+        !m_liveToldOnce || since >= kLiveIntervalMs ? 0 : int(kLiveIntervalMs - since);
+    if (!m_liveTimer->isActive() || m_liveTimer->remainingTime() > wait)
+        m_liveTimer->start(wait);
+}
+
+void cGridAccessibility::TellLive()
+{
+    m_liveTold = GetTickCount();
+    m_liveToldOnce = true;
+    std::vector<int32_t> rows;
+    rows.swap(m_liveWaiting);
+    if (!AccessibilityListening() || !m_frame || !m_tracking)
+        return;
+    for (int32_t row : rows) {
+        if (size_t(row) < m_seen.size() && Watched(row))
+            TellChanged(row, true);
     }
 }
 
@@ -517,6 +570,7 @@ void cGridAccessibility::OnCountChanged()
         return;
     }
     Track();
+    m_liveWaiting.clear(); // the rows are numbered anew
     if (GridTable* table = TableOf(m_frame)) {
         table->DropCells();
         QAccessibleTableModelChangeEvent event(table, QAccessibleTableModelChangeEvent::ModelReset);

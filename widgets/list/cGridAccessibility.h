@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -19,8 +20,9 @@
 // It tells the reader what changes: the selected row (selection and, with
 // the focus in the grid, focus), each cell whose text changed, and rows
 // added or removed. A column can be marked live (a running time): its
-// changes alone are told at most once a second per row, which is all a
-// listener can follow.
+// changes alone are told only for the rows in view and the selected one,
+// all together at most once a second, which is all a listener can follow;
+// ten thousand running rows cost no more than the few on screen.
 class cGridAccessibility : public QObject {
     Q_OBJECT
 public:
@@ -68,6 +70,11 @@ private:
     // keyboard; Qt tells the frame's own focus first.
     void TellFocusedCell();
     void OnItemChanged(int32_t Row);
+    void OnItemRefreshed(int32_t Row);
+    bool Watched(int32_t Row) const;
+    void NoteLive(int32_t Row);
+    void TellLive();
+    void TellChanged(int32_t Row, bool liveToo);
     void OnCountChanged();
     void Track();
 
@@ -79,13 +86,16 @@ private:
     std::vector<QString> m_columnNames;
     CellTextFn m_cellText;
     int32_t m_liveColumn = 0;
-    // What each row's cells read as when last told, and when its live
-    // column was last told (tick count).
+    // What each row's cells read as when last told.
     struct RowSeen {
         std::vector<QString> Cells;
-        uint32_t LiveTold = 0;
-        bool LiveToldOnce = false;
     };
     std::vector<RowSeen> m_seen;
     bool m_tracking = false;
+    // Rows whose live column changed since it was last told, and when that
+    // was (tick count).
+    std::vector<int32_t> m_liveWaiting;
+    uint32_t m_liveTold = 0;
+    bool m_liveToldOnce = false;
+    QTimer* m_liveTimer = nullptr;
 };

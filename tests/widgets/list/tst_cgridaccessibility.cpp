@@ -59,6 +59,7 @@ private slots:
     void rowsAddedOrRemoved();
     void sayingIsForTheRowWithTheKeyboard();
     void ownRefreshesFollowedWhileListening();
+    void liveTimesOfRowsInViewOnceASecondInAll();
     void actions();
 };
 
@@ -206,10 +207,12 @@ void TestGridAccessibility::cellChangesAreTold()
     AccessibleEvents events;
     // Heard from the first change on.
     a.g.grid.ODL.setList(1, u"\tHorno\t-0:20:01"_s);
+    QCoreApplication::processEvents();
     QCOMPARE(events.Take(kTold), QStringList{u"name r1c3 -0:20:01"_s});
     for (int i = 0; i < steps.size(); ++i) {
         clock.set(50000 + uint32_t(steps[i]));
         a.g.grid.ODL.setList(0, rows[i]);
+        QCoreApplication::processEvents(); // the wake is over
         QCOMPARE(a.Row(0), a.binding.CellText(1, 0).isEmpty()
                                ? (QStringList{QString(), rows[i].section(u'\t', 1, 1),
                                               rows[i].section(u'\t', 2, 2)})
@@ -254,15 +257,67 @@ void TestGridAccessibility::ownRefreshesFollowedWhileListening()
     {
         AccessibleEvents events;
         a.g.grid.UpdateLastCell(0, u"0:05:02");
+        QCoreApplication::processEvents();
         QCOMPARE(events.Take(kTold), QStringList{u"name r0c3 0:05:02"_s});
         clock.set(51000);
         a.g.grid.UpdateLastCell(1, u"-0:19:59");
+        QCoreApplication::processEvents();
         QCOMPARE(events.Take(kTold), QStringList{u"name r1c3 -0:19:59"_s});
         QCOMPARE(refreshed.count(), 2);
     }
     a.g.grid.UpdateLastCell(0, u"0:05:03");
     QCOMPARE(a.g.grid.Cell(3, 0), u"0:05:03"_s);
     QCOMPARE(refreshed.count(), 2);
+}
+
+// Many rows running: only the rows in view and the selected one have their
+// time told, all in one telling a second, whenever within the second each
+// row's time changes; a row scrolled into view is told at its next change.
+void TestGridAccessibility::liveTimesOfRowsInViewOnceASecondInAll()
+{
+    FakeClock clock(50000);
+    AccessibleGrid a;
+    for (int i = 3; i < 40; ++i)
+        a.g.grid.AddRow(u"2\tT%1\t0:00:00"_s.arg(i));
+    const int visible = a.g.grid.ODL.GetVisibleItems();
+    QVERIFY(visible > 2 && visible < 30);
+    a.g.grid.ODL.setListIndex(35); // off screen
+    a.g.grid.ODL.setTopIndex(0);
+    AccessibleEvents events;
+    const QList<QAccessible::Event> kNames{QAccessible::NameChanged};
+    const auto tick = [&a](const QString& time) {
+        for (int r = 0; r < 40; ++r)
+            a.g.grid.UpdateLastCell(r, time);
+    };
+    tick(u"0:00:01"_s);
+    QCOMPARE(events.Take(kNames), QStringList()); // told when the wake is over
+    QCoreApplication::processEvents();
+    QStringList expected;
+    for (int r = 0; r < visible; ++r)
+        expected << u"name r%1c3 0:00:01"_s.arg(r);
+    expected << u"name r35c3 0:00:01"_s;
+    QCOMPARE(events.Take(kNames), expected);
+    // Within the second a change waits, whenever in the second it comes;
+    // the next telling has the rows as they are then.
+    clock.set(50400);
+    a.g.grid.UpdateLastCell(1, u"0:00:02");
+    QCoreApplication::processEvents();
+    QCOMPARE(events.Take(kNames), QStringList());
+    a.g.grid.UpdateLastCell(0, u"0:00:02");
+    QCoreApplication::processEvents();
+    QCOMPARE(events.Take(kNames), QStringList());
+    clock.set(51000);
+    a.g.grid.UpdateLastCell(2, u"0:00:03");
+    QCoreApplication::processEvents();
+    QCOMPARE(events.Take(kNames), (QStringList{u"name r1c3 0:00:02"_s, u"name r0c3 0:00:02"_s,
+                                              u"name r2c3 0:00:03"_s}));
+    // Scrolled into view, a row is told at its next change.
+    a.g.grid.ODL.setTopIndex(30);
+    clock.set(53000);
+    a.g.grid.UpdateLastCell(31, u"0:00:09");
+    a.g.grid.UpdateLastCell(0, u"0:00:09"); // out of view now
+    QCoreApplication::processEvents();
+    QCOMPARE(events.Take(kNames), QStringList{u"name r31c3 0:00:09"_s});
 }
 
 void TestGridAccessibility::actions()
