@@ -250,6 +250,19 @@ void frmNotify::ActualizarAtencion()
     // Back in the program, the main window waits under the notice again.
     if (IsOpen() && IsApplicationActive() && m_Parent && windowModality() == Qt::NonModal)
         QTimer::singleShot(0, this, &frmNotify::HacerModal);
+    // Back in the window it speaks for, the notice in the corner takes the
+    // keyboard: it is the next thing to answer, and a screen reader reads it.
+    if (IsOpen() && IsApplicationActive() && !m_Parent && m_principal)
+        QTimer::singleShot(0, this, &frmNotify::TomarTecladoDeVuelta);
+}
+
+void frmNotify::TomarTecladoDeVuelta()
+{
+    if (!IsOpen() || m_Parent || !m_principal || !IsApplicationActive() ||
+        QApplication::activeWindow() != m_principal)
+        return;
+    raise();
+    activateWindow();
 }
 
 void frmNotify::HacerTranslucida()

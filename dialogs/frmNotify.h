@@ -72,6 +72,7 @@ private:
     void AtarADuena();
     void ActualizarAtencion();
     void HacerModal();
+    void TomarTecladoDeVuelta();
 
     QString m_Msg;
     QString m_Caption;

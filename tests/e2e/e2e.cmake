@@ -60,3 +60,9 @@ set_tests_properties(e2e_dos_programas PROPERTIES LABELS e2e TIMEOUT 90
 # What the command line asks of a start: the debug box, no autosave.
 add_test(NAME e2e_opciones COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/opciones.sh $<TARGET_FILE:lapsor>)
 set_tests_properties(e2e_opciones PROPERTIES LABELS e2e TIMEOUT 90 ENVIRONMENT "${_lapsor_e2e_env}")
+# The real screen reader (Orca) listening while the keyboard alone is used.
+add_test(NAME e2e_lector_orca
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/lector_orca.sh $<TARGET_FILE:lapsor>
+                 $<TARGET_FILE:lapsor_fake_notifications> ${CMAKE_BINARY_DIR}/tests/private_bus.conf)
+set_tests_properties(e2e_lector_orca PROPERTIES LABELS e2e TIMEOUT 120
+                     ENVIRONMENT "${_lapsor_e2e_env}")

@@ -52,6 +52,8 @@ stop_orca() {
 mark_speech() { heard_from=$(($(wc -l <"$spoken") + 1)); }
 speech() { tail -n +"$heard_from" "$spoken" | sed -n "s/^[0-9:.]* - SPEECH OUTPUT: '\(.*\)' *{.*$/\1/p"; }
 said() { speech | grep -qE -- "$1"; }
+# Whether Orca has dealt with an event or message of its log since the mark.
+orca_logged() { tail -n +"$heard_from" "$spoken" | grep -qF -- "$1"; }
 # hear SECONDS REGEX: waits until Orca says it (since the mark).
 hear() {
   wait_for "$1" "Orca to say «$2»" said "$2"
