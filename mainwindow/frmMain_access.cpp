@@ -69,6 +69,8 @@ void frmMain::OrdenarPor(int16_t columna)
     // The time column sorts largest first at the first asking.
     if (columna == Columna::Tiempo)
         descendente = !descendente;
+    if (movida)
+        m_tablaLector->setSortedColumn(columna, descendente);
     QString texto = QStringLiteral("Ordenado por ") + m_tablaLector->ColumnName(columna);
     // Nothing moved either way: every key is the same, and no order is told.
     if (movida)
@@ -78,6 +80,9 @@ void frmMain::OrdenarPor(int16_t columna)
 
 void frmMain::DecirFila(const QString& antes)
 {
+    // Said after a sort or a move; a move by hand undoes the sort's order.
+    if (antes.isEmpty() && m_tablaLector)
+        m_tablaLector->setSortedColumn(0, false);
     const int32_t fila = ODG.ODL.ListIndex();
     if (fila < 0)
         return;

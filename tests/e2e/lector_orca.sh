@@ -26,8 +26,14 @@ finish() {
     speech >&2 || true
   fi
   stop_orca
+  local pid=${app:-}
   stop_all
-  wait "${app:-}" 2>/dev/null || true
+  # A program that hangs ignores the request to end.
+  if [ -n "$pid" ]; then
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
   stop_pids "${a11y:-}" "${svc:-}"
   rm -rf "$work"
 }

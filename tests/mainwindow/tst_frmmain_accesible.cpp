@@ -161,14 +161,29 @@ void TestAccesible::loQueOyeElLector()
     v.Pulsar(Accion::OrdenarPorNombre);
     QCOMPARE(eventos.Take(dicho),
              QStringList{u"show Ordenado por Lapsor, ascendente. Pasta, fila 2 de 3"_s});
+    QCOMPARE(QAccessible::queryAccessibleInterface(v->SuperficieMarco())
+                 ->child(1)
+                 ->text(QAccessible::Description),
+             u"orden ascendente"_s);
     v.Pulsar(Accion::OrdenarPorNombre); // already so: the other way
     QCOMPARE(eventos.Take(dicho),
              QStringList{u"show Ordenado por Lapsor, descendente. Pasta, fila 2 de 3"_s});
     v.Pulsar(Accion::OrdenarPorTiempo); // the largest first
     QCOMPARE(eventos.Take(dicho),
              QStringList{u"show Ordenado por Tiempo, descendente. Pasta, fila 1 de 3"_s});
+    // The headers say which column the rows are sorted by, and how.
+    const auto cabeceras = [&v] {
+        QStringList d;
+        for (int c = 0; c < 3; ++c)
+            d << QAccessible::queryAccessibleInterface(v->SuperficieMarco())
+                     ->child(c)
+                     ->text(QAccessible::Description);
+        return d;
+    };
+    QCOMPARE(cabeceras(), (QStringList{QString(), QString(), u"orden descendente"_s}));
     v.Pulsar(Accion::BajarFila);
     QCOMPARE(eventos.Take(dicho), QStringList{u"show Pasta, fila 2 de 3"_s});
+    QCOMPARE(cabeceras(), (QStringList{QString(), QString(), QString()}));
     v.Pulsar(Accion::SubirFila);
     v.Pulsar(Accion::SubirFila);
     QCOMPARE(eventos.Take(dicho),

@@ -54,7 +54,12 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (!isValid() || t != QAccessible::Name)
+        if (!isValid())
+            return {};
+        if (t == QAccessible::Description && m_row == -1 && m_binding->SortedColumn() == m_col)
+            return m_binding->SortedDescending() ? QStringLiteral("orden descendente")
+                                                 : QStringLiteral("orden ascendente");
+        if (t != QAccessible::Name)
             return {};
         return m_row == -1 ? m_binding->ColumnName(m_col) : m_binding->CellText(m_col, m_row);
     }
@@ -392,6 +397,12 @@ cGridAccessibility* cGridAccessibility::For(const QObject* frame)
     return Bindings().value(frame, nullptr);
 }
 
+void cGridAccessibility::setSortedColumn(int32_t Col, bool descending)
+{
+    m_sortedColumn = Col >= 1 && Col <= m_columns ? Col : 0;
+    m_sortedDescending = descending;
+}
+
 void cGridAccessibility::setColumnName(int32_t Col, const QString& name)
 {
     if (Col >= 1 && Col <= m_columns)
@@ -565,6 +576,7 @@ void cGridAccessibility::TellLive()
 
 void cGridAccessibility::OnCountChanged()
 {
+    m_sortedColumn = 0; // a row added stands at the end, sorted or not
     if (!AccessibilityListening() || !m_frame) {
         m_tracking = false;
         return;

@@ -38,6 +38,12 @@ public:
     // The name of a column whose header shows no caption.
     void setColumnName(int32_t Col, const QString& name);
     void setLiveColumn(int32_t Col) { m_liveColumn = Col; }
+    // The column the rows were last sorted by, which its header tells a
+    // reader («orden ascendente»); 0 once the rows are no longer so sorted
+    // (moved by hand, one added).
+    void setSortedColumn(int32_t Col, bool descending);
+    int32_t SortedColumn() const { return m_sortedColumn; }
+    bool SortedDescending() const { return m_sortedDescending; }
     static constexpr uint32_t kLiveIntervalMs = 1000;
 
     int32_t Columns() const { return m_columns; }
@@ -86,6 +92,8 @@ private:
     std::vector<QString> m_columnNames;
     CellTextFn m_cellText;
     int32_t m_liveColumn = 0;
+    int32_t m_sortedColumn = 0;
+    bool m_sortedDescending = false;
     // What each row's cells read as when last told.
     struct RowSeen {
         std::vector<QString> Cells;
