@@ -146,6 +146,7 @@ int main(int argc, char* argv[])
     InstallSpanishQtTranslations(app);
     // Before any text field exists: each is described by our interface.
     InstallLineEditAccessibility();
+    InstallMenuAnnouncements();
     // Ties the windows to the installed desktop entry: on Wayland it is the
     // window's app id, through which the desktop finds the name and icon.
     QGuiApplication::setDesktopFileName(DesktopEntryId());

@@ -3,8 +3,12 @@
 
 #include <QAccessible>
 #include <QAccessibleEvent>
+#include <QApplication>
 #include <QList>
+#include <QMenu>
 #include <QPointer>
+#include <QTimer>
+#include <QWindow>
 
 #include <utility>
 
@@ -139,4 +143,48 @@ QAccessibleInterface* ChildAtPoint(const QAccessibleInterface& parent, int x, in
             return c;
     }
     return nullptr;
+}
+
+namespace {
+
+void TellLitItem(QMenu* menu)
+{
+    QAction* lit = menu ? menu->activeAction() : nullptr;
+    if (!lit || !menu->isVisible() || !AccessibilityListening())
+        return;
+    QAccessibleEvent focus(menu, QAccessible::Focus);
+    focus.setChild(int(menu->actions().indexOf(lit)));
+    TellAccessibility(focus);
+}
+
+} // namespace
+
+void InstallMenuAnnouncements()
+{
+    static const bool installed = [] {
+        // The popup's window taking the focus is told as the main window's
+        // activation, after the lit item.
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+                QMetaObject::invokeMethod(
+                    menu, [menu] { TellLitItem(menu); }, Qt::QueuedConnection);
+        });
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+void LightFirstItemWhenShown(QMenu* menu)
+{
+    // From within the menu's own loop, once it shows.
+    QTimer::singleShot(0, menu, [menu] {
+        if (!menu->isVisible() || menu->activeAction())
+            return;
+        for (QAction* a : menu->actions()) {
+            if (a->isEnabled() && a->isVisible() && !a->isSeparator()) {
+                menu->setActiveAction(a);
+                return;
+            }
+        }
+    });
 }

@@ -5,6 +5,7 @@
 
 class QAccessibleEvent;
 class QAccessibleInterface;
+class QMenu;
 class QObject;
 class QString;
 
@@ -45,3 +46,13 @@ void InstallLineEditAccessibility();
 // an announcement, and a name or description change on the focused object
 // does not reach Orca 43 as words.
 void SayNow(QAccessibleInterface* about, const QString& text);
+
+// A menu that takes the focus has its lit item told to the reader once more:
+// Qt tells the popup's window taking the focus as the main window's
+// activation, after the item, which leaves the reader on the window.
+// Installed once for the whole program.
+void InstallMenuAnnouncements();
+
+// Lights the first item a menu can use once it shows: a menu opened from the
+// keyboard is then read and used from its first item, as a menu bar's is.
+void LightFirstItemWhenShown(QMenu* menu);
