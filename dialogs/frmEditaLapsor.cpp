@@ -103,8 +103,8 @@ frmEditaLapsor::frmEditaLapsor(QWidget* owner)
     m_cmdMasMenos->setFont(FontArial(11.25));
     // Neither shows a word: a screen reader says what they are and do.
     m_cmdLista->setAccessibleName(QStringLiteral("Tiempos de los lapsores"));
-    m_cmdLista->setAccessibleDescription(
-        QStringLiteral("Pone el tiempo de otro lapsor, o cero. También Flecha abajo en el tiempo."));
+    m_cmdLista->setAccessibleDescription(QStringLiteral(
+        "Pone el tiempo de otro lapsor, o cero. También Flecha abajo en el tiempo."));
     m_cmdMasMenos->setAccessibleName(QStringLiteral("Cambiar signo"));
     m_cmdMasMenos->setAccessibleDescription(
         QStringLiteral("Pone o quita el signo menos: un tiempo negativo cuenta atrás."));

@@ -52,10 +52,9 @@ void frmMain::IniciarParar(int32_t row)
     if (!m_enFinales) {
         DiarioMarchaCambiada();
         if (row == ODG.ODL.ListIndex())
-            DecirAlLector(ODG.Cell(Columna::Nombre, row) +
-                          (ODG.Cell(Columna::Estado, row).isEmpty()
-                               ? QStringLiteral(", parado")
-                               : QStringLiteral(", en marcha")));
+            DecirAlLector(ODG.Cell(Columna::Nombre, row) + (ODG.Cell(Columna::Estado, row).isEmpty()
+                                                                ? QStringLiteral(", parado")
+                                                                : QStringLiteral(", en marcha")));
     }
 }
 

@@ -100,10 +100,7 @@ public:
     QAccessibleInterface* parent() const override { return m_qt->parent(); }
     QAccessibleInterface* child(int index) const override { return m_qt->child(index); }
     int childCount() const override { return m_qt->childCount(); }
-    int indexOfChild(const QAccessibleInterface* c) const override
-    {
-        return m_qt->indexOfChild(c);
-    }
+    int indexOfChild(const QAccessibleInterface* c) const override { return m_qt->indexOfChild(c); }
     QString text(QAccessible::Text t) const override { return m_qt->text(t); }
     void setText(QAccessible::Text t, const QString& text) override { m_qt->setText(t, text); }
     QRect rect() const override { return m_qt->rect(); }

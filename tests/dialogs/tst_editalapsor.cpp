@@ -637,16 +637,18 @@ void TestEditaLapsor::buttonsWithoutWordsAreNamedForScreenReaders()
 {
     QStringList leido;
     EditarSumar([&](frmEditaLapsor* d) {
-        for (QWidget* b : {static_cast<QWidget*>(d->cmdLista()), static_cast<QWidget*>(d->cmdMasMenos())}) {
+        for (QWidget* b :
+             {static_cast<QWidget*>(d->cmdLista()), static_cast<QWidget*>(d->cmdMasMenos())}) {
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
             leido << a->text(QAccessible::Name) << a->text(QAccessible::Description);
         }
     });
-    QCOMPARE(leido,
-             (QStringList{u"Tiempos de los lapsores"_s,
-                          u"Pone el tiempo de otro lapsor, o cero. También Flecha abajo en el tiempo."_s,
-                          u"Cambiar signo"_s,
-                          u"Pone o quita el signo menos: un tiempo negativo cuenta atrás."_s}));
+    QCOMPARE(
+        leido,
+        (QStringList{u"Tiempos de los lapsores"_s,
+                     u"Pone el tiempo de otro lapsor, o cero. También Flecha abajo en el tiempo."_s,
+                     u"Cambiar signo"_s,
+                     u"Pone o quita el signo menos: un tiempo negativo cuenta atrás."_s}));
 }
 
 // Shift+F10 in a text box opens its edit menu (Qt's own, in Spanish); on the
@@ -659,9 +661,11 @@ void TestEditaLapsor::menuKeysOpenTheMenuOfWhatHasTheKeyboard_data()
     QTest::addColumn<bool>("lista");
     QTest::newRow("Shift+F10 in Nombre") << u"txtNombre"_s << int(Qt::Key_F10) << true << false;
     QTest::newRow("Shift+F10 in Tiempo") << u"txtTiempo"_s << int(Qt::Key_F10) << true << false;
-    QTest::newRow("Shift+F10 on the list button") << u"cmdLista"_s << int(Qt::Key_F10) << true << true;
+    QTest::newRow("Shift+F10 on the list button")
+        << u"cmdLista"_s << int(Qt::Key_F10) << true << true;
     QTest::newRow("Menu on the list button") << u"cmdLista"_s << int(Qt::Key_Menu) << false << true;
-    QTest::newRow("Space on the list button") << u"cmdLista"_s << int(Qt::Key_Space) << false << true;
+    QTest::newRow("Space on the list button")
+        << u"cmdLista"_s << int(Qt::Key_Space) << false << true;
 }
 
 void TestEditaLapsor::menuKeysOpenTheMenuOfWhatHasTheKeyboard()

@@ -49,8 +49,8 @@ Item Ask(QAccessibleTextInterface* t, Which which, int offset, QAccessible::Text
 }
 
 const QList<std::pair<const char*, QAccessible::TextBoundaryType>> kKinds = {
-    {"char", QAccessible::CharBoundary},         {"word", QAccessible::WordBoundary},
-    {"sentence", QAccessible::SentenceBoundary}, {"line", QAccessible::LineBoundary},
+    {"char", QAccessible::CharBoundary},           {"word", QAccessible::WordBoundary},
+    {"sentence", QAccessible::SentenceBoundary},   {"line", QAccessible::LineBoundary},
     {"paragraph", QAccessible::ParagraphBoundary},
 };
 
@@ -146,14 +146,14 @@ void TestLineEditAccessibility::theItemsAReaderHears_data()
     const auto W = QAccessible::WordBoundary;
     const auto C = QAccessible::CharBoundary;
     // Orca's Ctrl+Right at the end of «Tiempo» asks for the word there.
-    QTest::newRow("word at the end") << u"Pasta al dente"_s << W << 14 << u"al "_s << u"dente"_s
-                                     << QString();
-    QTest::newRow("word in a word") << u"Pasta al dente"_s << W << 2 << QString() << u"Pasta "_s
-                                    << u"al "_s;
-    QTest::newRow("word on a blank") << u"Pasta al dente"_s << W << 5 << QString() << u"Pasta "_s
-                                     << u"al "_s;
-    QTest::newRow("word at a word's start") << u"Pasta al dente"_s << W << 6 << u"Pasta "_s
-                                            << u"al "_s << u"dente"_s;
+    QTest::newRow("word at the end")
+        << u"Pasta al dente"_s << W << 14 << u"al "_s << u"dente"_s << QString();
+    QTest::newRow("word in a word")
+        << u"Pasta al dente"_s << W << 2 << QString() << u"Pasta "_s << u"al "_s;
+    QTest::newRow("word on a blank")
+        << u"Pasta al dente"_s << W << 5 << QString() << u"Pasta "_s << u"al "_s;
+    QTest::newRow("word at a word's start")
+        << u"Pasta al dente"_s << W << 6 << u"Pasta "_s << u"al "_s << u"dente"_s;
     QTest::newRow("word, leading blanks") << u"  al"_s << W << 1 << QString() << u"  "_s << u"al"_s;
     QTest::newRow("word of blanks") << u"   "_s << W << 3 << QString() << u"   "_s << QString();
     QTest::newRow("word of a time") << u"0:05:00"_s << W << 7 << u"05:"_s << u"00"_s << QString();
@@ -162,8 +162,8 @@ void TestLineEditAccessibility::theItemsAReaderHears_data()
                                   << u"b"_s;
     QTest::newRow("sentence") << u"Uno. Dos dos. Tres"_s << QAccessible::SentenceBoundary << 7
                               << u"Uno. "_s << u"Dos dos. "_s << u"Tres"_s;
-    QTest::newRow("line at the end") << u"ab c"_s << QAccessible::LineBoundary << 4 << QString()
-                                     << u"ab c"_s << QString();
+    QTest::newRow("line at the end")
+        << u"ab c"_s << QAccessible::LineBoundary << 4 << QString() << u"ab c"_s << QString();
     QTest::newRow("paragraph") << u"ab c"_s << QAccessible::ParagraphBoundary << 0 << QString()
                                << u"ab c"_s << QString();
 }

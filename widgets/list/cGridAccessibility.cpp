@@ -373,12 +373,12 @@ cGridAccessibility::cGridAccessibility(cOwnerDrawnGrid& grid, QWidget* frame, in
     frame->installEventFilter(this);
     connect(&grid.ODL, &cOwnerDrawnList::Click, this, &cGridAccessibility::OnSelection);
     connect(&grid.ODL, &cOwnerDrawnList::ItemChanged, this, &cGridAccessibility::OnItemChanged);
-    connect(&grid.ODL, &cOwnerDrawnList::ItemRefreshed, this,
-            &cGridAccessibility::OnItemRefreshed);
+    connect(&grid.ODL, &cOwnerDrawnList::ItemRefreshed, this, &cGridAccessibility::OnItemRefreshed);
     m_liveTimer = new QTimer(this);
     m_liveTimer->setSingleShot(true);
     connect(m_liveTimer, &QTimer::timeout, this, &cGridAccessibility::TellLive);
     connect(&grid.ODL, &cOwnerDrawnList::CountChanged, this, &cGridAccessibility::OnCountChanged);
+    connect(&grid.ODL, &cOwnerDrawnList::UpdateScrollBar, this, &cGridAccessibility::OnViewMoved);
 }
 
 cGridAccessibility::~cGridAccessibility()
@@ -454,8 +454,7 @@ QAccessibleInterface* SelectedCell(cGridAccessibility& binding)
 bool cGridAccessibility::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_frame && event->type() == QEvent::FocusIn && AccessibilityListening())
-        QMetaObject::invokeMethod(this, &cGridAccessibility::TellFocusedCell,
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &cGridAccessibility::TellFocusedCell, Qt::QueuedConnection);
     return QObject::eventFilter(watched, event);
 }
 
@@ -525,6 +524,10 @@ bool cGridAccessibility::Watched(int32_t Row) const
 // alone waits for the next telling of live changes (liveToo: it is that).
 void cGridAccessibility::TellChanged(int32_t Row, bool liveToo)
 {
+    // A row out of view is told when it comes into view (OnViewMoved): ten
+    // thousand timers started at once are not ten thousand events.
+    if (!Watched(Row))
+        return;
     GridTable* table = TableOf(m_frame);
     RowSeen& seen = m_seen[size_t(Row)];
     QList<int32_t> changed;
@@ -545,17 +548,28 @@ void cGridAccessibility::TellChanged(int32_t Row, bool liveToo)
     }
 }
 
+void cGridAccessibility::OnViewMoved()
+{
+    // Rows added or removed are told as such, once the count is told.
+    if (!AccessibilityListening() || !m_frame || !m_tracking ||
+        m_seen.size() != size_t(m_grid.ODL.ListCount()))
+        return;
+    const cOwnerDrawnList& list = m_grid.ODL;
+    const int32_t end = std::min(list.TopIndex() + list.GetVisibleItems(), list.ListCount());
+    for (int32_t row = std::max(0, list.TopIndex()); row < end; ++row) {
+        if (size_t(row) < m_seen.size())
+            TellChanged(row, true);
+    }
+}
+
 void cGridAccessibility::NoteLive(int32_t Row)
 {
-    if (!Watched(Row))
-        return; // read as it is when it comes into view
     if (std::find(m_liveWaiting.cbegin(), m_liveWaiting.cend(), Row) == m_liveWaiting.cend())
         m_liveWaiting.push_back(Row);
     // Told together once the wake that changed them is over: a second after
     // the last telling, or at once when that was longer ago.
     const uint32_t since = uint32_t(GetTickCount() - m_liveTold);
-    const int wait =
-        !m_liveToldOnce || since >= kLiveIntervalMs ? 0 : int(kLiveIntervalMs - since);
+    const int wait = !m_liveToldOnce || since >= kLiveIntervalMs ? 0 : int(kLiveIntervalMs - since);
     if (!m_liveTimer->isActive() || m_liveTimer->remainingTime() > wait)
         m_liveTimer->start(wait);
 }

@@ -18,11 +18,12 @@
 // interface through a factory that finds this binding.
 //
 // It tells the reader what changes: the selected row (selection and, with
-// the focus in the grid, focus), each cell whose text changed, and rows
-// added or removed. A column can be marked live (a running time): its
-// changes alone are told only for the rows in view and the selected one,
-// all together at most once a second, which is all a listener can follow;
-// ten thousand running rows cost no more than the few on screen.
+// the focus in the grid, focus), each cell whose text changed in the rows
+// in view and the selected one (a row coming into view has its changes told
+// then), and rows added or removed. A column can be marked live (a running
+// time): its changes alone are told all together at most once a second,
+// which is all a listener can follow; ten thousand running rows cost no more
+// than the few on screen.
 class cGridAccessibility : public QObject {
     Q_OBJECT
 public:
@@ -77,6 +78,8 @@ private:
     void TellFocusedCell();
     void OnItemChanged(int32_t Row);
     void OnItemRefreshed(int32_t Row);
+    // Rows come into view: what changed in them while out of it is told.
+    void OnViewMoved();
     bool Watched(int32_t Row) const;
     void NoteLive(int32_t Row);
     void TellLive();

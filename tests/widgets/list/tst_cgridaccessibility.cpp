@@ -309,10 +309,22 @@ void TestGridAccessibility::liveTimesOfRowsInViewOnceASecondInAll()
     clock.set(51000);
     a.g.grid.UpdateLastCell(2, u"0:00:03");
     QCoreApplication::processEvents();
-    QCOMPARE(events.Take(kNames), (QStringList{u"name r1c3 0:00:02"_s, u"name r0c3 0:00:02"_s,
-                                              u"name r2c3 0:00:03"_s}));
-    // Scrolled into view, a row is told at its next change.
+    QCOMPARE(events.Take(kNames),
+             (QStringList{u"name r1c3 0:00:02"_s, u"name r0c3 0:00:02"_s, u"name r2c3 0:00:03"_s}));
+    // A row out of view is not told even when it stops; it is when it comes
+    // into view, as it is then.
+    a.g.grid.ODL.setList(32, u"\tT32\t0:00:04"_s);
+    QCoreApplication::processEvents();
+    QCOMPARE(events.Take(kNames), QStringList());
     a.g.grid.ODL.setTopIndex(30);
+    expected.clear();
+    for (int r = 30; r < 30 + visible && r < 40; ++r) {
+        if (r == 32)
+            expected << u"name r32c1 "_s << u"name r32c3 0:00:04"_s;
+        else if (r != 35) // the selected row, told all along
+            expected << u"name r%1c3 0:00:01"_s.arg(r);
+    }
+    QCOMPARE(events.Take(kNames), expected);
     clock.set(53000);
     a.g.grid.UpdateLastCell(31, u"0:00:09");
     a.g.grid.UpdateLastCell(0, u"0:00:09"); // out of view now
