@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Accessibility.h"
 #include "Aplicacion.h"
+#include "ApplicationBus.h"
 #include "DesktopNotification.h"
 #include "DisplayConnection.h"
 #include "Globales.h"
+#include "OrdenExterna.h"
 #include "Translations.h"
+#include "WindowActivation.h"
 #include "frmMain.h"
 #include "mCmdLine.h"
 
@@ -38,16 +41,22 @@ constexpr char kAyuda[] =
     "aviso dice qué lapsor ha finalizado.\n"
     "\n"
     "  documento        archivo de texto con los lapsores: se lee al empezar y se\n"
-    "                   guarda solo; sin él, Lapsor empieza con un lapsor y no\n"
-    "                   guarda nada (salvo con -personal)\n"
+    "                   guarda automáticamente; sin él, Lapsor empieza con un\n"
+    "                   lapsor y no guarda nada (salvo con -personal)\n"
     "\n"
     "Opciones (no distinguen mayúsculas; un valor tras «:» se ignora):\n"
     "  -debug           botón central sobre un botón de la barra: muestra su orden\n"
-    "  -noautosave      no escribe nunca el documento, ni solo ni al cerrar\n"
+    "  -noautosave      no escribe nunca el documento, ni automáticamente ni al\n"
+    "                   cerrar\n"
     "  -personal        sin documento, abre el del usuario (lo usa el menú del\n"
     "                   escritorio): $XDG_DATA_HOME/lapsor/lapsors.txt, por defecto\n"
     "                   ~/.local/share/lapsor/lapsors.txt, creado al primer cambio\n"
     "  -vista           da a la barra de órdenes su aspecto nuevo\n"
+    "  -orden:PALABRA   manda la orden PALABRA a la ventana del documento (sin\n"
+    "                   documento, al del usuario), abriéndola si no lo está\n"
+    "  -orden:IniciarParar:NOMBRE\n"
+    "                   pone en marcha o para el lapsor NOMBRE (sin nombre, el\n"
+    "                   seleccionado)\n"
     "  -h, -?, --help   muestra este uso y sale\n"
     "  --version        muestra la versión y sale\n"
 #ifdef Q_OS_WIN
@@ -55,7 +64,32 @@ constexpr char kAyuda[] =
 #endif
     "\n"
     "Cualquier otra opción se acepta y se ignora. Las opciones van antes del\n"
-    "documento.\n";
+    "documento.\n"
+    "\n"
+    "Órdenes de -orden (no distinguen mayúsculas):\n"
+    "%1"
+    "Una orden o un nombre que no existe se dice en la salida de error y Lapsor\n"
+    "termina con estado 2 sin hacer nada.\n"
+    "\n"
+    "Un documento ya abierto en otro Lapsor de la misma sesión no se abre dos\n"
+    "veces: su ventana vuelve al frente (y recibe la orden) y Lapsor termina.\n";
+
+// The command words, in lines of a terminal's width, after two blanks.
+QString PalabrasEnLineas()
+{
+    constexpr qsizetype kAncho = 78;
+    const QStringList palabras = PalabrasDeOrden();
+    QString texto, linea = QStringLiteral("  ");
+    for (qsizetype i = 0; i < palabras.size(); ++i) {
+        const QString palabra = palabras.at(i) + (i + 1 < palabras.size() ? u',' : u'.');
+        if (linea.size() > 2 && linea.size() + 1 + palabra.size() > kAncho) {
+            texto += linea + u'\n';
+            linea = QStringLiteral("  ");
+        }
+        linea += (linea.size() > 2 ? QStringLiteral(" ") : QString()) + palabra;
+    }
+    return texto + linea + u'\n';
+}
 
 QString TextoDeVersion()
 {
@@ -115,10 +149,18 @@ bool ArgumentosDe(int argc, char* argv[], QStringList* argumentos)
     return true;
 }
 
+void Decir(const QString& texto)
+{
+    std::fputs(texto.toLocal8Bit().constData(), stderr);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    // Read before Qt connects to the display, which takes them out.
+    const ActivationHints pistas = ActivationHintsFromEnvironment();
+    const bool activadaPorElBus = TakeBusActivation();
     // Answered before any QApplication exists: without a display one would
     // abort, and the usage must print in any terminal or build machine.
     QStringList argumentos;
@@ -126,13 +168,19 @@ int main(int argc, char* argv[])
         return 2;
     switch (ConsultaDe(argumentos)) {
     case Consulta::Ayuda:
-        std::fputs(QString::fromUtf8(kAyuda).toLocal8Bit().constData(), stdout);
+        std::fputs(QString::fromUtf8(kAyuda).arg(PalabrasEnLineas()).toLocal8Bit().constData(),
+                   stdout);
         return 0;
     case Consulta::Version:
         std::fputs(TextoDeVersion().toLocal8Bit().constData(), stdout);
         return 0;
     case Consulta::Ninguna:
         break;
+    }
+    // A word that is no command does nothing at all, display or not.
+    if (const LecturaOrden orden = OrdenDeLineaDeOrdenes(); !orden.Error.isEmpty()) {
+        Decir(orden.Error);
+        return 2;
     }
 
     if (!HaySesionGrafica(argc, argv)) {
@@ -155,7 +203,33 @@ int main(int argc, char* argv[])
     if (!ArgumentosDe(argc, argv, &argumentos))
         return 2;
     Aplicacion aplicacion;
+    aplicacion.PonerActivacionPorElBus(activadaPorElBus);
+    // One window per document in the session: a document open in another
+    // Lapsor of this session goes back to the front there. Read again, now
+    // that Qt's own options are out of the way.
+    LeerArgumentos(argumentos);
+    const LecturaOrden orden = OrdenDeLineaDeOrdenes();
+    if (!orden.Error.isEmpty()) {
+        Decir(orden.Error);
+        return 2;
+    }
+    QString rechazo;
+    switch (aplicacion.EntregarSiAbierto(frmMain::DocumentoDeArranque(OpcionesDeLineaDeOrdenes()),
+                                         orden.Orden, pistas, &rechazo)) {
+    case Aplicacion::Entrega::Entregada:
+        return 0;
+    case Aplicacion::Entrega::Rechazada:
+        Decir(rechazo);
+        return 2;
+    case Aplicacion::Entrega::Seguir:
+        break;
+    }
+    aplicacion.PonerOrden(orden.Orden);
     Main(aplicacion, argumentos);
+    if (!aplicacion.ErrorDeOrden().isEmpty()) {
+        Decir(aplicacion.ErrorDeOrden());
+        return 2;
+    }
     const int estado = QApplication::exec();
     // What a signal's exit could not save is told on the desktop too; sent
     // and waited for here, since the program is about to end.

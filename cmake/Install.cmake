@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Where the program and its files go on a freedesktop desktop: the binary, the
-# alarm sound in the data folder, the desktop entry, the icon in the hicolor
+# alarm sound in the data folder, the desktop entry and its D-Bus service, the
+# icon in the hicolor
 # theme, the AppStream metainfo, the manual page (Spanish, like the program)
 # and the copyright notice.
 
@@ -32,6 +33,18 @@ install(FILES ${CMAKE_BINARY_DIR}/snd/Alarma.wav DESTINATION ${CMAKE_INSTALL_DAT
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${LAPSOR_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The entry is D-Bus activatable: the session bus starts the program under the
+# entry's name, for the user's own document, when a desktop calls it. The
+# service names the program by its full path, so it is written for the prefix
+# of each install (cmake --install --prefix included), not of the configure.
+set(LAPSOR_DBUS_SERVICE_IN ${PROJECT_SOURCE_DIR}/packaging/${LAPSOR_APP_ID}.service.in)
+install(CODE "
+  set(LAPSOR_APP_ID ${LAPSOR_APP_ID})
+  set(LAPSOR_BINARIO \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/lapsor\")
+  configure_file(${LAPSOR_DBUS_SERVICE_IN} ${CMAKE_BINARY_DIR}/packaging/servicio/${LAPSOR_APP_ID}.service @ONLY)
+  file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/dbus-1/services\"
+       TYPE FILE FILES ${CMAKE_BINARY_DIR}/packaging/servicio/${LAPSOR_APP_ID}.service)
+")
 
 set(LAPSOR_METAINFO ${CMAKE_BINARY_DIR}/packaging/${LAPSOR_APP_ID}.metainfo.xml)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/${LAPSOR_APP_ID}.metainfo.xml.in

@@ -7,7 +7,9 @@ OpcionesArranque OpcionesDeLineaDeOrdenes()
 {
     OpcionesArranque opciones;
     opciones.Documento = GetArgument(1);
-    opciones.Personal = HasSwitch(QStringLiteral("personal"));
+    // A command from outside goes to a document that is kept: without one
+    // named, the user's own.
+    opciones.Personal = HasSwitch(QStringLiteral("personal")) || HasSwitch(QStringLiteral("orden"));
     opciones.NoAutoSave = HasSwitch(QStringLiteral("noautosave"));
     opciones.Vista = HasSwitch(QStringLiteral("vista"));
     opciones.ModoDepuracion = HasSwitch(QStringLiteral("debug"));

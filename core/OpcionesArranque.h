@@ -8,7 +8,7 @@
 // test builds the window it needs without one.
 struct OpcionesArranque {
     QString Documento = {};      // the first plain argument, as given; empty: none
-    bool Personal = false;       // "personal": without a document, the user's own
+    bool Personal = false;       // "personal" (or "orden"): without a document, the user's own
     bool NoAutoSave = false;     // "noautosave": the document is never written
     bool Vista = false;          // "vista": the newer look on any system
     bool ModoDepuracion = false; // "debug": the bar shows a button's command

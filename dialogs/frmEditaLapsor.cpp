@@ -222,6 +222,7 @@ void frmEditaLapsor::Form_Load()
     primera->setFocus(Qt::OtherFocusReason);
     // The focus-in that selects arrives only once the window is active.
     primera->selectAll();
+    m_enfoqueInicial = true;
 }
 
 void frmEditaLapsor::PonerTiempo(const QString& texto)
@@ -341,6 +342,24 @@ void frmEditaLapsor::cmdLista_MouseUp()
     m_txtTiempo->setFocus(Qt::OtherFocusReason);
 }
 
+bool frmEditaLapsor::SeleccionaAlEntrar(Qt::FocusReason reason)
+{
+    // The first focus of a showing, whatever brings it, finds the box ready
+    // to be typed over: the focus the dialog gives itself as it shows, then
+    // the one of its window becoming active.
+    if (m_enfoqueInicial) {
+        if (reason == Qt::ActiveWindowFocusReason)
+            m_enfoqueInicial = false;
+        return true;
+    }
+    // The user moved into the box (Tab, Shift+Tab, Alt+N, Alt+T) and will
+    // type over it. The window coming back (after a notice, Alt+Tab), a click
+    // or a closed menu leave the caret and what was typed as they were; the
+    // dialog's own moves select where they mean to.
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+           reason == Qt::ShortcutFocusReason;
+}
+
 void frmEditaLapsor::txtNombre_GotFocus()
 {
     m_txtNombre->selectAll();
@@ -387,6 +406,10 @@ void AbrirMenuDeTexto(QLineEdit* caja)
 bool frmEditaLapsor::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // Once the user has typed or clicked in a box, the showing's first focus is over.
+    if ((watched == m_txtNombre || watched == m_txtTiempo) &&
+        (type == QEvent::KeyPress || type == QEvent::MouseButtonPress))
+        m_enfoqueInicial = false;
     // The Menu key reaches a text box as a menu request of its own; Shift+F10
     // does not.
     if ((watched == m_txtNombre || watched == m_txtTiempo) && EsTeclaDeMenu(event) &&
@@ -399,9 +422,11 @@ bool frmEditaLapsor::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (watched == m_txtNombre && type == QEvent::FocusIn) {
-        txtNombre_GotFocus();
+        if (SeleccionaAlEntrar(static_cast<QFocusEvent*>(event)->reason()))
+            txtNombre_GotFocus();
     } else if (watched == m_txtTiempo) {
-        if (type == QEvent::FocusIn)
+        if (type == QEvent::FocusIn &&
+            SeleccionaAlEntrar(static_cast<QFocusEvent*>(event)->reason()))
             txtTiempo_GotFocus();
         else if (type == QEvent::KeyPress &&
                  txtTiempo_KeyDown(static_cast<QKeyEvent*>(event)->key()))

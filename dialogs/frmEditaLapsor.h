@@ -65,6 +65,7 @@ private:
     void Form_Load();
     void cmdLista_MouseDown(Qt::MouseButton Button);
     void cmdLista_MouseUp();
+    bool SeleccionaAlEntrar(Qt::FocusReason reason);
     void txtNombre_GotFocus();
     void txtTiempo_GotFocus();
     bool txtTiempo_KeyDown(int KeyCode);
@@ -80,6 +81,7 @@ private:
     bool m_BloquearNombre = false;
     bool m_EditarTiempo = false;
     bool m_SumarRestar = false;
+    bool m_enfoqueInicial = false; // the first focus-in of a showing selects, whatever its reason
     IListaLapsors* m_lista = nullptr;
 
     QLabel* m_Labels[2] = {};

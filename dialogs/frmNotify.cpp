@@ -66,6 +66,7 @@ frmNotify::frmNotify()
     m_tmrFlash->setInterval(kIntervaloFlash);
     connect(m_tmrFlash, &QTimer::timeout, this, &frmNotify::tmrFlash_Timer);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &frmNotify::ActualizarAtencion);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &frmNotify::RecuperarTeclado);
     setObjectName(QStringLiteral("frmNotify"));
     // A screen reader names the window (it has no caption) and reads the
     // message from its text, once.
@@ -122,6 +123,16 @@ void frmNotify::Mostrar(const QString& Msg, const QString& Caption, QWidget* Par
     if (!testAttribute(Qt::WA_ShowWithoutActivating))
         activateWindow();
     ActualizarAtencion();
+    if (!m_Parent) {
+        // Placed before its first showing, the corner notice could only
+        // borrow the main window's frame, which is thicker than a tool
+        // window's: once the window system has framed it, its own frame
+        // puts its bottom edge on the work area's.
+        WhenPlaced(this, this, [this] {
+            if (IsOpen() && !m_Parent)
+                ColocarEnEsquina();
+        });
+    }
 }
 
 void frmNotify::Preparar(QWidget* Parent, const QIcon& Icon)
@@ -219,6 +230,33 @@ void frmNotify::HacerModal()
     activateWindow();
 }
 
+void frmNotify::RecuperarTeclado(QWindow* activa)
+{
+    // A click on a window under the notice makes it the active window, yet
+    // the notice blocks it: Enter, Escape and Space would reach nobody. As
+    // under a modal dialog the keyboard goes back to the notice; so too when
+    // the user comes back to the main window while the notice waits in the
+    // corner. Not when a later box stands above it, nor when a menu or a
+    // tooltip is what took the focus.
+    if (!activa || !IsOpen() || activa == windowHandle() || !TomaElTeclado())
+        return;
+    if (activa->type() == Qt::Popup || activa->type() == Qt::ToolTip)
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (IsOpen() && TomaElTeclado() && QGuiApplication::focusWindow() &&
+            QGuiApplication::focusWindow() != windowHandle()) {
+            raise();
+            activateWindow();
+        }
+    });
+}
+
+bool frmNotify::TomaElTeclado() const
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal == this || (!modal && !m_Parent);
+}
+
 void frmNotify::ColocarBajoPadre()
 {
     ColocarComoHoja(this, m_Parent);
@@ -250,19 +288,6 @@ void frmNotify::ActualizarAtencion()
     // Back in the program, the main window waits under the notice again.
     if (IsOpen() && IsApplicationActive() && m_Parent && windowModality() == Qt::NonModal)
         QTimer::singleShot(0, this, &frmNotify::HacerModal);
-    // Back in the window it speaks for, the notice in the corner takes the
-    // keyboard: it is the next thing to answer, and a screen reader reads it.
-    if (IsOpen() && IsApplicationActive() && !m_Parent && m_principal)
-        QTimer::singleShot(0, this, &frmNotify::TomarTecladoDeVuelta);
-}
-
-void frmNotify::TomarTecladoDeVuelta()
-{
-    if (!IsOpen() || m_Parent || !m_principal || !IsApplicationActive() ||
-        QApplication::activeWindow() != m_principal)
-        return;
-    raise();
-    activateWindow();
 }
 
 void frmNotify::HacerTranslucida()

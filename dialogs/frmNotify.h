@@ -11,6 +11,7 @@
 class QLabel;
 class QPushButton;
 class QTimer;
+class QWindow;
 
 // The small window that says a countdown has finished. Under a visible main
 // window it hangs from its title bar, keeps the main window from taking input
@@ -72,7 +73,8 @@ private:
     void AtarADuena();
     void ActualizarAtencion();
     void HacerModal();
-    void TomarTecladoDeVuelta();
+    void RecuperarTeclado(QWindow* activa);
+    bool TomaElTeclado() const;
 
     QString m_Msg;
     QString m_Caption;

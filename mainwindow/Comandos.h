@@ -21,6 +21,7 @@ inline constexpr Palabra kPalabras[] = {
     {u"Editar", Accion::Editar},
     {u"Flotar", Accion::Flotar},
     {u"Info", Accion::AcercaDe},
+    {u"IniciarParar", Accion::IniciarParar},
     {u"MenuContexto", Accion::MenuContexto},
     {u"Minimizar", Accion::Minimizar},
     {u"Nuevo", Accion::Nuevo},
@@ -39,6 +40,11 @@ inline std::optional<Accion> AccionDePalabra(const QString& palabra)
     }
     return std::nullopt;
 }
+
+// The parameter of «IniciarParar» that names its timer by its slot (the
+// command queue carries a text): the timer, not the one selected when the
+// command runs, and nothing once that timer is gone.
+inline constexpr QStringView kParametroSlot = u"slot=";
 
 // The word that asks for an action; empty when no word does.
 inline QString PalabraDe(Accion accion)

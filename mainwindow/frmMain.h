@@ -8,6 +8,7 @@
 #include "DiarioMarcha.h"
 #include "EstadoDocumento.h"
 #include "OpcionesArranque.h"
+#include "TiemposFijados.h"
 #include "cLapsor.h"
 #include "cLista.h"
 #include "cOwnerDrawnGrid.h"
@@ -27,6 +28,8 @@
 #include <vector>
 
 class PictureBox;
+struct ActivationHints;
+struct OrdenExterna;
 class QLabel;
 class QMenu;
 class QAction;
@@ -69,6 +72,14 @@ public:
     void Comando(const QString& Cmd, const QString& Pars);
     void ComandoEspera(const QString& Cmd, const QString& Pars);
     void CalcularTotal();
+    // A command word from outside the window (the command line of another
+    // launch, the desktop): why this document cannot run it, empty when it
+    // can; and the command queued as the bar's are, once checked.
+    QString ComprobarOrden(const OrdenExterna& orden) const;
+    void RecibirOrden(const OrdenExterna& orden);
+    // The window back before the user, as the launch that asked for it may.
+    void Activar(const ActivationHints& pistas);
+    bool Cerrando() const { return m_cerrando; }
     QVariant OrdenarObtieneValor(int32_t Index, int16_t Metodo) const;
 
     // Handlers of the window's timers and keys; public so that tests drive them.
@@ -189,6 +200,8 @@ private:
     void SumarTiempo();
     void RestarTiempo();
     void SumarRestar(bool restar);
+    static bool PasaDeCero(int32_t antes, int32_t despues);
+    bool ConfirmarPasoDeCero(int32_t fila, int32_t d, bool restar, int32_t resultado);
     void FlotarLapsor();
     void AcercaDe();
     void MostrarMenuContexto();
@@ -251,8 +264,13 @@ private:
     // The finish of a countdown.
     void FinalizarLapsor(int32_t row);
     void NotificarFinal(const QString& mensaje, const QString& mensajeEscritorio);
-    // Restarting a finished countdown from the time it was last started at.
+    // Restarting a finished countdown from the time it was set to, kept
+    // in the state folder between runs.
     void AnotarInicio(int32_t row);
+    // The user set the row's time (edit, add or subtract, total).
+    void FijarDeNuevo(int32_t row);
+    void GuardarTiemposFijados();
+    TiemposFijados::LectorFilas LectorDeFilas() const;
     bool PuedeReiniciar(int32_t row) const;
     void ReiniciarLapsor();
     QAction* ItemReiniciar(QMenu* menu);
@@ -374,9 +392,9 @@ private:
     std::unique_ptr<IDialogos> m_dialogosReales;
 
     // The finish of a countdown (frmMain_final.cpp): per slot, the time its
-    // timer was last started at, kept while the program runs; and the timers
-    // the open notice names, in the order they finished.
-    QHash<int32_t, int32_t> m_tiemposDeInicio;
+    // timer was set to; and the timers the open notice names, in the order
+    // they finished.
+    TiemposFijados m_tiemposFijados;
     QList<std::pair<int32_t, QString>> m_finalizados; // slot, name
     QAction* m_cmdReiniciarOrganizar = nullptr;
     QAction* m_cmdReiniciarContexto = nullptr;

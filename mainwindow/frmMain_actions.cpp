@@ -21,8 +21,8 @@ QString TextoAcercaDe()
                .arg(LAPSOR_VERSION_MAJOR)
                .arg(LAPSOR_VERSION_MINOR)
                .arg(LAPSOR_VERSION_PATCH) +
-           QStringLiteral("© 2026 Los autores de Lapsor. Programa libre: úselo, cópielo y "
-                          "modifíquelo a su gusto, sin garantía alguna.");
+           QStringLiteral("© 2026 Los autores de Lapsor. Programa libre con licencia GNU GPL, "
+                          "versión 3 o posterior; sin garantía alguna.");
 }
 
 } // namespace
@@ -73,8 +73,10 @@ void frmMain::EditarLapsor()
     ODG.setCell(Columna::Nombre, fila, LimpiarNombre(nombre));
     // The dialog shows whole seconds: a time left untouched comes back less than
     // a second away and must not set a running timer back to the second shown.
-    if (std::llabs(int64_t(t) - int64_t(t0)) >= 1000)
+    if (std::llabs(int64_t(t) - int64_t(t0)) >= 1000) {
         PonerTiempoFila(fila, t);
+        FijarDeNuevo(fila);
+    }
     MarcarModificado();
 }
 
@@ -132,13 +134,52 @@ void frmMain::SumarRestar(bool restar)
                            true, true, true);
     if (cancelar)
         return;
-    const int32_t fila = FilaDeSlot(slot);
+    int32_t fila = FilaDeSlot(slot);
     if (fila < 0)
         return;
     // Read after the dialog: a running timer has gone on counting meanwhile.
-    const int32_t t = Tiempos(fila);
+    const auto resultado = [&] {
+        const int32_t t = Tiempos(fila);
+        return restar ? SatSub(t, d) : SatAdd(t, d);
+    };
+    if (PasaDeCero(Tiempos(fila), resultado())) {
+        if (!ConfirmarPasoDeCero(fila, d, restar, resultado()))
+            return;
+        // The question, too, let the timer count on, and its row move or go.
+        fila = FilaDeSlot(slot);
+        if (fila < 0)
+            return;
+    }
     ODG.setCell(Columna::Nombre, fila, LimpiarNombre(nombre));
-    PonerTiempoFila(fila, restar ? SatSub(t, d) : SatAdd(t, d));
+    PonerTiempoFila(fila, resultado());
+    FijarDeNuevo(fila);
+}
+
+bool frmMain::PasaDeCero(int32_t antes, int32_t despues)
+{
+    // A countdown brought to zero or past it by hand never reaches zero
+    // running, so it would never sound.
+    return antes < 0 && despues >= 0;
+}
+
+bool frmMain::ConfirmarPasoDeCero(int32_t fila, int32_t d, bool restar, int32_t resultado)
+{
+    const QString nombre = ODG.Cell(Columna::Nombre, fila);
+    const QString msg =
+        QStringLiteral("Al %1 %2, la cuenta atrás «%3» pasaría de cero: contaría hacia arriba y "
+                       "no sonaría su alarma.")
+            .arg(restar ? QStringLiteral("restar") : QStringLiteral("sumar"), TiempoATexto(d),
+                 nombre);
+    const QString extendido =
+        QStringLiteral("Seguir la cuenta atrás: su tiempo no cambia.\r\nContar hacia arriba: "
+                       "pasa a %1.")
+            .arg(TiempoATexto(resultado));
+    // The countdown is kept unless the user picks the other: Enter, Escape
+    // and the close box keep it.
+    return Dialogos().MostrarMensaje(
+               msg, extendido, Botones::Propios | Icono::Pregunta | PorDefecto::Primero,
+               restar ? QStringLiteral("Restar tiempo") : QStringLiteral("Sumar tiempo"),
+               QStringLiteral("-Seguir la cuenta atrás|Contar hacia arriba")) == 1;
 }
 
 void frmMain::FlotarLapsor()

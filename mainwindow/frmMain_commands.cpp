@@ -4,13 +4,79 @@
 #include "frmMain.h"
 
 #include "Blancos.h"
+#include "CeldaFila.h"
 #include "Comandos.h"
+#include "OrdenExterna.h"
+#include "WindowActivation.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace {
+
+// The slot a «slot=N» parameter names; nullopt for any other parameter.
+std::optional<int32_t> SlotDelParametro(const QString& pars)
+{
+    if (!pars.startsWith(kParametroSlot))
+        return std::nullopt;
+    bool ok = false;
+    const int32_t slot = QStringView(pars).sliced(kParametroSlot.size()).toInt(&ok);
+    return ok ? std::optional<int32_t>(slot) : std::optional<int32_t>(-1);
+}
+
+} // namespace
 
 void frmMain::Comando(const QString& Cmd, const QString& Pars)
 {
-    Q_UNUSED(Pars); // no command takes parameters; they travel with it all the same
-    if (const std::optional<Accion> accion = AccionDePalabra(Cmd))
-        Actuar(*accion);
+    const std::optional<Accion> accion = AccionDePalabra(Cmd);
+    if (!accion)
+        return;
+    // Only «IniciarParar» takes a parameter, the timer it names; any other
+    // parameter travels with its command all the same and is ignored.
+    if (*accion == Accion::IniciarParar) {
+        if (const std::optional<int32_t> slot = SlotDelParametro(Pars)) {
+            // A timer deleted while its command waited: nothing to do.
+            if (const int32_t fila = *slot < 0 ? -1 : FilaDeSlot(*slot); fila >= 0)
+                IniciarParar(fila);
+            return;
+        }
+    }
+    Actuar(*accion);
+}
+
+QString frmMain::ComprobarOrden(const OrdenExterna& orden) const
+{
+    QStringList nombres;
+    nombres.reserve(ListCount());
+    for (int32_t fila = 0; fila < ListCount(); ++fila)
+        nombres.append(ODG.Cell(Columna::Nombre, fila));
+    if (FilaDeLaOrden(orden, nombres) == -1)
+        return ErrorDeNombre(orden, QDir::toNativeSeparators(m_rutaDocumento));
+    return {};
+}
+
+void frmMain::RecibirOrden(const OrdenExterna& orden)
+{
+    QString pars;
+    if (orden.Nombre) {
+        for (int32_t fila = 0; fila < ListCount(); ++fila) {
+            if (ODG.Cell(Columna::Nombre, fila) == *orden.Nombre) {
+                pars = kParametroSlot.toString() + QString::number(Slot(fila));
+                break;
+            }
+        }
+        if (pars.isEmpty())
+            return;
+    }
+    ComandoEspera(orden.Palabra, pars);
+}
+
+void frmMain::Activar(const ActivationHints& pistas)
+{
+    BringToFront(this, pistas);
+    // A question or a dialog open over the window is what the user answers.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this)
+        BringToFront(modal, pistas);
 }
 
 void frmMain::Actuar(Accion accion)

@@ -158,9 +158,11 @@ void frmMain::PreguntarDiario()
         const int32_t respuesta = Dialogos().MostrarMensaje(
             QStringLiteral(
                 "Lapsor no se cerró bien. ¿Seguir contando los lapsores que estaban en marcha?"),
-            QStringLiteral("Estaban en marcha: %1.\r\nSí: se cuenta el tiempo pasado desde "
-                           "entonces. No: quedan parados como se guardaron.")
-                .arg(ListaDeNombres(nombres)),
+            (nombres.size() == 1 ? QStringLiteral("Estaba en marcha: %1.")
+                                 : QStringLiteral("Estaban en marcha: %1."))
+                    .arg(ListaDeNombres(nombres)) +
+                QStringLiteral("\r\nSí: se cuenta el tiempo pasado desde entonces. No: quedan "
+                               "parados como se guardaron."),
             kPreguntaSiNo, kTitulo, QString());
         if (respuesta == Respuesta::Si) {
             // The time is taken now, after the answer, not when the document opened.
@@ -176,9 +178,9 @@ void frmMain::PreguntarDiario()
                 ODG.setCell(Columna::Tiempo, row, TiempoATexto(t.Tiempo));
                 IniciarParar(row);
                 m_estado.Restaurar(row, t.Tiempo, t.TiempoPrevio);
-                // «Reiniciar» takes a finished countdown back to where its
-                // run began, before the program went down.
-                m_tiemposDeInicio.insert(slot, p.Registro.Entradas[entrada].TiempoInicio);
+                // «Reiniciar» takes a finished countdown back to the time
+                // it was set to, or without one kept to where its run began.
+                m_tiemposFijados.AlIniciar(slot, p.Registro.Entradas[entrada].TiempoInicio);
                 if (t.RelojAtrasado)
                     atrasados << ODG.Cell(Columna::Nombre, row);
                 restaurado = true;

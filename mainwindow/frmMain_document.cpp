@@ -246,6 +246,7 @@ void frmMain::Abrir(const QString& Archivo)
     ODG.ODL.Paint();
     ODG.ODL.setListIndex(0);
     DiarioAlAbrir(ListCount(), bytes);
+    m_tiemposFijados.Cargar(m_rutaDocumento, ListCount(), LectorDeFilas());
     m_cambioPendiente = false;
     ProgramarGuardado();
 
@@ -563,11 +564,13 @@ bool frmMain::GuardarAhora(bool alCerrar)
             m_sello = sello;
             m_contenidoConocido = mios;
             DiarioGuardado(mios);
+            GuardarTiemposFijados();
         }
         break;
     }
     case PasoGuardado::Hecho:
         DiarioGuardado(mios);
+        GuardarTiemposFijados();
         break;
     case PasoGuardado::NoEscribir:
         ok = error.isEmpty();
@@ -621,6 +624,17 @@ void frmMain::setTiempos(int32_t Index, int32_t NewValue)
     if (Index < 0 || Index >= ListCount() || NewValue == Tiempos(Index))
         return;
     PonerTiempoFila(Index, NewValue);
+    FijarDeNuevo(Index);
+}
+
+void frmMain::GuardarTiemposFijados()
+{
+    // Apart from the document, not in it: every reader of its text
+    // keeps reading it. Not worth a message: a failure costs only the
+    // restart of a finished countdown after a reopen, and is tried again at
+    // the next save.
+    QString error;
+    m_tiemposFijados.Guardar(m_rutaDocumento, ListCount(), LectorDeFilas(), &error);
 }
 
 void frmMain::tmrGuardar_Timer()

@@ -92,18 +92,39 @@ void frmMain::DialogosVentana::PrepararNotificacion(QWidget* Parent, const QIcon
 
 void frmMain::AnotarInicio(int32_t row)
 {
-    m_tiemposDeInicio.insert(Slot(row), LapsorDeFila(row).Time());
+    // A run the journal brings back takes the time it had then, not the
+    // time the document was saved with (frmMain_diario.cpp).
+    if (!m_restaurandoDiario)
+        m_tiemposFijados.AlIniciar(Slot(row), LapsorDeFila(row).Time());
+}
+
+void frmMain::FijarDeNuevo(int32_t row)
+{
+    // The user set the row's time: a running timer has it as its set time
+    // now, a stopped one at its next start.
+    m_tiemposFijados.Olvidar(Slot(row));
+    if (LapsorDeFila(row).IsCounting())
+        m_tiemposFijados.AlIniciar(Slot(row), LapsorDeFila(row).Time());
+}
+
+TiemposFijados::LectorFilas frmMain::LectorDeFilas() const
+{
+    return [this](int32_t fila) {
+        const QStringView texto = ODG.ODL.ListView(fila);
+        return TiemposFijados::Fila{Slot(fila), CeldaFila(texto, Columna::Tiempo),
+                                    CeldaFila(texto, Columna::Nombre)};
+    };
 }
 
 bool frmMain::PuedeReiniciar(int32_t row) const
 {
     if (row < 0 || row >= ODG.ODL.ListCount() || !ODG.Cell(Columna::Estado, row).isEmpty())
         return false;
-    // A finish stops a countdown at exactly zero; any other time means the
-    // user has set the timer since, and the old start is no longer what they
-    // want back.
-    const auto inicio = m_tiemposDeInicio.constFind(Slot(row));
-    return inicio != m_tiemposDeInicio.cend() && *inicio < 0 && LapsorDeFila(row).Time() == 0;
+    // A finish stops a countdown at exactly zero. The set time is forgotten
+    // whenever the user sets another, so a stopped countdown at zero with
+    // one is a finished countdown waiting to run again.
+    const std::optional<int32_t> fijado = m_tiemposFijados.Fijado(Slot(row));
+    return fijado && *fijado < 0 && LapsorDeFila(row).Time() == 0;
 }
 
 void frmMain::ReiniciarLapsor()
@@ -111,7 +132,7 @@ void frmMain::ReiniciarLapsor()
     const int32_t row = ODG.ODL.ListIndex();
     if (!PuedeReiniciar(row))
         return;
-    const int32_t tiempo = m_tiemposDeInicio.value(Slot(row));
+    const int32_t tiempo = *m_tiemposFijados.Fijado(Slot(row));
     PonerTiempoFila(row, tiempo);
     IniciarParar(row);
     MarcarModificado();

@@ -5,7 +5,11 @@
 #include "Saturate.h"
 #include "Tiempos.h"
 
-#include <cstdlib>
+namespace {
+
+constexpr QStringView kCeroMostrado = u"0:00:00";
+
+} // namespace
 
 void frmMain::CalcularTotal()
 {
@@ -25,10 +29,14 @@ void frmMain::CalcularTotal()
 
     if (totalRow >= 0) {
         PonerTiempoFila(totalRow, sum);
+        FijarDeNuevo(totalRow);
     } else {
         totalRow = AgregarFilaConTiempo(total, sum);
-        // A new total lands above the run of timers at zero at the bottom.
-        while (totalRow > 0 && std::abs(int64_t(LapsorDeFila(totalRow - 1).Time())) < 1000) {
+        // A new total lands above the run of timers at zero at the bottom:
+        // those that read «0:00:00», as a countdown in its last second reads
+        // «-0:00:01» and is no timer at zero to the user.
+        while (totalRow > 0 &&
+               TextoDeTiempo(LapsorDeFila(totalRow - 1).Time()).Vista() == kCeroMostrado) {
             IntercambiarFilas(totalRow - 1);
             --totalRow;
         }

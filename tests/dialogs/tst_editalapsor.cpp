@@ -143,6 +143,8 @@ private slots:
     void buttonsWithoutWordsAreNamedForScreenReaders();
     void menuKeysOpenTheMenuOfWhatHasTheKeyboard_data();
     void menuKeysOpenTheMenuOfWhatHasTheKeyboard();
+    void whatWasTypedSurvivesTheFocusComingBack_data();
+    void whatWasTypedSurvivesTheFocusComingBack();
 };
 
 void TestEditaLapsor::initTestCase()
@@ -703,6 +705,51 @@ void TestEditaLapsor::menuKeysOpenTheMenuOfWhatHasTheKeyboard()
                  qPrintable(abierto.join(u" | ")));
         QCOMPARE(foco, donde);
     }
+}
+
+void TestEditaLapsor::whatWasTypedSurvivesTheFocusComingBack_data()
+{
+    QTest::addColumn<QString>("vuelta"); // how the focus comes back to the time box
+    QTest::addColumn<QString>("tras5");
+    // The window itself comes back: the caret is where it was.
+    QTest::newRow("another window, then the dialog again (a notice, Alt+Tab)")
+        << u"ventana"_s << u"1:25"_s;
+    // The user moves into the box to type over it.
+    QTest::newRow("Shift+Tab from the button beside it") << u"backtab"_s << u"5"_s;
+    QTest::newRow("its access key, Alt+T") << u"alt+t"_s << u"5"_s;
+}
+
+// Typing «1:2» in «Sumar tiempo», going away and back, typing «5».
+void TestEditaLapsor::whatWasTypedSurvivesTheFocusComingBack()
+{
+    QFETCH(QString, vuelta);
+    QFETCH(QString, tras5);
+    QString texto;
+    EditarSumar([&](frmEditaLapsor* d) {
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        QTest::keyClicks(d->txtTiempo(), u"1:2"_s);
+        QCOMPARE(d->txtTiempo()->text(), u"1:2"_s);
+        if (vuelta == u"ventana") {
+            QWidget otra;
+            otra.setGeometry(20, 20, 100, 80);
+            otra.show();
+            otra.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&otra));
+            d->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(d));
+        } else if (vuelta == u"backtab") {
+            d->cmdLista()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(d->cmdLista(), Qt::Key_Backtab, Qt::ShiftModifier);
+        } else {
+            d->cmdAceptar()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(d, Qt::Key_T, Qt::AltModifier);
+        }
+        QCOMPARE(Foco(d), u"txtTiempo"_s);
+        QTest::keyClicks(d->txtTiempo(), u"5"_s);
+        texto = d->txtTiempo()->text();
+    });
+    QCOMPARE(texto, tras5);
 }
 
 QTEST_MAIN(TestEditaLapsor)

@@ -57,6 +57,10 @@ private slots:
     void inTheCornerTheWindowItSpeaksForStandsOut();
     void builtAheadStaysHiddenThenShowsAsUsual_data();
     void builtAheadStaysHiddenThenShowsAsUsual();
+    void theWindowUnderItActivatedGivesTheKeysBack_data();
+    void theWindowUnderItActivatedGivesTheKeysBack();
+    void aBoxOpenedAboveItKeepsTheKeys();
+    void inTheCornerByItsOwnFrame();
 };
 
 void TestNotify::init()
@@ -346,6 +350,78 @@ void TestNotify::builtAheadStaysHiddenThenShowsAsUsual()
         QCOMPARE(n.frameGeometry().bottomRight(), WorkArea(&n).bottomRight());
     n.Cerrar();
     QVERIFY(!n.IsOpen());
+}
+
+void TestNotify::theWindowUnderItActivatedGivesTheKeysBack_data()
+{
+    QTest::addColumn<bool>(
+        "bajoLaVentana"); // else in the corner, the window minimised at the finish
+    QTest::addColumn<int>("tecla");
+    for (const bool bajo : {true, false}) {
+        const char* donde = bajo ? "under the window" : "in the corner";
+        QTest::addRow("%s, Enter", donde) << bajo << int(Qt::Key_Return);
+        QTest::addRow("%s, Escape", donde) << bajo << int(Qt::Key_Escape);
+        QTest::addRow("%s, Space", donde) << bajo << int(Qt::Key_Space);
+    }
+}
+
+// The user clicks the list under the notice, or brings the main window back
+// while the notice waits in the corner: the window system makes the main
+// window active, and the keys must still answer the notice.
+void TestNotify::theWindowUnderItActivatedGivesTheKeysBack()
+{
+    QFETCH(bool, bajoLaVentana);
+    QFETCH(int, tecla);
+    frmNotify& n = frmNotify::Instance();
+    n.Mostrar(u"El lapsor Té ha finalizado."_s, QString(),
+              bajoLaVentana ? m_principal.get() : nullptr, Icono(), m_principal.get());
+    SinTicsPropios(n);
+    QVERIFY(QTest::qWaitForWindowExposed(&n));
+
+    m_principal->windowHandle()->requestActivate();
+    QCoreApplication::processEvents();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), n.windowHandle());
+    QCOMPARE(QApplication::activeWindow(), &n);
+    QWidget* foco = QApplication::focusWidget();
+    QVERIFY(foco && foco->window() == &n);
+    QTest::keyClick(foco, Qt::Key(tecla));
+    QTRY_VERIFY(!n.IsOpen());
+}
+
+// A message box opened while the notice waits (a save that failed) stands
+// above it: the notice does not take the keys from it.
+void TestNotify::aBoxOpenedAboveItKeepsTheKeys()
+{
+    frmNotify& n = frmNotify::Instance();
+    n.Mostrar(u"El lapsor Té ha finalizado."_s, QString(), m_principal.get(), Icono());
+    SinTicsPropios(n);
+    QVERIFY(QTest::qWaitForWindowActive(&n));
+
+    QDialog caja;
+    caja.setWindowModality(Qt::ApplicationModal);
+    caja.show();
+    caja.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&caja));
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::activeWindow(), &caja);
+    caja.close();
+    QVERIFY(n.IsOpen());
+}
+
+// Minimised main window: before the window system has framed the notice
+// its frame is a guess (a window on screen already lends its own, thicker
+// than a tool window's on most desktops). Once framed it is placed again by
+// its own frame, its bottom right corner on the work area's.
+void TestNotify::inTheCornerByItsOwnFrame()
+{
+    frmNotify n;
+    n.Mostrar(u"El lapsor Horno ha finalizado."_s, QString(), nullptr, QIcon(), m_principal.get());
+    SinTicsPropios(n);
+    // Where a borrowed frame four pixels too tall would have put it.
+    n.move(n.pos() - QPoint(0, 4));
+    QVERIFY(n.frameGeometry().bottomRight() != WorkArea(m_principal.get()).bottomRight());
+    QTRY_COMPARE(n.frameGeometry().bottomRight(), WorkArea(m_principal.get()).bottomRight());
+    n.Cerrar();
 }
 
 QTEST_MAIN(TestNotify)

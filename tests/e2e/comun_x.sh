@@ -4,21 +4,28 @@
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Bounded waits on the real clock: these tests run the real program.
+# Bounded waits on the real clock: these tests run the real program. The
+# bound is a deadline, whatever each look costs; a correct program meets it at
+# once on an idle machine, so the bounds are generous for a loaded one (seven
+# builds at a time make a start take many seconds). LAPSOR_E2E_ESPERA, a
+# whole factor, stretches every bound further.
 wait_for() { # seconds, description, command...
-  local limit=$1 what=$2; shift 2
-  for _ in $(seq $((limit * 10))); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
+  local limit=$(($1 * ${LAPSOR_E2E_ESPERA:-1})) what=$2; shift 2
+  local deadline=$((SECONDS + limit))
+  until "$@" >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for $what (${limit} s)"
     sleep 0.1
   done
-  fail "timed out waiting for $what"
 }
+# What a start costs on a loaded machine: the program's first window, the
+# window manager.
+arranque=60
 
 # Without a window manager new windows never get the keyboard focus.
 start_wm() {
   [ -n "${DISPLAY:-}" ] || fail "no X display"
   openbox >/dev/null 2>&1 & wm=$!
-  wait_for 10 "the window manager" wm_ready
+  wait_for "$arranque" "the window manager" wm_ready
 }
 # Ready once the check window it names on the root exists: a manager of an
 # earlier test may have left the root property behind.
@@ -31,7 +38,7 @@ wm_ready() {
 # start_app LAPSOR ARGS...: sets $app to its pid and $main to its window.
 start_app() {
   "$@" >"$work/out.log" 2>&1 & app=$!
-  wait_for 15 "the main window" one_window
+  wait_for "$arranque" "the main window" one_window
   main=$(xdotool search --onlyvisible --pid "$app" | head -1)
   focus "$main"
 }
@@ -41,9 +48,32 @@ two_windows() { [ "$(visible_windows)" -ge 2 ]; }
 one_window_only() { [ "$(visible_windows)" -eq 1 ]; }
 focus() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1"; }
 
+# The outer frame of a window: left top width height.
+marco() {
+  local x y w h e
+  x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $NF}')
+  y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $NF}')
+  w=$(xwininfo -id "$1" | awk '/Width/ {print $NF}')
+  h=$(xwininfo -id "$1" | awk '/Height/ {print $NF}')
+  e=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g') # left right top bottom
+  set -- $e
+  echo "$((x - $1)) $((y - $3)) $((w + $1 + $2)) $((h + $3 + $4))"
+}
+# A sheet hangs centred on the main window (half a pixel either way), its
+# frame 24 px below the main window's top.
+colgada() {
+  local s m
+  read -r -a s <<<"$(marco "$1")"
+  read -r -a m <<<"$(marco "$main")"
+  local doble=$((2 * m[0] + m[2] - s[2]))
+  [ $((2 * s[0] - doble)) -ge -1 ] && [ $((2 * s[0] - doble)) -le 1 ] ||
+    fail "$2 is not centred: frame ${s[*]}, main window ${m[*]}"
+  [ "${s[1]}" -eq $((m[1] + 24)) ] || fail "$2 does not hang from the title bar: frame ${s[*]}, main window ${m[*]}"
+}
 # Waits for the program to end by itself; its exit status in $status.
 wait_exit() { # seconds
-  for _ in $(seq $(($1 * 10))); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  local deadline=$((SECONDS + $1 * ${LAPSOR_E2E_ESPERA:-1}))
+  while kill -0 "$app" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.1; done
   kill -0 "$app" 2>/dev/null && fail "the program did not end"
   status=0
   wait "$app" || status=$?

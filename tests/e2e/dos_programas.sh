@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# End to end: two programs on one document. The second one says so, shows the
-# timers read-only and never writes; the first keeps saving its own changes.
+# End to end: two programs on one document that cannot reach each other on a
+# session bus (there is none here, as between two sessions or two users). The
+# second one says so, shows the timers read-only and never writes; the first
+# keeps saving its own changes.
 # Once the first is killed, the next program takes the document over and
 # saves again: a lock left by a dead process does not hold.
 set -euo pipefail
@@ -24,7 +26,7 @@ primero=$app primera=$main
 "$lapsor" "$doc" >"$work/otro.log" 2>&1 & otro=$!
 windows_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l; }
 warning_shown() { [ "$(windows_of "$otro")" -ge 2 ]; }
-wait_for 15 "the second program's warning" warning_shown
+wait_for "$arranque" "the second program's warning" warning_shown
 read_only() { xdotool search --pid "$otro" --name '^Lapsor \(solo lectura\)$'; }
 wait_for 5 "the second program's read-only caption" read_only
 segunda=$(read_only | head -1)

@@ -8,8 +8,18 @@
 #   dos        two countdowns two seconds apart: one notice names both
 #   otro       the user in another program: the window demands attention
 #              and the desktop is told
-#   minimizada the window minimised: the notice does not take the keyboard
+#   minimizada the window minimised: the notice does not take the keyboard,
+#              stands in the work area's corner by its own frame, and answers
+#              the keys once the user is back in the main window
 #   reiniciar  a finished countdown started again from its context menu
+#   reabrir    finished, closed and reopened: «Reiniciar» starts it again from
+#              the time it was set to
+#   clic       a click on the main window under the notice, then Enter: the
+#              notice is answered
+#   escribir   half a time typed in «Sumar tiempo», a notice answered, the rest
+#              typed: both parts are kept
+#   pasar_cero more time added than a running countdown has left: Lapsor asks,
+#              Enter keeps the countdown, and it rings at its zero
 #   hojas      a start-up warning, the edit dialog and the notice hang from the
 #              main window's title bar, frame included, from their first showing
 # The notice's text is read through the accessibility bus.
@@ -43,28 +53,6 @@ nota() { xdotool search --onlyvisible --pid "$app" | grep -v -x -e "$main" -e "$
 # xmessage, a program of another client, which sets no process id on its window.
 otra_ventana() { xdotool search --onlyvisible --class Xmessage | head -1 | grep .; }
 two_windows_only() { [ "$(visible_windows)" -eq 2 ]; }
-# The outer frame of a window: left top width height.
-marco() {
-  local x y w h e
-  x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $NF}')
-  y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $NF}')
-  w=$(xwininfo -id "$1" | awk '/Width/ {print $NF}')
-  h=$(xwininfo -id "$1" | awk '/Height/ {print $NF}')
-  e=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g') # left right top bottom
-  set -- $e
-  echo "$((x - $1)) $((y - $3)) $((w + $1 + $2)) $((h + $3 + $4))"
-}
-# A sheet hangs centred on the main window (half a pixel either way), its
-# frame 24 px below the main window's top.
-colgada() {
-  local s m
-  read -r -a s <<<"$(marco "$1")"
-  read -r -a m <<<"$(marco "$main")"
-  local doble=$((2 * m[0] + m[2] - s[2]))
-  [ $((2 * s[0] - doble)) -ge -1 ] && [ $((2 * s[0] - doble)) -le 1 ] ||
-    fail "$2 is not centred: frame ${s[*]}, main window ${m[*]}"
-  [ "${s[1]}" -eq $((m[1] + 24)) ] || fail "$2 does not hang from the title bar: frame ${s[*]}, main window ${m[*]}"
-}
 documento_es() { [ "$(cat "$doc")" = "$(printf "$1")" ]; }
 cerrar() {
   focus "$main" || true
@@ -191,11 +179,24 @@ minimizada)
   wait_for 10 "the notice" aviso_dice "El lapsor Horno ha finalizado."
   n=$(xdotool search --onlyvisible --pid "$app" | head -1)
   xprop -id "$n" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the notice is not on top"
+  # By its own frame, its bottom right corner on the work area's.
+  en_la_esquina() {
+    local a s
+    read -r -a a <<<"$(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')"
+    read -r -a s <<<"$(marco "$n")"
+    [ $((s[0] + s[2])) -eq $((a[0] + a[2])) ] && [ $((s[1] + s[3])) -eq $((a[1] + a[3])) ]
+  }
+  wait_for 5 "the notice's frame on the work area's corner" en_la_esquina
   # Typing goes on in the other program; the notice stays.
   es_activa "$otra_w" || fail "the notice took the keyboard"
   xdotool type --delay 50 "ab"
   es_activa "$otra_w" || fail "the notice took the keyboard"
   aviso_dice "El lapsor Horno ha finalizado." || fail "the notice went away unanswered"
+  # Back in Lapsor's window, the keys answer the notice.
+  xdotool windowactivate "$main" >/dev/null 2>&1 || true
+  wait_for 5 "the notice to take the keyboard" es_activa "$n"
+  xdotool key --clearmodifiers Return
+  wait_for 5 "the notice to close" sin_aviso
   ;;
 reiniciar)
   printf '1\r\n-0:00:02 T\xc3\xa9\r\n' >"$doc"
@@ -218,11 +219,98 @@ reiniciar)
   cerrar
   documento_es '1\r\n0:00:00 T\xc3\xa9\r\n' || { od -c "$doc" >&2; fail "document"; }
   ;;
+reabrir)
+  printf '1\r\n-0:00:04 T\xc3\xa9\r\n' >"$doc"
+  start_app "$lapsor" "$doc"
+  xdotool key --clearmodifiers space
+  wait_for 10 "the finish" aviso_dice "El lapsor Té ha finalizado."
+  focus "$(nota)" || true
+  xdotool key --clearmodifiers Return
+  wait_for 5 "the notice to close" one_window_only
+  cerrar
+  documento_es '1\r\n0:00:00 T\xc3\xa9\r\n' || { od -c "$doc" >&2; fail "document"; }
+  # The document holds the time of the moment; the set time is kept beside it.
+  start_app "$lapsor" "$doc"
+  focus "$main"
+  xdotool key --clearmodifiers shift+F10
+  wait_for 5 "the context menu" two_windows
+  xdotool key --clearmodifiers i
+  wait_for 5 "the menu to close" one_window_only
+  # Saved a second after the restart, on its way down from -0:00:04.
+  en_cuenta_atras() { grep -aq -- $'^-0:00:0[1-4] T\xc3\xa9\r$' "$doc"; }
+  wait_for 5 "the document to read the countdown again" en_cuenta_atras
+  wait_for 10 "the second finish" aviso_dice "El lapsor Té ha finalizado."
+  focus "$(nota)" || true
+  xdotool key --clearmodifiers Return
+  wait_for 5 "the notice to close" one_window_only
+  cerrar
+  documento_es '1\r\n0:00:00 T\xc3\xa9\r\n' || { od -c "$doc" >&2; fail "document"; }
+  ;;
+clic)
+  printf '2\r\n-0:00:02 T\xc3\xa9\r\n0:05:00 Pasta\r\n' >"$doc"
+  start_app "$lapsor" "$doc"
+  xdotool key --clearmodifiers space
+  wait_for 10 "the notice" aviso_dice "El lapsor Té ha finalizado."
+  n=$(nota)
+  wait_for 5 "the notice to take the keyboard" es_activa "$n"
+  # A click on the list under the notice: the window manager activates the
+  # main window, and the keyboard must come back to the notice.
+  read -r -a m <<<"$(marco "$main")"
+  xdotool mousemove --sync $((m[0] + m[2] / 2)) $((m[1] + m[3] / 2)) click 1
+  wait_for 5 "the notice to take the keyboard back" es_activa "$n"
+  xdotool key --clearmodifiers Return
+  wait_for 5 "the notice to close" one_window_only
+  cerrar
+  documento_es '2\r\n0:00:00 T\xc3\xa9\r\n0:05:00 Pasta\r\n' ||
+    { od -c "$doc" >&2; fail "document"; }
+  ;;
+escribir)
+  printf '2\r\n0:05:00 Pasta\r\n-0:00:03 T\xc3\xa9\r\n' >"$doc"
+  start_app "$lapsor" "$doc"
+  xdotool key --clearmodifiers Down space Up plus
+  wait_for 5 "the add dialog" hay_ventana "Sumar tiempo"
+  dlg=$(ventana "Sumar tiempo")
+  wait_for 5 "the add dialog to take the keyboard" es_activa "$dlg"
+  xdotool type --delay 50 "1:2"
+  wait_for 10 "the notice over the dialog" aviso_dice "El lapsor Té ha finalizado."
+  wait_for 5 "the notice to take the keyboard" es_activa "$(nota "$dlg")"
+  xdotool key --clearmodifiers Return
+  wait_for 5 "the notice to close" sin_aviso
+  wait_for 5 "the dialog to take the keyboard again" es_activa "$dlg"
+  xdotool type --delay 50 "5"
+  xdotool key --clearmodifiers Return
+  wait_for 5 "the dialog to close" one_window_only
+  cerrar
+  # 0:05:00 and 1:25 typed in two parts.
+  documento_es '2\r\n0:06:25 Pasta\r\n0:00:00 T\xc3\xa9\r\n' ||
+    { od -c "$doc" >&2; fail "what was typed before the notice was lost"; }
+  ;;
+pasar_cero)
+  printf '1\r\n-0:00:04 T\xc3\xa9\r\n' >"$doc"
+  start_app "$lapsor" "$doc"
+  xdotool key --clearmodifiers space plus
+  wait_for 5 "the add dialog" hay_ventana "Sumar tiempo"
+  dlg=$(ventana "Sumar tiempo")
+  wait_for 5 "the add dialog to take the keyboard" es_activa "$dlg"
+  xdotool type --delay 20 "1:00"
+  xdotool key --clearmodifiers Return
+  # The dialog gone, the question in its place, under the same caption.
+  pregunta() { local w; w=$(ventana "Sumar tiempo"); [ -n "$w" ] && [ "$w" != "$dlg" ] && es_activa "$w"; }
+  wait_for 5 "the question" pregunta
+  xdotool key --clearmodifiers Return
+  wait_for 5 "the question to close" one_window_only
+  wait_for 10 "the countdown kept to ring" aviso_dice "El lapsor Té ha finalizado."
+  focus "$(nota)" || true
+  xdotool key --clearmodifiers Return
+  wait_for 5 "the notice to close" one_window_only
+  cerrar
+  documento_es '1\r\n0:00:00 T\xc3\xa9\r\n' || { od -c "$doc" >&2; fail "document"; }
+  ;;
 hojas)
   # A document with a line missing: its warning comes at start-up.
   printf '3\r\n-0:00:06 T\xc3\xa9\r\n' >"$doc"
   "$lapsor" "$doc" >"$work/out.log" 2>&1 & app=$!
-  wait_for 15 "the main window and its warning" two_windows
+  wait_for "$arranque" "the main window and its warning" two_windows
   # The main window is the one that belongs to no other.
   main=$(xdotool search --onlyvisible --pid "$app" | while read -r w; do
     if ! xprop -id "$w" WM_TRANSIENT_FOR | grep -q 'window id'; then echo "$w"; fi; done | head -1)

@@ -95,6 +95,8 @@ private slots:
     void loDemasArrancaElPrograma_data();
     void loDemasArrancaElPrograma();
     void elUsoYElManualNombranLasMismasOpciones();
+    void elManualNombraLasPalabrasDelUso();
+    void elGuardadoEsAutomaticoNoSolo();
 
 private:
     QTemporaryDir m_carpeta;
@@ -180,6 +182,47 @@ void TestAyuda::elUsoYElManualNombranLasMismasOpciones()
     const QSet<QString> enManual = OpcionesDelManual(QString::fromUtf8(manual.readAll()));
     QVERIFY(enAyuda.contains(u"-noautosave"_s));
     QCOMPARE(enManual, enAyuda);
+}
+
+// The command words of -orden, as the usage lists them, are each in the
+// manual's entry for the switch.
+void TestAyuda::elManualNombraLasPalabrasDelUso()
+{
+    const Resultado r = Ejecutar({u"--help"_s}, m_carpeta.path());
+    QCOMPARE(r.codigo, 0);
+    const QString lista =
+        r.salida.section(u"Órdenes de -orden"_s, 1).section(u":\n"_s, 1).section(u'.', 0, 0);
+    const QStringList palabras = lista.simplified().split(u", "_s, Qt::SkipEmptyParts);
+    QVERIFY2(palabras.contains(u"IniciarParar"_s), qPrintable(r.salida));
+    QFile manual(QStringLiteral(LAPSOR_MANUAL));
+    QVERIFY(manual.open(QIODevice::ReadOnly));
+    const QString entrada = QString::fromUtf8(manual.readAll())
+                                .section(u".B \\-orden:PALABRA\n"_s, 1)
+                                .section(u".TP\n"_s, 0, 0);
+    QVERIFY(!entrada.isEmpty());
+    for (const QString& palabra : palabras)
+        QVERIFY2(entrada.contains(u' ' + palabra + u' ') ||
+                     entrada.contains(u' ' + palabra + u'\n'),
+                 qPrintable(palabra));
+}
+
+// «solo» reads as "only": the saving that needs no one is «automáticamente».
+void TestAyuda::elGuardadoEsAutomaticoNoSolo()
+{
+    const Resultado r = Ejecutar({u"--help"_s}, m_carpeta.path());
+    QCOMPARE(r.codigo, 0);
+    QFile archivo(QStringLiteral(LAPSOR_MANUAL));
+    QVERIFY(archivo.open(QIODevice::ReadOnly));
+    const QString manual = QString::fromUtf8(archivo.readAll());
+    const QString ayuda = r.salida.simplified();
+    QVERIFY2(ayuda.contains(u"se guarda automáticamente"_s), qPrintable(ayuda));
+    QVERIFY2(ayuda.contains(u"ni automáticamente ni al cerrar"_s), qPrintable(ayuda));
+    QVERIFY(manual.contains(u"Lapsor lo escribe automáticamente"_s));
+    QVERIFY(manual.contains(u"ni automáticamente ni al cerrar"_s));
+    for (const QString& solo : {u"guarda solo;"_s, u"ni solo ni"_s, u"escribe solo"_s}) {
+        QVERIFY2(!ayuda.contains(solo), qPrintable(solo));
+        QVERIFY2(!manual.contains(solo), qPrintable(solo));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestAyuda)

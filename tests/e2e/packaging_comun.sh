@@ -20,6 +20,7 @@ archivos_esperados() {
     echo bin/lapsor
     echo "$datos/snd/Alarma.wav"
     echo "share/applications/$LAPSOR_APP_ID.desktop"
+    echo "share/dbus-1/services/$LAPSOR_APP_ID.service"
     echo "share/metainfo/$LAPSOR_APP_ID.metainfo.xml"
     echo share/man/man1/lapsor.1.gz
     echo share/doc/lapsor/copyright
@@ -44,9 +45,35 @@ sin_pantalla() {
   env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=lapsor-sin-pantalla "$@"
 }
 
-# Checks the tree of an install whose prefix is at $1.
+# The entry is D-Bus activatable under its own name, with its two actions, and
+# the session bus finds a service of that name that starts the installed
+# program (at its prefix, wherever the tree was staged) for the user's own
+# document.
+comprobar_activacion() { # root entry prefix
+  local raiz=$1 entrada=$2 prefijo=$3 informe
+  # The desktop's own reader checks the activatable entry's name and its actions' groups.
+  if command -v desktop-file-validate >/dev/null; then
+    informe=$(desktop-file-validate "$entrada" 2>&1) && [ -z "$informe" ] ||
+      fallo "desktop-file-validate rejects the installed entry: $informe"
+  fi
+  grep -qx 'DBusActivatable=true' "$entrada" || fallo "the desktop entry is not D-Bus activatable"
+  grep -qx 'Actions=Nuevo;Total;' "$entrada" || fallo "the desktop entry's actions are $(grep '^Actions=' "$entrada")"
+  grep -qx 'Name=Nuevo lapsor' "$entrada" && grep -qx 'Name=Calcular total' "$entrada" ||
+    fallo "the desktop entry's actions are not «Nuevo lapsor» and «Calcular total»"
+  grep -qx 'Exec=lapsor -orden:Nuevo -personal' "$entrada" &&
+    grep -qx 'Exec=lapsor -orden:Total -personal' "$entrada" || fallo "the actions do not send their command words"
+  local servicio=$raiz/share/dbus-1/services/$LAPSOR_APP_ID.service
+  [ -f "$servicio" ] || fallo "no D-Bus service $servicio"
+  [ "$(sed -n 1p "$servicio")" = "[D-BUS Service]" ] || fallo "$servicio is not a D-Bus service file"
+  [ "$(sed -n 's/^Name=//p' "$servicio")" = "$LAPSOR_APP_ID" ] || fallo "$servicio is not named $LAPSOR_APP_ID"
+  [ "$(sed -n 's/^Exec=//p' "$servicio")" = "$prefijo/bin/lapsor -personal" ] ||
+    fallo "$servicio starts '$(sed -n 's/^Exec=//p' "$servicio")', not $prefijo/bin/lapsor -personal"
+}
+
+# Checks the tree of an install whose prefix is at $1, installed for the
+# prefix $2 (by default the configured one, staged below a DESTDIR).
 comprobar_arbol() {
-  local raiz=$1
+  local raiz=$1 prefijo=${2:-$LAPSOR_PREFIX}
   diff -u <(archivos_esperados) <(cd "$raiz" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) ||
     fallo "$raiz holds other files than an install should (- expected, + found)"
 
@@ -58,8 +85,11 @@ comprobar_arbol() {
   local entrada=$raiz/share/applications/$LAPSOR_APP_ID.desktop
   cmp -s "$entrada" "$fuente/packaging/$LAPSOR_APP_ID.desktop" || fallo "the installed desktop entry differs"
   local orden icono
-  orden=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entrada")
-  [ -x "$raiz/bin/$orden" ] || fallo "the desktop entry starts '$orden', which is not installed in bin/"
+  # The entry's own command and each of its actions'.
+  while read -r orden; do
+    [ -x "$raiz/bin/$orden" ] || fallo "the desktop entry starts '$orden', which is not installed in bin/"
+  done < <(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entrada")
+  comprobar_activacion "$raiz" "$entrada" "$prefijo"
   icono=$(sed -n 's/^Icon=//p' "$entrada")
   local f
   while read -r f; do

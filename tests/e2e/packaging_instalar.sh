@@ -9,7 +9,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 cmake --install "$LAPSOR_BUILD" --prefix "$tmp/prefijo" >/dev/null
-comprobar_arbol "$tmp/prefijo"
+comprobar_arbol "$tmp/prefijo" "$tmp/prefijo"
 
 # Into the prefix the program was built for: the alarm lands where it looks.
 DESTDIR=$tmp/raiz cmake --install "$LAPSOR_BUILD" >/dev/null

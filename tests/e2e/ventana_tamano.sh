@@ -37,6 +37,6 @@ wait_for 5 "the remembered size" size_is "$main" 520x430
 # A second program on the same document: its warning first, then its caption.
 "$lapsor" "$doc" >"$work/otro.log" 2>&1 & otro=$!
 read_only() { xdotool search --pid "$otro" --name '^Lapsor \(solo lectura\)$'; }
-wait_for 15 "the second program's read-only caption" read_only
+wait_for "$arranque" "the second program's read-only caption" read_only
 kill "$otro"; wait "$otro" 2>/dev/null || true; otro=
 echo "e2e window size and read-only caption: ok"

@@ -8,6 +8,12 @@ foreach(t documento ventana tick acciones totales comandos orden entrada final)
                              ${PROJECT_SOURCE_DIR}/tests/support)
 endforeach()
 
+# Command words from outside the window (-orden, ActivateAction).
+lapsor_add_test(NAME tst_ordenexterna SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ordenexterna.cpp
+                LIBS ${lapsor_mainwindow_test_libs})
+target_include_directories(tst_ordenexterna PRIVATE ${CMAKE_CURRENT_LIST_DIR}
+                           ${PROJECT_SOURCE_DIR}/tests/support)
+
 # The window's room and remembered size; the look of its list at 1x and 2x.
 lapsor_add_test(NAME tst_frmmain_tamano
                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_frmmain_tamano.cpp

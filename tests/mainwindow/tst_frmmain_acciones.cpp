@@ -4,6 +4,7 @@
 #include "VentanaPrueba.h"
 
 #include "PictureBox.h"
+#include "Saturate.h"
 #include "Tiempos.h"
 #include "cOwnerDrawnGrid.h"
 
@@ -64,6 +65,10 @@ private slots:
     void sumarRestar_data();
     void sumarRestar();
     void sumarAUnaCuentaAtrasQueCorre();
+    void pasarDeCeroPreguntaAntes_data();
+    void pasarDeCeroPreguntaAntes();
+    void pasarDeCeroBajoLaPregunta_data();
+    void pasarDeCeroBajoLaPregunta();
     void sumarLeeElTiempoAlCerrarseElDialogo();
     void flotar_data();
     void flotar();
@@ -360,7 +365,10 @@ void TestAcciones::sumarAUnaCuentaAtrasQueCorre()
     v->tmrLapsors_Timer();
     QCOMPARE(v->Tiempos(0), -10000);
     v.dialogos.AlEditar = Aceptar({}, 20000);
+    // Asked first; the user chooses to count up.
+    v.dialogos.Respuestas = {1};
     v.Pulsar(Accion::Sumar);
+    QCOMPARE(v.dialogos.Mensajes.size(), 1);
     QCOMPARE(v->Tiempos(0), 10000);
     QCOMPARE(v.Filas(), QStringList{QStringLiteral("0:00:10 Té")});
     QVERIFY(v->Documento().Lapsor(1).IsCounting());
@@ -372,6 +380,125 @@ void TestAcciones::sumarAUnaCuentaAtrasQueCorre()
     QVERIFY(v.sonido.files.isEmpty());
     QCOMPARE(v->Tiempos(0), 12000);
     QCOMPARE(v.Corriendo(), QList<int>{0});
+}
+
+void TestAcciones::pasarDeCeroPreguntaAntes_data()
+{
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<bool>("corriendo");
+    QTest::addColumn<int32_t>("t");
+    QTest::addColumn<int32_t>("d");
+    QTest::addColumn<int>("respuesta"); // -1: nothing is asked
+    QTest::addColumn<int32_t>("resultado");
+    constexpr int kSeguir = 0, kContar = 1, kNada = -1;
+    for (const bool corriendo : {true, false}) {
+        const char* como = corriendo ? "counting" : "stopped";
+        const auto fila = [como](const char* caso) -> QTestData& {
+            return QTest::newRow(qPrintable(
+                QStringLiteral("%1: %2").arg(QLatin1StringView(como), QLatin1StringView(caso))));
+        };
+        fila("add past zero, Enter keeps the countdown")
+            << VK_ADD << corriendo << -30000 << 60000 << kSeguir << -30000;
+        fila("add past zero, count up")
+            << VK_ADD << corriendo << -30000 << 60000 << kContar << 30000;
+        fila("add to exactly zero: it would never ring either")
+            << VK_ADD << corriendo << -30000 << 30000 << kSeguir << -30000;
+        fila("closed with the close box keeps the countdown")
+            << VK_ADD << corriendo << -30000 << 60000 << int(Respuesta::Cerrado) << -30000;
+        fila("subtract a negative time past zero")
+            << VK_SUBTRACT << corriendo << -30000 << -60000 << kContar << 30000;
+        fila("add a negative time: a longer countdown")
+            << VK_ADD << corriendo << -1000 << -60000 << kNada << -61000;
+        fila("add, still a countdown: nothing asked")
+            << VK_ADD << corriendo << -30000 << 10000 << kNada << -20000;
+        fila("subtract from a countdown: nothing asked")
+            << VK_SUBTRACT << corriendo << -30000 << 10000 << kNada << -40000;
+        fila("a stopwatch made a countdown: nothing asked")
+            << VK_SUBTRACT << corriendo << 30000 << 60000 << kNada << -30000;
+        fila("a stopwatch past zero upwards: nothing asked")
+            << VK_ADD << corriendo << 0 << 60000 << kNada << 60000;
+    }
+}
+
+// Adding or subtracting time never turns a countdown into a stopwatch
+// unasked: it would never ring.
+void TestAcciones::pasarDeCeroPreguntaAntes()
+{
+    QFETCH(int, tecla);
+    QFETCH(bool, corriendo);
+    QFETCH(int32_t, t);
+    QFETCH(int32_t, d);
+    QFETCH(int, respuesta);
+    QFETCH(int32_t, resultado);
+    VentanaPrueba v({QStringLiteral("0:00:00 a"), QStringLiteral("0:00:00 Té")});
+    v->setTiempos(1, t);
+    v.Seleccionar(1);
+    if (corriendo)
+        v.Pulsar(Accion::IniciarParar);
+    v->Guardar();
+    v.dialogos.AlEditar = Aceptar({}, d);
+    if (respuesta >= 0)
+        v.dialogos.Respuestas = {respuesta};
+    v->Form_KeyDown(tecla, 0);
+
+    QCOMPARE(v.dialogos.Mensajes.size(), respuesta >= 0 ? 1 : 0);
+    if (respuesta >= 0) {
+        const FakeDialogos::Mensaje& m = v.dialogos.Mensajes[0];
+        const QString accion = tecla == VK_ADD ? QStringLiteral("sumar") : QStringLiteral("restar");
+        QCOMPARE(m.Msg, QStringLiteral("Al %1 %2, la cuenta atrás «Té» pasaría de cero: contaría "
+                                       "hacia arriba y no sonaría su alarma.")
+                            .arg(accion, TiempoATexto(d)));
+        QVERIFY2(m.Extended.contains(TiempoATexto(tecla == VK_ADD ? SatAdd(t, d) : SatSub(t, d))),
+                 qPrintable(m.Extended));
+        QCOMPARE(m.Caption, tecla == VK_ADD ? QStringLiteral("Sumar tiempo")
+                                            : QStringLiteral("Restar tiempo"));
+        // The default button, and the one Escape presses, keep the countdown.
+        QCOMPARE(m.Buttons, Botones::Propios | Icono::Pregunta | PorDefecto::Primero);
+        QCOMPARE(m.ButtonCaptions, QStringLiteral("-Seguir la cuenta atrás|Contar hacia arriba"));
+    }
+    QCOMPARE(v->Tiempos(1), resultado);
+    QCOMPARE(v.Corriendo(), corriendo ? QList<int>{1} : QList<int>{});
+    QCOMPARE(v->Documento().Modificado(), resultado != t);
+
+    // A countdown kept rings at its zero as before.
+    if (corriendo && resultado < 0) {
+        for (int32_t ms = 0; ms <= -resultado; ms += 100) {
+            v.reloj.advance(100);
+            v->tmrLapsors_Timer();
+        }
+        QCOMPARE(v.dialogos.Notificaciones.size(), 1);
+    }
+}
+
+// The question lets the countdown run on: one that finishes under it has
+// rung, and the answer applies to the time it stands at when given.
+void TestAcciones::pasarDeCeroBajoLaPregunta_data()
+{
+    QTest::addColumn<int>("respuesta");
+    QTest::addColumn<int32_t>("resultado");
+    QTest::newRow("kept: it stays finished") << 0 << 0;
+    QTest::newRow("count up: from its finish") << 1 << 60000;
+}
+
+void TestAcciones::pasarDeCeroBajoLaPregunta()
+{
+    QFETCH(int, respuesta);
+    QFETCH(int32_t, resultado);
+    VentanaPrueba v({QStringLiteral("-0:00:30 Té")});
+    v.Pulsar(Accion::IniciarParar);
+    v.dialogos.AlEditar = Aceptar({}, 60000);
+    v.dialogos.Respuestas = {respuesta};
+    v.dialogos.AlMostrarMensaje = [&v](const FakeDialogos::Mensaje&) {
+        for (int i = 0; i < 310; ++i) {
+            v.reloj.advance(100);
+            v->tmrLapsors_Timer();
+        }
+    };
+    v.Pulsar(Accion::Sumar);
+    QCOMPARE(v.dialogos.Notificaciones.size(), 1);
+    QCOMPARE(v.sonido.files.size(), 1);
+    QCOMPARE(v->Tiempos(0), resultado);
+    QVERIFY(v.Corriendo().isEmpty());
 }
 
 void TestAcciones::sumarLeeElTiempoAlCerrarseElDialogo()
@@ -450,7 +577,9 @@ void TestAcciones::acercaDe()
                                 .arg(LAPSOR_VERSION_PATCH);
     QCOMPARE(version, QStringLiteral("Lapsor v1.0.0 "));
     QVERIFY2(m.Msg.startsWith(version), qPrintable(m.Msg));
-    QVERIFY2(m.Msg.size() > version.size() + 10, "the legal notice follows the version");
+    // The notice names the licence the program is under, not a free-form promise.
+    QVERIFY2(m.Msg.contains(QStringLiteral("licencia GNU GPL, versión 3 o posterior")),
+             qPrintable(m.Msg));
     QVERIFY(m.Extended.isEmpty());
     QCOMPARE(m.Buttons, Botones::Aceptar | Icono::Informacion);
     QCOMPARE(m.Caption, QStringLiteral("Acerca de Lapsor"));

@@ -6,6 +6,7 @@
 #include "Carpetas.h"
 #include "DiarioMarcha.h"
 #include "FakeWallClock.h"
+#include "TiemposFijados.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -117,6 +118,8 @@ private slots:
     void noSeEscribeEnCadaTick();
     void cierreLimpioLoBorra();
     void cerrarSinContestarLoConserva();
+    void reiniciarTrasMatar_data();
+    void reiniciarTrasMatar();
     void reabrirTrasMatar_data();
     void reabrirTrasMatar();
     void cuentaAtrasQuePasoDeCeroFinalizaUnaVez();
@@ -269,7 +272,8 @@ void TestDiarioVentana::reabrirTrasMatar()
     const FakeDialogos::Mensaje& m = v.dialogos.Mensajes.first();
     QCOMPARE(m.Buttons, Botones::SiNo | Icono::Pregunta | PorDefecto::Primero);
     QCOMPARE(m.Caption, u"Lapsor"_s);
-    QVERIFY2(m.Extended.contains(u"«trabajo», «horno»"_s), qPrintable(m.Extended));
+    QVERIFY2(m.Extended.startsWith(u"Estaban en marcha: «trabajo», «horno»."_s),
+             qPrintable(m.Extended));
     QCOMPARE(bajoLaPregunta, encontrado);
 
     if (sigue) {
@@ -331,6 +335,40 @@ void TestDiarioVentana::cuentaAtrasQuePasoDeCeroFinalizaUnaVez()
     QCOMPARE(v->Tiempos(0), -1800000);
 }
 
+void TestDiarioVentana::reiniciarTrasMatar_data()
+{
+    QTest::addColumn<bool>("conFijados"); // the side file of set times is there
+    QTest::addColumn<int32_t>("desde");
+    QTest::newRow("the time it was set to, from the side file") << true << -1800000;
+    QTest::newRow("without it, where its last run began") << false << -1200000;
+}
+
+// Set to -0:30:00, paused at -0:20:00 and resumed, killed, brought back after
+// its zero passed: «Reiniciar» takes the time it was set to.
+void TestDiarioVentana::reiniciarTrasMatar()
+{
+    QFETCH(bool, conFijados);
+    QFETCH(int32_t, desde);
+    Entorno e;
+    VentanaPrueba v({u"-0:30:00 horno"_s});
+    Alternar(v, 0);
+    Pasar(v, e, 600000);
+    Alternar(v, 0);
+    Alternar(v, 0);
+    Pasar(v, e, 16000);
+    if (!conFijados)
+        QVERIFY(QFile::remove(RutaTiemposFijados(v.ruta)));
+    v.dialogos.Respuestas = {Respuesta::Si};
+    MatarYVolver(v, e, kHora);
+    QTRY_COMPARE(v.dialogos.Notificaciones.size(), 1);
+    QCOMPARE(v->Tiempos(0), 0);
+    v.dialogos.Abierta = false;
+    v.Seleccionar(0);
+    v->Comando(u"reiniciar"_s, {});
+    QCOMPARE(v.Corriendo(), QList<int>{0});
+    QCOMPARE(v->Tiempos(0), desde);
+}
+
 void TestDiarioVentana::filasMovidasTrasArrancar_data()
 {
     QTest::addColumn<bool>("guardar");
@@ -385,7 +423,8 @@ void TestDiarioVentana::documentoCambiadoMientrasTanto()
     MatarYVolver(v, e, kHora);
     QTRY_COMPARE(v.dialogos.Mensajes.size(), 2);
     QCOMPARE(v.dialogos.Mensajes[0].Msg, kPregunta);
-    QVERIFY2(v.dialogos.Mensajes[0].Extended.contains(u"«trabajo»."_s),
+    // One timer, one verb in the singular.
+    QVERIFY2(v.dialogos.Mensajes[0].Extended.startsWith(u"Estaba en marcha: «trabajo»."_s),
              qPrintable(v.dialogos.Mensajes[0].Extended));
     const FakeDialogos::Mensaje& aviso = v.dialogos.Mensajes[1];
     QVERIFY2(aviso.Msg.contains(u"No se han podido seguir contando"_s), qPrintable(aviso.Msg));

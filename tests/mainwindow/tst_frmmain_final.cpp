@@ -64,11 +64,45 @@ struct VentanaReal : VentanaPrueba {
 };
 
 using Paso = std::function<void(frmMain&)>;
+// The clock of the window a table's step acts on.
+FakeClock* g_reloj = nullptr;
+
+// Steps on a test window, by the name of the timer they act on.
+using PasoV = std::function<void(VentanaPrueba&)>;
+
+int32_t FilaLlamada(VentanaPrueba& v, const QString& nombre)
+{
+    return int32_t(v.Nombres().indexOf(nombre));
+}
+
+void Elegir(VentanaPrueba& v, const QString& nombre)
+{
+    v.Seleccionar(FilaLlamada(v, nombre));
+}
+
+void IniciarParar(VentanaPrueba& v, const QString& nombre)
+{
+    Elegir(v, nombre);
+    v.Pulsar(Accion::IniciarParar);
+}
+
+// «Reiniciar» from the timer's context menu, when the menu offers it.
+bool Reiniciar(VentanaPrueba& v, const QString& nombre)
+{
+    Elegir(v, nombre);
+    emit v->MenuContexto()->aboutToShow();
+    if (!v->ReiniciarContexto()->isEnabled())
+        return false;
+    v->ReiniciarContexto()->trigger();
+    v.Drenar();
+    return true;
+}
 using Dentro = std::function<void(QWidget*)>;
 
 } // namespace
 
 Q_DECLARE_METATYPE(Paso)
+Q_DECLARE_METATYPE(PasoV)
 Q_DECLARE_METATYPE(Dentro)
 
 class TestFinal : public QObject {
@@ -84,6 +118,11 @@ private slots:
     void avisoDeEscritorio();
     void reiniciar_data();
     void reiniciar();
+    void tiempoFijado_data();
+    void tiempoFijado();
+    void tiempoFijadoTrasReabrir_data();
+    void tiempoFijadoTrasReabrir();
+    void pausadaYReabiertaSigueFijada();
 
     void finBajoUnDialogo_data();
     void finBajoUnDialogo();
@@ -204,10 +243,13 @@ void TestFinal::reiniciar_data()
     QTest::newRow("finished: from its start") << Paso([](frmMain&) {}) << true << -5000;
     QTest::newRow("set again after the finish: nothing")
         << Paso([](frmMain& w) { w.setTiempos(0, 3000); }) << false << 3000;
-    QTest::newRow("started again and stopped: nothing") << Paso([](frmMain& w) {
+    // Started again, the finished countdown counts up from zero: it is no
+    // longer at its finish, though its set time stays.
+    QTest::newRow("started again, stopped past zero: nothing") << Paso([](frmMain& w) {
         Pulsar(w, Accion::IniciarParar);
+        g_reloj->advance(2000);
         Pulsar(w, Accion::IniciarParar);
-    }) << false << 0;
+    }) << false << 2000;
 }
 
 void TestFinal::reiniciar()
@@ -216,6 +258,7 @@ void TestFinal::reiniciar()
     QFETCH(bool, reinicia);
     QFETCH(int32_t, tiempo);
     VentanaPrueba v({QStringLiteral("-0:00:05 Pasta"), QStringLiteral("-0:00:03 Otro")});
+    g_reloj = &v.reloj;
     // A timer never finished offers nothing.
     emit v->MenuOrganizar()->aboutToShow();
     QVERIFY(!v->ReiniciarOrganizar()->isEnabled());
@@ -245,6 +288,212 @@ void TestFinal::reiniciar()
     Correr(*v, v.reloj, 6000);
     QCOMPARE(v.sonido.files.size(), 1);
     v->Comando(QStringLiteral("Reiniciar"), {});
+    QCOMPARE(v->Tiempos(0), -5000);
+}
+
+void TestFinal::tiempoFijado_data()
+{
+    QTest::addColumn<PasoV>("pasos");
+    QTest::addColumn<int32_t>("desde"); // what «Reiniciar» restarts «Pasta» from
+    const QString pasta = QStringLiteral("Pasta");
+    QTest::newRow("started and finished") << PasoV([](VentanaPrueba&) {}) << -5000;
+    QTest::newRow("paused and resumed") << PasoV([pasta](VentanaPrueba& v) {
+        Correr(*v, v.reloj, 2000);
+        IniciarParar(v, pasta);
+        v.reloj.advance(60000);
+        IniciarParar(v, pasta);
+    }) << -5000;
+    QTest::newRow("paused and resumed twice") << PasoV([pasta](VentanaPrueba& v) {
+        for (int i = 0; i < 2; ++i) {
+            Correr(*v, v.reloj, 1000);
+            IniciarParar(v, pasta);
+            IniciarParar(v, pasta);
+        }
+    }) << -5000;
+    QTest::newRow("renamed while paused: the same countdown") << PasoV([pasta](VentanaPrueba& v) {
+        Correr(*v, v.reloj, 2000);
+        IniciarParar(v, pasta);
+        v.dialogos.AlEditar = [](QString&, int32_t& t) {
+            t = t / 1000 * 1000;
+            return true;
+        };
+        v.Pulsar(Accion::Editar);
+        IniciarParar(v, pasta);
+    }) << -5000;
+    QTest::newRow("its time edited while paused: set anew at the next start")
+        << PasoV([pasta](VentanaPrueba& v) {
+               Correr(*v, v.reloj, 2000);
+               IniciarParar(v, pasta);
+               v.dialogos.AlEditar = [](QString&, int32_t& t) {
+                   t = -8000;
+                   return true;
+               };
+               v.Pulsar(Accion::Editar);
+               Correr(*v, v.reloj, 1000); // stopped: counts nothing
+               IniciarParar(v, pasta);
+           })
+        << -8000;
+    QTest::newRow("its time edited while running: set anew at once") << PasoV([](VentanaPrueba& v) {
+        Correr(*v, v.reloj, 1000);
+        v.dialogos.AlEditar = [](QString&, int32_t& t) {
+            t = -7000;
+            return true;
+        };
+        v.Pulsar(Accion::Editar);
+    }) << -7000;
+    QTest::newRow("given time while running: set anew at once") << PasoV([](VentanaPrueba& v) {
+        Correr(*v, v.reloj, 1000); // -0:00:04
+        v.dialogos.AlEditar = [](QString&, int32_t& t) {
+            t = -3000;
+            return true;
+        };
+        v.Pulsar(Accion::Sumar);
+    }) << -7000;
+    QTest::newRow("time taken while stopped: set anew at the next start")
+        << PasoV([pasta](VentanaPrueba& v) {
+               Correr(*v, v.reloj, 1000);
+               IniciarParar(v, pasta); // -0:00:04
+               v.dialogos.AlEditar = [](QString&, int32_t& t) {
+                   t = 2000;
+                   return true;
+               };
+               v.Pulsar(Accion::Restar);
+               IniciarParar(v, pasta);
+           })
+        << -6000;
+    QTest::newRow("moved down the list meanwhile") << PasoV([](VentanaPrueba& v) {
+        Correr(*v, v.reloj, 1000);
+        v.Pulsar(Accion::BajarFila);
+    }) << -5000;
+}
+
+// The time a countdown was set to is what «Reiniciar» restarts it from,
+// whatever happened between its first start and its finish.
+void TestFinal::tiempoFijado()
+{
+    QFETCH(PasoV, pasos);
+    QFETCH(int32_t, desde);
+    const QString pasta = QStringLiteral("Pasta");
+    VentanaPrueba v({QStringLiteral("-0:00:05 Pasta"), QStringLiteral("0:00:00 Otro")});
+    IniciarParar(v, pasta);
+    pasos(v);
+    Correr(*v, v.reloj, 10000);
+    QCOMPARE(v->Tiempos(FilaLlamada(v, pasta)), 0);
+    QCOMPARE(v.dialogos.Notificaciones.size(), 1);
+    v.dialogos.Abierta = false;
+
+    QVERIFY(Reiniciar(v, pasta));
+    const int32_t fila = FilaLlamada(v, pasta);
+    QCOMPARE(v->Tiempos(fila), desde);
+    QCOMPARE(v.Corriendo(), QList<int>{fila});
+    // Finished again, it restarts from the same time again.
+    Correr(*v, v.reloj, uint32_t(-desde) + 200);
+    QCOMPARE(v.dialogos.Notificaciones.size(), 2);
+    v.dialogos.Abierta = false;
+    QVERIFY(Reiniciar(v, pasta));
+    QCOMPARE(v->Tiempos(FilaLlamada(v, pasta)), desde);
+}
+
+void TestFinal::tiempoFijadoTrasReabrir_data()
+{
+    QTest::addColumn<PasoV>("antes");    // in the first window, after the finish
+    QTest::addColumn<PasoV>("cerrado");  // on the files, between the two windows
+    QTest::addColumn<QString>("nombre"); // the countdown in the second window
+    QTest::addColumn<bool>("reinicia");
+    const PasoV nada = [](VentanaPrueba&) {};
+    const auto fijados = [](VentanaPrueba& v) { return RutaTiemposFijados(v.ruta); };
+    QTest::newRow("closed and reopened") << nada << nada << QStringLiteral("Pasta") << true;
+    QTest::newRow("without the side file: another machine")
+        << nada << PasoV([fijados](VentanaPrueba& v) { QVERIFY(QFile::remove(fijados(v))); })
+        << QStringLiteral("Pasta") << false;
+    QTest::newRow("a damaged side file") << nada << PasoV([fijados](VentanaPrueba& v) {
+        QFile f(fijados(v));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("Lapsor tiempos fijados 1\n0\t-50");
+    }) << QStringLiteral("Pasta") << false;
+    QTest::newRow("moved to the bottom before closing") << PasoV([](VentanaPrueba& v) {
+        Elegir(v, QStringLiteral("Pasta"));
+        v.Pulsar(Accion::BajarFila);
+        v.Pulsar(Accion::BajarFila);
+    }) << nada << QStringLiteral("Pasta") << true;
+    QTest::newRow("renamed before closing") << PasoV([](VentanaPrueba& v) {
+        Elegir(v, QStringLiteral("Pasta"));
+        v.dialogos.AlEditar = [](QString& n, int32_t&) {
+            n = QStringLiteral("Pasta fresca");
+            return true;
+        };
+        v.Pulsar(Accion::Editar);
+    }) << nada << QStringLiteral("Pasta fresca")
+                                            << true;
+    QTest::newRow("the row above deleted before closing") << PasoV([](VentanaPrueba& v) {
+        Elegir(v, QStringLiteral("Otro"));
+        v.dialogos.Respuestas = {Respuesta::Si};
+        v.Pulsar(Accion::Borrar);
+    }) << nada << QStringLiteral("Pasta") << true;
+    QTest::newRow("rows moved by hand while closed") << nada << PasoV([](VentanaPrueba& v) {
+        v.Escribir("3\r\n-0:00:03 Horno\r\n0:00:00 Pasta\r\n0:00:00 Otro\r\n");
+    }) << QStringLiteral("Pasta") << true;
+    QTest::newRow("renamed by hand while closed: another timer")
+        << nada << PasoV([](VentanaPrueba& v) {
+               v.Escribir("3\r\n0:00:00 Otro\r\n0:00:00 Asado\r\n-0:00:03 Horno\r\n");
+           })
+        << QStringLiteral("Asado") << false;
+}
+
+// Finish, close, reopen, «Reiniciar»: the countdown runs again from the time
+// it was set to, read from nothing but the document and its side file.
+void TestFinal::tiempoFijadoTrasReabrir()
+{
+    QFETCH(PasoV, antes);
+    QFETCH(PasoV, cerrado);
+    QFETCH(QString, nombre);
+    QFETCH(bool, reinicia);
+    VentanaPrueba v({QStringLiteral("0:00:00 Otro"), QStringLiteral("-0:00:05 Pasta"),
+                     QStringLiteral("-0:00:03 Horno")});
+    // Paused on its way down, then on to its finish.
+    IniciarParar(v, QStringLiteral("Pasta"));
+    Correr(*v, v.reloj, 2000);
+    IniciarParar(v, QStringLiteral("Pasta"));
+    IniciarParar(v, QStringLiteral("Pasta"));
+    Correr(*v, v.reloj, 4000);
+    QCOMPARE(v.dialogos.Notificaciones.size(), 1);
+    v.dialogos.Abierta = false;
+    antes(v);
+    QVERIFY(v->close());
+    QVERIFY2(v.Leer().contains("0:00:00 Pasta"), v.Leer().constData());
+    cerrado(v);
+
+    v.Abrir();
+    const int32_t fila = FilaLlamada(v, nombre);
+    QVERIFY(fila >= 0);
+    QCOMPARE(v->Tiempos(fila), 0);
+    QCOMPARE(Reiniciar(v, nombre), reinicia);
+    QCOMPARE(v->Tiempos(fila), reinicia ? -5000 : 0);
+    QCOMPARE(v.Corriendo(), reinicia ? QList<int>{fila} : QList<int>{});
+    // Nothing else of the document depends on the side file.
+    const int32_t horno = FilaLlamada(v, QStringLiteral("Horno"));
+    QVERIFY(horno >= 0);
+    QCOMPARE(v->Tiempos(horno), -3000);
+}
+
+// Paused on its way down, closed, reopened and run to its end: the time it
+// was set to is still the one it restarts from, not the one it was saved at.
+void TestFinal::pausadaYReabiertaSigueFijada()
+{
+    const QString pasta = QStringLiteral("Pasta");
+    VentanaPrueba v({QStringLiteral("-0:00:05 Pasta")});
+    IniciarParar(v, pasta);
+    Correr(*v, v.reloj, 2000);
+    IniciarParar(v, pasta);
+    QVERIFY(v->close());
+    QVERIFY2(v.Leer().contains("-0:00:03 Pasta"), v.Leer().constData());
+
+    v.Abrir();
+    IniciarParar(v, pasta);
+    Correr(*v, v.reloj, 4000);
+    QCOMPARE(v.dialogos.Notificaciones.size(), 1);
+    v.dialogos.Abierta = false;
+    QVERIFY(Reiniciar(v, pasta));
     QCOMPARE(v->Tiempos(0), -5000);
 }
 

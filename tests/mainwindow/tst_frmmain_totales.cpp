@@ -53,10 +53,22 @@ void TestTotales::totalNuevo_data()
         << 0 << 0;
     QTest::newRow("under a second counts as zero")
         << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}
-        << QList<int32_t>{5000, 999, -999}
-        << QStringList{QStringLiteral("0:00:05 a"), QStringLiteral("0:00:05 Total"),
-                       QStringLiteral("0:00:00 b"), QStringLiteral("-0:00:01 c")}
-        << 1 << 5000;
+        << QList<int32_t>{5000, 999, 1}
+        << QStringList{QStringLiteral("0:00:05 a"), QStringLiteral("0:00:06 Total"),
+                       QStringLiteral("0:00:00 b"), QStringLiteral("0:00:00 c")}
+        << 1 << 6000;
+    // What the row reads decides, not how far it is from zero.
+    QTest::newRow("a countdown in its last second reads -0:00:01: it stops it")
+        << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}
+        << QList<int32_t>{5000, 0, -999}
+        << QStringList{QStringLiteral("0:00:05 a"), QStringLiteral("0:00:00 b"),
+                       QStringLiteral("-0:00:01 c"), QStringLiteral("0:00:04 Total")}
+        << 3 << 4001;
+    QTest::newRow("half a second below zero at the top: it stays above")
+        << QStringList{QStringLiteral("a"), QStringLiteral("b")} << QList<int32_t>{-500, 0}
+        << QStringList{QStringLiteral("-0:00:01 a"), QStringLiteral("-0:00:01 Total"),
+                       QStringLiteral("0:00:00 b")}
+        << 1 << -500;
     QTest::newRow("a second at the bottom stops it")
         << QStringList{QStringLiteral("a"), QStringLiteral("b")} << QList<int32_t>{0, -1000}
         << QStringList{QStringLiteral("0:00:00 a"), QStringLiteral("-0:00:01 b"),
