@@ -62,6 +62,11 @@ step() { # heading, seconds, regex that must be heard (with the timer's name)
   mark_speech
 }
 keys() { mark_speech; xdotool key --clearmodifiers "$@"; }
+# Whether a step's transcript has something (after the step, its words are
+# only there).
+step_had() { # heading, regex
+  sed -n "/^## $1\$/,/^## /p" "$work/transcript.txt" | grep -v '^## ' | grep -qE -- "$2"
+}
 # Ctrl with a key, held until Orca has dealt with the caret's move, as a hand
 # holds it: Orca takes the modifiers of the last key event it has seen, and
 # xdotool's release comes before Orca reads the move.
@@ -73,7 +78,7 @@ ctrl_key() {
 }
 
 doc="$work/cocina.txt"
-printf '6\r\n0:05:00 Pasta\r\n-0:20:00 Horno\r\n0:00:30 T\xc3\xa9\r\n-0:00:04 Uno\r\n-0:00:05 Dos\r\n-0:00:03 Tres\r\n' >"$doc"
+printf '7\r\n0:05:00 Pasta\r\n-0:20:00 Horno\r\n0:00:30 T\xc3\xa9\r\n-0:00:04 Uno\r\n-0:00:05 Dos\r\n-0:00:03 Tres\r\n-0:00:03 Cuatro\r\n' >"$doc"
 # Qt's bridge on from the start, whatever the bus says of the reader.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 start_app "$lapsor" "$doc"
@@ -115,13 +120,13 @@ step "Delete: the question" 10 'Arroz'
 keys shift+Tab
 step "Shift+Tab: Sí" 10 '^Sí'
 keys space
-step "Space: the row selected after it" 10 '^Tres\.?$'
+step "Space: the row selected after it" 10 '^Cuatro\.?$'
 wait_for 5 "the question to close" one_window_only
-said Arroz && fail "Arroz is still spoken of after its deletion"
+step_had "Space: the row selected after it" Arroz && fail "Arroz is still spoken of after its deletion"
 
 # Two countdowns a second apart: the notice with the first name, the second
 # said as it joins; Enter answers and the keyboard is back in the list.
-keys End Up Up
+keys End Up Up Up
 step "Up: Uno" 10 '^Uno\.?$'
 keys space Down space
 step "Uno and Dos started" 10 'Dos, en marcha'
@@ -131,10 +136,24 @@ keys Return
 step "Enter: back in the list" 10 '^(Uno|Dos)\.?$'
 wait_for 5 "the notice to close" one_window_only
 
+# A finish while the Organizar menu is open: the notice closes the menu and
+# answered, the keyboard and the reader are back in the list, not the bar.
+keys End
+step "End: Cuatro" 10 '^Cuatro\.?$'
+keys space
+step "Cuatro started" 10 'Cuatro, en marcha'
+keys F10
+step "F10: the Organizar menu" 10 'Nuevo lapsor'
+step "the finish closes the menu: the notice" 15 'El lapsor Cuatro ha finalizado'
+keys Return
+step "Enter on the notice: back in the list, not the bar" 10 '^Cuatro\.?$'
+step_had "Enter on the notice: back in the list, not the bar" 'Barra de órdenes' &&
+  fail "the reader was sent to the command bar"
+keys Up
+step "Up: the keys act on the list, and are heard" 10 '^Tres\.?$'
+
 # A finish while minimised: the desktop's notification; back in the window,
 # the notice is read.
-keys Down
-step "Down: Tres" 10 '^Tres\.?$'
 keys space
 step "Tres started" 10 'Tres, en marcha'
 keys Escape
