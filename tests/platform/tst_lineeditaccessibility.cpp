@@ -24,9 +24,15 @@ struct Item {
     bool operator==(const Item&) const = default;
 };
 
+QString Describe(const Item& i)
+{
+    return u"«%1» [%2, %3)"_s.arg(i.text).arg(i.start).arg(i.end);
+}
+
+// For QCOMPARE, which frees what it is given.
 char* toString(const Item& i)
 {
-    return QTest::toString(u"«%1» [%2, %3)"_s.arg(i.text).arg(i.start).arg(i.end));
+    return QTest::toString(Describe(i));
 }
 
 enum class Which { Before, At, After };
@@ -110,7 +116,7 @@ void TestLineEditAccessibility::everyOffsetIsAnsweredAndTheItemsTileTheText()
         for (const Item& i : {at, before, after}) {
             if (i == none)
                 continue;
-            QVERIFY2(i.start >= 0 && i.start < i.end && i.end <= length, toString(i));
+            QVERIFY2(i.start >= 0 && i.start < i.end && i.end <= length, qPrintable(Describe(i)));
             QCOMPARE(i.text, text.mid(i.start, i.end - i.start));
         }
         if (at == none) {
@@ -118,7 +124,8 @@ void TestLineEditAccessibility::everyOffsetIsAnsweredAndTheItemsTileTheText()
             QVERIFY(length == 0 || (kind == QAccessible::CharBoundary && offset == length));
             QCOMPARE(after, none);
         } else {
-            QVERIFY2(at.start <= offset && (offset < at.end || offset == length), toString(at));
+            QVERIFY2(at.start <= offset && (offset < at.end || offset == length),
+                     qPrintable(Describe(at)));
             // Neighbours meet: the item before ends where this one starts.
             QCOMPARE(before == none ? 0 : before.end, at.start);
             QCOMPARE(after == none ? length : after.start, at.end);
