@@ -14,7 +14,6 @@
 #include <QApplication>
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -99,29 +98,13 @@ QString TextoDeVersion()
         .arg(LAPSOR_VERSION_PATCH);
 }
 
-// Qt aborts, in English, when its window system plugin finds no display: say it
-// in the user's words and leave with an error instead. Only the X11 and Wayland
-// variables are looked at; a platform chosen by hand (QT_QPA_PLATFORM or
-// -platform, e.g. offscreen) is left to Qt.
-bool HaySesionGrafica(int argc, char* argv[])
-{
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS) && !defined(Q_OS_ANDROID)
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
-        !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return true;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
-            return true;
-    return false;
-#else
-    Q_UNUSED(argc);
-    Q_UNUSED(argv);
-    return true;
-#endif
-}
-
+// Qt aborts, in English, when its window system plugin reaches no display:
+// say it in the user's words and leave with an error instead.
 constexpr char kSinPantalla[] =
     "Lapsor necesita una sesión gráfica y no hay ninguna pantalla (DISPLAY ni WAYLAND_DISPLAY); "
+    "sin ella se puede usar con «xvfb-run lapsor».\n";
+constexpr char kPantallaMuda[] =
+    "Lapsor necesita una sesión gráfica y ninguna pantalla responde (%1); "
     "sin ella se puede usar con «xvfb-run lapsor».\n";
 
 // The arguments as the system passed them. An element that is not valid text
@@ -183,8 +166,11 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    if (!HaySesionGrafica(argc, argv)) {
-        std::fputs(QString::fromUtf8(kSinPantalla).toLocal8Bit().constData(), stderr);
+    if (const DisplayCheck pantalla = CheckDisplay(argc, argv); !pantalla.Answered) {
+        const QString linea = pantalla.Tried.isEmpty()
+                                  ? QString::fromUtf8(kSinPantalla)
+                                  : QString::fromUtf8(kPantallaMuda).arg(pantalla.Tried);
+        std::fputs(linea.toLocal8Bit().constData(), stderr);
         return 1;
     }
 

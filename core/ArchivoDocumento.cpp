@@ -217,7 +217,8 @@ bool Nombrar(int fd, const QFileInfo& info, QByteArray* nombre)
 
 // A new file beside the old one, renamed over it once complete and synced.
 Reemplazo GuardarReemplazando(const QString& destino, const QByteArray& bytes,
-                              const struct stat* viejo, int* error)
+                              const struct stat* viejo, int* error,
+                              const std::function<void(const SelloArchivo&)>& antesDeRenombrar)
 {
     const QFileInfo info(destino);
     QByteArray nombre;
@@ -255,6 +256,11 @@ Reemplazo GuardarReemplazando(const QString& destino, const QByteArray& bytes,
     if (anonimo && !Nombrar(fd, info, &nombre)) {
         nombre.clear();
         return fallo(Reemplazo::Fallo);
+    }
+    if (antesDeRenombrar) {
+        struct stat nuevo {};
+        if (::fstat(fd, &nuevo) == 0)
+            antesDeRenombrar(SelloDeStat(nuevo));
     }
     if (::close(fd) != 0) {
         *error = errno;
@@ -408,6 +414,13 @@ ResultadoLectura LeerArchivo(const QString& ruta, QByteArray* bytes, SelloArchiv
 bool GuardarAtomico(const QString& ruta, const QByteArray& bytes, QString* error,
                     SelloArchivo* sello)
 {
+    return GuardarAtomico(ruta, bytes, error, sello, {});
+}
+
+bool GuardarAtomico(const QString& ruta, const QByteArray& bytes, QString* error,
+                    SelloArchivo* sello,
+                    const std::function<void(const SelloArchivo& nuevo)>& antesDeRenombrar)
+{
 #ifdef Q_OS_UNIX
     int e = 0;
     const auto fallo = [&](int numero) {
@@ -432,7 +445,7 @@ bool GuardarAtomico(const QString& ruta, const QByteArray& bytes, QString* error
     const QString carpeta = QFileInfo(destino).path();
     bool enSitio = existe && (st.st_nlink > 1 || ::access(Nativo(carpeta).constData(), W_OK) != 0);
     if (!enSitio) {
-        switch (GuardarReemplazando(destino, bytes, existe ? &st : nullptr, &e)) {
+        switch (GuardarReemplazando(destino, bytes, existe ? &st : nullptr, &e, antesDeRenombrar)) {
         case Reemplazo::Hecho:
             break;
         case Reemplazo::Fallo:
@@ -448,6 +461,7 @@ bool GuardarAtomico(const QString& ruta, const QByteArray& bytes, QString* error
         *sello = SelloDe(destino);
     return true;
 #else
+    Q_UNUSED(antesDeRenombrar);
     QSaveFile file(ruta);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
         !file.commit()) {

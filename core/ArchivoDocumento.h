@@ -57,6 +57,12 @@ ResultadoLectura LeerArchivo(const QString& ruta, QByteArray* bytes, SelloArchiv
 // the reason; *sello gets the stamp of what was written.
 bool GuardarAtomico(const QString& ruta, const QByteArray& bytes, QString* error,
                     SelloArchivo* sello = nullptr);
+// The same; when the file is replaced by a new one, antesDeRenombrar is told
+// the new file's stamp once it is complete, before it takes the path (before
+// any other program can reach it), so its lock can be taken first.
+bool GuardarAtomico(const QString& ruta, const QByteArray& bytes, QString* error,
+                    SelloArchivo* sello,
+                    const std::function<void(const SelloArchivo& nuevo)>& antesDeRenombrar);
 
 // Writes the bytes to a file that did not exist, trying nombre(0), nombre(1),
 // … in turn until one is free: never over anything. Returns the path used, or

@@ -1,19 +1,60 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BloqueoDocumento.h"
 
+#include "ArchivoDocumento.h"
 #include "Carpetas.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
+#include <QSysInfo>
+
+#include <utility>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
+namespace {
+
+#ifdef Q_OS_UNIX
+// What the lock file says about its holder, for the message: the process id,
+// the program, the machine and the boot, one a line, as earlier versions
+// wrote it (they read it to tell whether the holder still runs).
+QByteArray Contenido()
+{
+    return QByteArray::number(QCoreApplication::applicationPid()) + '\n' + "lapsor\n" +
+           QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
+           QSysInfo::bootUniqueId() + '\n';
+}
+
+qint64 ProcesoQueDice(int fd)
+{
+    char buf[64] = {};
+    const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+    if (n <= 0)
+        return 0;
+    const QByteArrayView texto(buf, n);
+    const qsizetype fin = texto.indexOf('\n');
+    bool ok = false;
+    const qint64 pid = (fin < 0 ? texto : texto.first(fin)).toLongLong(&ok);
+    return ok && pid > 0 ? pid : 0;
+}
+#endif
+
+} // namespace
+
 BloqueoDocumento::BloqueoDocumento() = default;
-BloqueoDocumento::~BloqueoDocumento() = default;
+
+BloqueoDocumento::~BloqueoDocumento()
+{
+    Soltar();
+}
 
 QString BloqueoDocumento::CarpetaBloqueos()
 {
@@ -33,31 +74,174 @@ QString BloqueoDocumento::RutaBloqueo(const QString& ruta)
     return QDir(CarpetaBloqueos()).filePath(ClaveDeDocumento(ruta) + QStringLiteral(".lock"));
 }
 
+QString BloqueoDocumento::RutaBloqueoArchivo(quint64 dispositivo, quint64 nodo)
+{
+    return QDir(CarpetaBloqueos())
+        .filePath(QStringLiteral("archivo-%1-%2.lock").arg(dispositivo, 0, 16).arg(nodo));
+}
+
+BloqueoDocumento::Toma BloqueoDocumento::TomarCerrojo(const QString& ruta, Cerrojo* cerrojo)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray nativa = QFile::encodeName(ruta);
+    // A holder letting go removes its file before it closes it: whoever
+    // locked the removed file tries again on the new one.
+    for (int intento = 0; intento < 100; ++intento) {
+        int fd = ::open(nativa.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EACCES) {
+            // A lock file made unreadable is no holder's: it is the folder's
+            // owner's to read again.
+            ::chmod(nativa.constData(), 0600);
+            fd = ::open(nativa.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        }
+        if (fd < 0 && errno == ELOOP) {
+            // A link in a lock's place is nobody's lock (none is ever made
+            // so, and a link cannot be held): it goes, and the lock is made.
+            struct stat st {};
+            if (::lstat(nativa.constData(), &st) == 0 && S_ISLNK(st.st_mode) &&
+                ::unlink(nativa.constData()) == 0)
+                continue;
+        }
+        if (fd < 0)
+            return Toma::SinBloqueo;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int e = errno;
+            if (e == EWOULDBLOCK)
+                m_otro = ProcesoQueDice(fd);
+            ::close(fd);
+            return e == EWOULDBLOCK ? Toma::DeOtro : Toma::SinBloqueo;
+        }
+        struct stat abierto {};
+        struct stat nombrado {};
+        if (::fstat(fd, &abierto) != 0 || ::stat(nativa.constData(), &nombrado) != 0 ||
+            abierto.st_dev != nombrado.st_dev || abierto.st_ino != nombrado.st_ino) {
+            ::close(fd);
+            continue;
+        }
+        // Held: whatever an earlier holder left in it (nothing, after a power
+        // cut; a process long gone) gives way to this program's own lines.
+        const QByteArray contenido = Contenido();
+        if (::ftruncate(fd, 0) == 0)
+            (void)!::pwrite(fd, contenido.constData(), size_t(contenido.size()), 0);
+        cerrojo->Fd = fd;
+        cerrojo->Ruta = ruta;
+        return Toma::Tomado;
+    }
+    return Toma::SinBloqueo;
+#else
+    Q_UNUSED(ruta);
+    Q_UNUSED(cerrojo);
+    return Toma::SinBloqueo;
+#endif
+}
+
+void BloqueoDocumento::SoltarCerrojo(Cerrojo* cerrojo)
+{
+#ifdef Q_OS_UNIX
+    if (cerrojo->Fd >= 0) {
+        // Removed while still held, so nobody takes a file about to vanish.
+        const QByteArray nativa = QFile::encodeName(cerrojo->Ruta);
+        struct stat abierto {};
+        struct stat nombrado {};
+        if (::fstat(cerrojo->Fd, &abierto) == 0 && ::stat(nativa.constData(), &nombrado) == 0 &&
+            abierto.st_dev == nombrado.st_dev && abierto.st_ino == nombrado.st_ino)
+            ::unlink(nativa.constData());
+        ::close(cerrojo->Fd);
+    }
+#endif
+    *cerrojo = Cerrojo{};
+}
+
+void BloqueoDocumento::BarrerAbandonados()
+{
+#ifdef Q_OS_UNIX
+    const QDir carpeta(CarpetaBloqueos());
+    const QStringList nombres =
+        carpeta.entryList({QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& nombre : nombres) {
+        // Removed the way a holder lets go: locked first, so a file that
+        // someone holds, or takes meanwhile, stays.
+        Cerrojo cerrojo;
+        cerrojo.Ruta = carpeta.filePath(nombre);
+        const QByteArray nativa = QFile::encodeName(cerrojo.Ruta);
+        cerrojo.Fd = ::open(nativa.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (cerrojo.Fd < 0)
+            continue;
+        if (::flock(cerrojo.Fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(cerrojo.Fd);
+            continue;
+        }
+        SoltarCerrojo(&cerrojo);
+    }
+#endif
+}
+
 bool BloqueoDocumento::Tomar(const QString& ruta)
 {
     Soltar();
     m_otro = 0;
     QDir().mkpath(CarpetaBloqueos());
-    auto lock = std::make_unique<QLockFile>(RutaBloqueo(ruta));
-    // Only a dead holder makes a lock stale, never its age: a program may keep
-    // its document open for weeks.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
-        m_lock = std::move(lock);
+    BarrerAbandonados();
+    switch (TomarCerrojo(RutaBloqueo(ruta), &m_ruta)) {
+    case Toma::DeOtro:
+        return false;
+    case Toma::SinBloqueo:
+        return true; // no lock can be made here: work as without one
+    case Toma::Tomado:
+        break;
+    }
+    const SelloArchivo sello = SelloDe(ruta);
+    if (!sello.Existe || SeguirArchivo(sello))
+        return true;
+    // The same file, open in another program under another path.
+    SoltarCerrojo(&m_ruta);
+    return false;
+}
+
+void BloqueoDocumento::PrepararArchivo(const SelloArchivo& nuevo)
+{
+    SoltarCerrojo(&m_nuevo);
+    if (m_ruta.Fd < 0 || (m_archivo.Fd >= 0 && m_archivo.Dispositivo == nuevo.Dispositivo &&
+                          m_archivo.Nodo == nuevo.Nodo))
+        return;
+    // Nobody else can reach the file yet: taken unless no lock can be made.
+    if (TomarCerrojo(RutaBloqueoArchivo(nuevo.Dispositivo, nuevo.Nodo), &m_nuevo) == Toma::Tomado) {
+        m_nuevo.Dispositivo = nuevo.Dispositivo;
+        m_nuevo.Nodo = nuevo.Nodo;
+    }
+}
+
+bool BloqueoDocumento::SeguirArchivo(const SelloArchivo& sello)
+{
+    if (m_nuevo.Fd >= 0 && sello.Existe && m_nuevo.Dispositivo == sello.Dispositivo &&
+        m_nuevo.Nodo == sello.Nodo) {
+        SoltarCerrojo(&m_archivo);
+        m_archivo = std::exchange(m_nuevo, Cerrojo{});
         return true;
     }
-    if (lock->error() != QLockFile::LockFailedError)
-        return true; // no lock can be made here: work as without one
-    qint64 pid = 0;
-    QString host, app;
-    if (lock->getLockInfo(&pid, &host, &app))
-        m_otro = pid;
-    return false;
+    // A save that failed after it was prepared: its file never took the path.
+    SoltarCerrojo(&m_nuevo);
+    if (!sello.Existe || m_ruta.Fd < 0)
+        return true;
+    if (m_archivo.Fd >= 0 && m_archivo.Dispositivo == sello.Dispositivo &&
+        m_archivo.Nodo == sello.Nodo)
+        return true;
+    Cerrojo nuevo;
+    const Toma toma = TomarCerrojo(RutaBloqueoArchivo(sello.Dispositivo, sello.Nodo), &nuevo);
+    if (toma == Toma::DeOtro)
+        return false;
+    SoltarCerrojo(&m_archivo);
+    if (toma == Toma::Tomado) {
+        nuevo.Dispositivo = sello.Dispositivo;
+        nuevo.Nodo = sello.Nodo;
+        m_archivo = nuevo;
+    }
+    return true;
 }
 
 void BloqueoDocumento::Soltar()
 {
-    if (m_lock)
-        m_lock->unlock();
-    m_lock.reset();
+    SoltarCerrojo(&m_nuevo);
+    SoltarCerrojo(&m_archivo);
+    SoltarCerrojo(&m_ruta);
 }

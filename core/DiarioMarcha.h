@@ -25,11 +25,30 @@
 
 // Where a running row stands in one version of the document.
 struct FilaDiario {
+    FilaDiario(int32_t fila = -1, QString nombre = {}, QString tiempo = {}, QString huella = {})
+        : Fila(fila), Nombre(std::move(nombre)), Tiempo(std::move(tiempo)),
+          Huella(std::move(huella))
+    {}
     int32_t Fila = -1; // position in the file, -1 when not in that version
     QString Nombre;
     QString Tiempo; // the time text the file holds for it
+    // A long name is not repeated in the journal: it is told by its length
+    // and hash ("<length>:<hash>"), and Nombre holds its beginning and «…»,
+    // for telling the user about it. Empty when Nombre is the whole name.
+    QString Huella;
     bool operator==(const FilaDiario&) const = default;
 };
+// A row as the journal names it, from the name and time text the document
+// file holds for it (a view: a long name is read once for its hash, never
+// copied).
+FilaDiario FilaParaDiario(int32_t fila, QStringView nombre, QStringView tiempo);
+// The same row in another version, of the name of mismoNombre: its name and
+// huella are taken, not made again.
+FilaDiario FilaParaDiario(int32_t fila, QStringView tiempo, const FilaDiario& mismoNombre);
+// Names up to this many UTF-16 units are written whole.
+constexpr qsizetype kNombreEntero = 64;
+// "<length>:<hash>" of a name longer than kNombreEntero.
+QString HuellaDeNombre(QStringView nombre);
 
 struct EntradaDiario {
     // The wall-clock instant (UTC ms) at which the run, as counted now, began,
@@ -49,15 +68,51 @@ struct Diario {
     int64_t Escrito = 0;
     QStringList Sellos; // content stamps of the versions named, one or two
     QList<EntradaDiario> Entradas;
+    // The boot the write was made in and the boot-time clock then: within
+    // the same boot the time since the write is counted by that clock, which
+    // no setting of the wall clock moves. Empty in journals written before
+    // it was kept, and where the system does not tell its boot.
+    QString Arranque;
+    int64_t EscritoArranque = 0;
     bool operator==(const Diario&) const = default;
 };
+
+// Takes the instant of a write: the wall clock into Escrito and the boot
+// clock beside it, read together. Returns Escrito.
+int64_t AnotarInstante(Diario& diario);
+// The wall-clock instant to restore the journal's times at, now: within the
+// boot it was written in, its write plus the time the boot clock counted
+// since (a wall clock set meanwhile changes nothing); after a reboot, the
+// wall clock.
+int64_t AhoraDelDiario(const Diario& diario);
 
 // A stamp of a document file's content: its bytes, as read or as written.
 QString SelloDocumento(const QByteArray& bytes);
 
+// Every text field is escaped (a backslash, TAB, line break or other control
+// character, and half a UTF-16 pair, by a backslash sequence), so any path
+// and any name reads back as it was.
 QByteArray EscribirDiario(const Diario& diario);
-// nullopt when the bytes are not a journal this program can read.
+// nullopt when the bytes are not a journal this program can read. Journals
+// of the earlier form, with fields unescaped, are read as well. A whole name
+// longer than kNombreEntero is read as its Huella.
 std::optional<Diario> LeerDiario(const QByteArray& bytes);
+
+// The most a journal of a document of that many lines and bytes can take:
+// every line running, in two versions, with its longest fields.
+qint64 TopeDiario(qsizetype lineas, qint64 bytesDocumento);
+enum class LecturaDiario { NoHay, Leida, NoUtilizable };
+// Reads the journal at the path, at most tope bytes. Never blocks and never
+// follows a link: a FIFO, a device, a folder, a link of any kind or a file
+// larger than tope is NoUtilizable, left unread, with the reason in *motivo
+// (to be set aside). NoHay when there is none.
+LecturaDiario LeerArchivoDiario(const QString& ruta, qint64 tope, QByteArray* bytes,
+                                QString* motivo = nullptr);
+// The same, parsed as it is read, a block at a time: the memory taken is the
+// journal's result and one line. *diario is nullopt when what was read is
+// not a journal this program can read.
+LecturaDiario LeerDiarioDeArchivo(const QString& ruta, qint64 tope, std::optional<Diario>* diario,
+                                  QString* motivo = nullptr);
 
 // The journal of a document: CarpetaEstado()/<key>.diario.
 QString RutaDiario(const QString& rutaDocumento);

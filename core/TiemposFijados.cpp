@@ -4,6 +4,7 @@
 #include "ArchivoDocumento.h"
 #include "Blancos.h"
 #include "Carpetas.h"
+#include "DiarioMarcha.h"
 #include "DocumentoTexto.h"
 
 #include <QDir>
@@ -154,16 +155,25 @@ void TiemposFijados::Cargar(const QString& rutaDocumento, int32_t filas, const L
     Vaciar();
     m_rutaEscrita.clear();
     m_escrito.clear();
-    QFile archivo(RutaTiemposFijados(rutaDocumento));
-    if (!archivo.open(QIODevice::ReadOnly))
+    // Read as the journal is: a FIFO, a link, a device or a file larger than
+    // this document could need is never read, so opening a document never
+    // blocks or fills the memory. Such an entry holds no set time of ours:
+    // it is removed (a link itself, not what it names), so the next save can
+    // write the file in its place.
+    const QString ruta = RutaTiemposFijados(rutaDocumento);
+    QByteArray bytes;
+    const qint64 tope = TopeDiario(filas, QFileInfo(rutaDocumento).size());
+    const LecturaDiario lectura = LeerArchivoDiario(ruta, tope, &bytes);
+    if (lectura == LecturaDiario::NoUtilizable)
+        QFile::remove(ruta);
+    if (lectura != LecturaDiario::Leida)
         return;
-    const QByteArray bytes = archivo.readAll();
     const std::optional<QList<TiempoFijadoEnArchivo>> fijados = LeerTiemposFijados(bytes);
     if (!fijados)
         return; // damaged: rewritten at the next save with what is known then
     // What is on disk now, so that a save that would write the same again
     // writes nothing.
-    m_rutaEscrita = RutaTiemposFijados(rutaDocumento);
+    m_rutaEscrita = ruta;
     m_escrito = bytes;
     const QList<int32_t> filasHalladas =
         EmparejarTiemposFijados(*fijados, filas, [&fila](int32_t p) {

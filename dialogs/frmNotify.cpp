@@ -80,13 +80,22 @@ frmNotify::~frmNotify()
 
 bool frmNotify::IsOpen() const
 {
-    return isVisible();
+    return isVisible() || m_enEspera;
+}
+
+bool frmNotify::EnEspera() const
+{
+    return m_enEspera;
 }
 
 void frmNotify::Cerrar()
 {
-    if (IsOpen())
+    if (m_enEspera) {
+        m_enEspera = false;
+        Form_Unload();
+    } else if (IsOpen()) {
         close();
+    }
 }
 
 void frmNotify::Mostrar(const QString& Msg, const QString& Caption, QWidget* Parent,
@@ -99,6 +108,8 @@ void frmNotify::Mostrar(const QString& Msg, const QString& Caption, QWidget* Par
         m_Msg = Msg;
         m_lblMsg->setText(m_Msg);
         SayNow(QAccessible::queryAccessibleInterface(this), m_Msg);
+        if (m_enEspera)
+            return;
         raise();
         if (!testAttribute(Qt::WA_ShowWithoutActivating))
             activateWindow();
@@ -116,7 +127,21 @@ void frmNotify::Mostrar(const QString& Msg, const QString& Caption, QWidget* Par
         if (!menu->close())
             break;
     }
+    if (!WindowSystemCan(WindowAbility::ShowWithoutActivating) && !IsApplicationActive()) {
+        // Any window mapped now would take the keyboard from the program the
+        // user is typing in: the notice waits, unmapped, until they come back
+        // (MostrarAlVolver). The alarm and the desktop's notification tell
+        // them meanwhile.
+        m_enEspera = true;
+        m_lblMsg->setText(m_Msg);
+        return;
+    }
     m_anterior = QApplication::activeWindow();
+    Mapear();
+}
+
+void frmNotify::Mapear()
+{
     Form_Load();
     show();
     raise();
@@ -133,6 +158,19 @@ void frmNotify::Mostrar(const QString& Msg, const QString& Caption, QWidget* Par
                 ColocarEnEsquina();
         });
     }
+}
+
+void frmNotify::MostrarAlVolver()
+{
+    if (!m_enEspera || !IsApplicationActive())
+        return;
+    m_enEspera = false;
+    // The window it speaks for may be back on screen: the notice then hangs
+    // from it, modal, from its one showing.
+    if (!m_Parent && m_principal && m_principal->isVisible() && !IsWindowMinimized(m_principal))
+        m_Parent = m_principal;
+    m_anterior = QApplication::activeWindow();
+    Mapear();
 }
 
 void frmNotify::Preparar(QWidget* Parent, const QIcon& Icon)
@@ -238,12 +276,12 @@ void frmNotify::RecuperarTeclado(QWindow* activa)
     // the user comes back to the main window while the notice waits in the
     // corner. Not when a later box stands above it, nor when a menu or a
     // tooltip is what took the focus.
-    if (!activa || !IsOpen() || activa == windowHandle() || !TomaElTeclado())
+    if (!activa || !isVisible() || activa == windowHandle() || !TomaElTeclado())
         return;
     if (activa->type() == Qt::Popup || activa->type() == Qt::ToolTip)
         return;
     QTimer::singleShot(0, this, [this] {
-        if (IsOpen() && TomaElTeclado() && QGuiApplication::focusWindow() &&
+        if (isVisible() && TomaElTeclado() && QGuiApplication::focusWindow() &&
             QGuiApplication::focusWindow() != windowHandle()) {
             raise();
             activateWindow();
@@ -285,8 +323,12 @@ void frmNotify::ActualizarAtencion()
         SetDemandsAttention(principal, true);
         m_atencion = principal;
     }
-    // Back in the program, the main window waits under the notice again.
-    if (IsOpen() && IsApplicationActive() && m_Parent && windowModality() == Qt::NonModal)
+    // Back in the program, the main window waits under the notice again; a
+    // notice that waited unmapped shows now. Both after the activation has
+    // reached the windows, so the main window is known to be back.
+    if (m_enEspera && IsApplicationActive())
+        QTimer::singleShot(0, this, &frmNotify::MostrarAlVolver);
+    else if (isVisible() && IsApplicationActive() && m_Parent && windowModality() == Qt::NonModal)
         QTimer::singleShot(0, this, &frmNotify::HacerModal);
 }
 
@@ -318,7 +360,7 @@ void frmNotify::done(int result)
     QDialog::done(result);
     // The keyboard goes back to where the user was: the dialog under the
     // notice, with what was typed in it, or the main window.
-    if (conDuena && anterior && anterior->isVisible() && !anterior->isMinimized())
+    if (conDuena && anterior && anterior->isVisible() && !IsWindowMinimized(anterior))
         anterior->activateWindow();
 }
 

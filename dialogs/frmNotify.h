@@ -16,8 +16,9 @@ class QWindow;
 // The small window that says a countdown has finished. Under a visible main
 // window it hangs from its title bar, keeps the main window from taking input
 // and flashes it three times; without one it waits, always on top, in the
-// corner of the desktop, without taking the keyboard. It never runs a loop of
-// its own, so the timers go on while it is open.
+// corner of the desktop, without taking the keyboard (where a window cannot
+// be shown so, it waits unmapped: EnEspera). It never runs a loop of its own,
+// so the timers go on while it is open.
 class frmNotify final : public QDialog {
     Q_OBJECT
 public:
@@ -41,7 +42,13 @@ public:
     // few milliseconds. Does nothing while the window is open.
     void Preparar(QWidget* Parent, const QIcon& Icon);
 
+    // Open: on screen, or waiting to show (EnEspera).
     bool IsOpen() const;
+    // Where a window cannot be shown without taking the keyboard (Wayland), a
+    // finish while the user is in another program leaves the notice unmapped
+    // until they come back to the program; it shows then, once, under the
+    // main window if that is on screen again.
+    bool EnEspera() const;
     void Cerrar();
     QString Msg() const { return m_Msg; }
     // The window the notice answers for while it is open: the dialog the user
@@ -73,6 +80,8 @@ private:
     void AtarADuena();
     void ActualizarAtencion();
     void HacerModal();
+    void Mapear();
+    void MostrarAlVolver();
     void RecuperarTeclado(QWindow* activa);
     bool TomaElTeclado() const;
 
@@ -85,6 +94,7 @@ private:
     QPointer<QWidget> m_atencion; // the window asked to demand attention
     QIcon m_Icon;
     int16_t m_ContadorParpadeo = 0;
+    bool m_enEspera = false;
 
     QLabel* m_imgIcon = nullptr;
     QLabel* m_lblMsg = nullptr;

@@ -17,8 +17,8 @@ inline constexpr int kHojaBajada = 24; // 360 twips
 QWidget* DuenaDeHoja(const QWidget* ventana);
 
 // Places and styles a window before it is first shown, under its owner
-// (DuenaDeHoja) or the one given. Without one the window is left where the
-// window system puts it.
+// (DuenaDeHoja) or the one given. Without one, or where the window system
+// places windows itself (Wayland), the window is left where it puts it.
 void ColocarComoHoja(QWidget* ventana);
 void ColocarComoHoja(QWidget* ventana, const QWidget* duena);
 

@@ -146,6 +146,9 @@ public:
     // The caption when not minimized: the title, and «(solo lectura)» while
     // another program saves the document.
     QString Titulo() const { return m_titulo; }
+    // Whether the window is away, minimised: as the window system says, or as
+    // the window last asked where the window system says nothing (Wayland).
+    bool Minimizada() const;
     bool SoloLectura() const { return m_soloLectura; }
     // Where the window's size and screen are remembered between runs.
     static QString GrupoAjustes() { return QStringLiteral("VentanaPrincipal"); }

@@ -9,6 +9,7 @@
 #include "Saturate.h"
 #include "Tiempos.h"
 #include "WallClock.h"
+#include "WallClockWatch.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,11 +45,11 @@ QString NombreDeEntrada(const EntradaDiario& e)
 }
 
 // A name as the file gives it back: blanks at the end of a line are lost.
-QString NombreComoSeLee(QStringView nombre)
+QStringView NombreComoSeLee(QStringView nombre)
 {
     while (nombre.endsWith(u' '))
         nombre.chop(1);
-    return nombre.toString();
+    return nombre;
 }
 
 } // namespace
@@ -97,16 +98,21 @@ void frmMain::DiarioAlAbrir(qsizetype lineas, const QByteArray& bytes)
     if (QCoreApplication* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &frmMain::DiarioAlCerrar,
                 Qt::UniqueConnection);
+    // The run's start instants are re-based on the wall clock as set now.
+    if (!findChild<WallClockWatch*>(QString(), Qt::FindDirectChildrenOnly))
+        connect(new WallClockWatch(this), &WallClockWatch::Set, this,
+                &frmMain::DiarioMarchaCambiada);
 
-    QFile file(m_rutaDiario);
-    m_diarioEscrito = file.exists();
-    if (!file.open(QIODevice::ReadOnly))
+    // One that is no regular file or larger than its document could need is
+    // set aside unread, as one that does not read.
+    std::optional<Diario> diario;
+    const LecturaDiario leida =
+        LeerDiarioDeArchivo(m_rutaDiario, TopeDiario(lineas, bytes.size()), &diario);
+    m_diarioEscrito = leida != LecturaDiario::NoHay;
+    if (leida == LecturaDiario::NoHay)
         return; // none: the last run ended cleanly, or never ran a timer
-    const QByteArray registro = file.readAll();
-    file.close();
 
     DiarioPorAplicar p;
-    const std::optional<Diario> diario = LeerDiario(registro);
     if (diario) {
         if (diario->Entradas.isEmpty()) {
             QFile::remove(m_rutaDiario);
@@ -166,7 +172,7 @@ void frmMain::PreguntarDiario()
             kPreguntaSiNo, kTitulo, QString());
         if (respuesta == Respuesta::Si) {
             // The time is taken now, after the answer, not when the document opened.
-            const int64_t ahora = WallClockMs();
+            const int64_t ahora = AhoraDelDiario(p.Registro);
             for (const auto& [slot, entrada] : p.Pares) {
                 const int32_t row = FilaDeSlot(slot);
                 if (row < 0 || !ODG.Cell(Columna::Estado, row).isEmpty())
@@ -290,8 +296,7 @@ void frmMain::EscribirDiarioAhora(const VersionArchivo* siguiente)
     Diario diario;
     diario.Documento = m_documentoCanonico;
 
-    const int64_t ahora = WallClockMs();
-    diario.Escrito = ahora;
+    const int64_t ahora = AnotarInstante(diario);
     // Per version, each slot's line in the file: one pass, not one search
     // per running row.
     std::vector<int32_t> posiciones[2];
@@ -314,6 +319,7 @@ void frmMain::EscribirDiarioAhora(const VersionArchivo* siguiente)
         const int32_t lap = lapsor.Lap();
         EntradaDiario e{ahora - lap, SatSub(lapsor.Time(), lap), {}};
         bool enArchivo = false;
+        QStringView nombreEnArchivo;
         for (int k = 0; k < 2; ++k) {
             if (!versiones[k])
                 continue;
@@ -323,8 +329,13 @@ void frmMain::EscribirDiarioAhora(const VersionArchivo* siguiente)
                 continue;
             }
             const QString& fila = versiones[k]->Filas[p];
-            e.Versiones.append({p, NombreComoSeLee(CeldaFila(fila, Columna::Nombre)),
-                                CeldaFila(fila, Columna::Tiempo).toString()});
+            const QStringView nombre = NombreComoSeLee(CeldaFila(fila, Columna::Nombre));
+            const QStringView tiempo = CeldaFila(fila, Columna::Tiempo);
+            // The same name in both versions is read once, for its hash.
+            e.Versiones.append(enArchivo && nombre == nombreEnArchivo
+                                   ? FilaParaDiario(p, tiempo, e.Versiones.last())
+                                   : FilaParaDiario(p, nombre, tiempo));
+            nombreEnArchivo = nombre;
             enArchivo = true;
         }
         // A row no version of the file holds could not be found again.

@@ -80,7 +80,7 @@ void frmMain::ActualizarPantalla()
     NombreYTiempo(list.ListView(sel), nombre, tiempo);
     const bool corriendo = LapsorDeFila(sel).IsCounting();
 
-    if (isMinimized() && corriendo) {
+    if (Minimizada() && corriendo) {
         if (!EsTituloMinimizada(windowTitle(), tiempo, nombre)) {
             setWindowTitle(tiempo % kSeparadorTitulo % nombre);
             PonerBotonMinimizar();

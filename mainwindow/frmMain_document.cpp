@@ -559,10 +559,13 @@ bool frmMain::GuardarAhora(bool alCerrar)
             QDir().mkpath(CarpetaDatos());
         SelloArchivo sello;
         DiarioAntesDeGuardar(mios);
-        ok = GuardarAtomico(m_rutaDocumento, mios, &error, &sello);
+        ok =
+            GuardarAtomico(m_rutaDocumento, mios, &error, &sello,
+                           [this](const SelloArchivo& nuevo) { m_bloqueo.PrepararArchivo(nuevo); });
         if (ok) {
             m_sello = sello;
             m_contenidoConocido = mios;
+            m_bloqueo.SeguirArchivo(sello);
             DiarioGuardado(mios);
             GuardarTiemposFijados();
         }

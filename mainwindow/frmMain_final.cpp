@@ -63,7 +63,7 @@ void frmMain::FinalizarLapsor(int32_t row)
 
 void frmMain::NotificarFinal(const QString& mensaje, const QString& mensajeEscritorio)
 {
-    const bool enPantalla = isVisible() && !isMinimized();
+    const bool enPantalla = isVisible() && !Minimizada();
     Dialogos().Notificar(mensaje, QString(), enPantalla ? this : nullptr, windowIcon());
     // The desktop's own notification reaches a user who is in another
     // program, and where a window cannot put itself on top (Wayland) it is
@@ -81,7 +81,7 @@ void frmMain::PrepararAvisoFinal()
     // meanwhile makes the notice build its window again at the finish.
     if (Dialogos().NotificacionAbierta())
         return;
-    const bool enPantalla = isVisible() && !isMinimized();
+    const bool enPantalla = isVisible() && !Minimizada();
     Dialogos().PrepararNotificacion(enPantalla ? this : nullptr, windowIcon());
 }
 

@@ -96,6 +96,10 @@ void frmMain::Form_Load()
     m_noAutoSave = m_opciones.NoAutoSave;
     m_colaComandos.clear();
     PonerBotonMinimizar();
+    // Where the window system says nothing of it (Wayland), a request to
+    // minimise is what tells the caption and the finish that the window is
+    // away.
+    TrackMinimized(this, [this] { ActualizarPantalla(); });
     ConfigurarBarra();
     Barra.setDebugMode(m_opciones.ModoDepuracion);
     Barra.setMessageRunner([this](const QString& texto) { Dialogos().MensajeSencillo(texto); });
@@ -308,7 +312,7 @@ void frmMain::PonerSoloLectura()
 {
     m_soloLectura = true;
     m_titulo = kTitulo + QStringLiteral(" (solo lectura)");
-    if (!isMinimized())
+    if (!Minimizada())
         setWindowTitle(m_titulo);
 }
 
@@ -326,8 +330,10 @@ void frmMain::RestaurarTamano()
         if (s->name() == nombrePantalla)
             pantalla = s;
     // With one screen, or the screen gone, where it opens is the window
-    // manager's choice; on a desktop of several, in the middle of its own.
-    const bool colocar = pantalla && QGuiApplication::screens().size() > 1;
+    // manager's choice; on a desktop of several, in the middle of its own,
+    // where the window system lets a window choose.
+    const bool colocar =
+        pantalla && QGuiApplication::screens().size() > 1 && WindowSystemCan(WindowAbility::Place);
     if (!pantalla)
         pantalla = QGuiApplication::primaryScreen();
     QSize tamano = guardado.expandedTo(m_tamanoInicial);
@@ -353,7 +359,9 @@ void frmMain::GuardarTamano() const
     QSettings ajustes = Ajustes();
     ajustes.beginGroup(GrupoAjustes());
     ajustes.setValue(QStringLiteral("tamano"), tamano);
-    if (screen())
+    // The screen only where it can be given back: elsewhere the one saved by
+    // a session that could stays.
+    if (screen() && WindowSystemCan(WindowAbility::Place))
         ajustes.setValue(QStringLiteral("pantalla"), screen()->name());
     ajustes.endGroup();
     ajustes.sync();
@@ -393,7 +401,12 @@ void frmMain::IntercambiarFilas(int32_t p)
 
 void frmMain::Minimizar()
 {
-    setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+    MinimizeWindow(this);
+}
+
+bool frmMain::Minimizada() const
+{
+    return IsWindowMinimized(this);
 }
 
 void frmMain::closeEvent(QCloseEvent* event)

@@ -2,6 +2,7 @@
 #include "WindowEffects.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
@@ -66,6 +67,90 @@ bool DemandAttentionX11(QWidget* window, bool on)
 #endif
 
 bool (*g_activeSource)() = nullptr;
+bool (*g_abilitySource)(WindowAbility) = nullptr;
+
+const char* const kMinimizedTracker = "_lapsor_minimized";
+
+// The program's own word that its window is minimised, where the window
+// system gives none. A request to minimise the window (the program's, or
+// that of the title bar Qt draws itself there) reaches its native window as a
+// state change, which Qt takes back at once; from then on the window counts
+// as minimised until it is activated, or is exposed again after having been
+// hidden (a compositor stops drawing a minimised window, and Qt then takes it
+// for unexposed).
+class MinimizedTracker final : public QObject {
+public:
+    MinimizedTracker(QWidget* window, std::function<void()> whenChanged)
+        : QObject(window), m_window(window), m_whenChanged(std::move(whenChanged))
+    {
+        setObjectName(QLatin1String(kMinimizedTracker));
+        window->installEventFilter(this);
+        Watch(window->windowHandle());
+    }
+
+    bool Remembered() const { return m_remembered; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window) {
+            if (event->type() == QEvent::WindowActivate)
+                End();
+            else if (event->type() == QEvent::WinIdChange)
+                Watch(m_window->windowHandle()); // a new native window
+        } else if (watched == m_handle && event->type() == QEvent::Expose) {
+            if (!m_handle->isExposed())
+                m_unexposed = true;
+            else if (m_unexposed)
+                End();
+        }
+        return false;
+    }
+
+private:
+    void Watch(QWindow* handle)
+    {
+        if (handle == m_handle)
+            return;
+        if (m_handle) {
+            m_handle->removeEventFilter(this);
+            disconnect(m_handle, nullptr, this, nullptr);
+        }
+        m_handle = handle;
+        if (!handle)
+            return;
+        handle->installEventFilter(this);
+        connect(handle, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+            if (state == Qt::WindowMinimized && !m_remembered) {
+                m_remembered = true;
+                m_unexposed = false;
+                if (m_whenChanged)
+                    m_whenChanged();
+            }
+        });
+    }
+
+    void End()
+    {
+        if (!m_remembered)
+            return;
+        m_remembered = false;
+        if (m_whenChanged)
+            m_whenChanged();
+    }
+
+    QWidget* m_window;
+    QPointer<QWindow> m_handle;
+    std::function<void()> m_whenChanged;
+    bool m_remembered = false;
+    bool m_unexposed = false;
+};
+
+const MinimizedTracker* TrackerOf(const QWidget* window)
+{
+    // Found by its name, which only this file gives.
+    return static_cast<const MinimizedTracker*>(
+        window->findChild<QObject*>(QLatin1String(kMinimizedTracker), Qt::FindDirectChildrenOnly));
+}
 
 // The frame a window has on screen; none (null margins) until it has been
 // shown, when Qt's frame rectangle is not yet a real one.
@@ -80,9 +165,47 @@ QMargins OwnFrame(const QWidget* window)
 
 } // namespace
 
-void SetWindowAlpha(QWidget* window, int alpha)
+bool WindowSystemCan(WindowAbility ability)
+{
+    if (g_abilitySource)
+        return g_abilitySource(ability);
+    // A Wayland client has none of them (Qt's plugins are "wayland",
+    // "wayland-egl", …); every other platform Qt offers here lets a program
+    // place, stack and style its own windows.
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void SetWindowAbilitySource(bool (*source)(WindowAbility))
+{
+    g_abilitySource = source;
+}
+
+void TrackMinimized(QWidget* window, std::function<void()> whenChanged)
+{
+    if (window && !TrackerOf(window) && !WindowSystemCan(WindowAbility::ReportMinimized))
+        new MinimizedTracker(window, std::move(whenChanged));
+}
+
+void MinimizeWindow(QWidget* window)
 {
     if (window)
+        window->setWindowState((window->windowState() & ~Qt::WindowMaximized) |
+                               Qt::WindowMinimized);
+}
+
+bool IsWindowMinimized(const QWidget* window)
+{
+    if (!window)
+        return false;
+    if (window->isMinimized())
+        return true;
+    const MinimizedTracker* tracker = TrackerOf(window);
+    return tracker && tracker->Remembered();
+}
+
+void SetWindowAlpha(QWidget* window, int alpha)
+{
+    if (window && WindowSystemCan(WindowAbility::Opacity))
         window->setWindowOpacity(qBound(0, alpha, 255) / 255.0);
 }
 
@@ -137,7 +260,7 @@ void SetApplicationActiveSource(bool (*source)())
 
 void SetTopmost(QWidget* window)
 {
-    if (!window)
+    if (!window || !WindowSystemCan(WindowAbility::KeepOnTop))
         return;
     if (window->windowFlags() & Qt::WindowStaysOnTopHint)
         return;
@@ -167,7 +290,7 @@ QMargins FrameMargins(const QWidget* window, const QWidget* frameLike)
 
 void MoveFrameTo(QWidget* window, const QPoint& frameTopLeft, const QWidget* frameLike)
 {
-    if (!window)
+    if (!window || !WindowSystemCan(WindowAbility::Place))
         return;
     const QMargins m = FrameMargins(window, frameLike);
     window->setGeometry(QRect(frameTopLeft + QPoint(m.left(), m.top()), window->size()));

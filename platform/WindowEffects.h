@@ -12,7 +12,34 @@ class QWidget;
 
 // Window-system effects the dialogs and the notification use.
 
-// Per-window opacity, alpha of 255. Without a compositor it has no effect.
+// What the window system lets a program do with its own windows. X11 lets it
+// do all of these; under Wayland the compositor alone places, stacks and
+// focuses windows and tells a client nothing of its minimised state, so a
+// request for any of them is ignored there (some with a warning).
+enum class WindowAbility {
+    Place,                 // put a window at a point of the desktop
+    ShowWithoutActivating, // map a window that leaves the keyboard where it is
+    KeepOnTop,             // keep a window above the others
+    Opacity,               // make a window translucent
+    ReportMinimized,       // tell the program that its window was minimised
+};
+bool WindowSystemCan(WindowAbility ability);
+// Tests put their own window system's answers in; nullptr restores the real one.
+void SetWindowAbilitySource(bool (*source)(WindowAbility));
+
+// Where the window system reports no minimised state, watches the window for
+// requests to minimise it (MinimizeWindow, or the title bar Qt draws itself
+// there) and remembers each until the window is activated or exposed again;
+// `whenChanged` runs at both ends, as a state change would. Elsewhere nothing.
+void TrackMinimized(QWidget* window, std::function<void()> whenChanged = {});
+// Asks the window system to minimise the window.
+void MinimizeWindow(QWidget* window);
+// Whether the window is minimised: as the window system says, or where it says
+// nothing, as last asked (TrackMinimized).
+bool IsWindowMinimized(const QWidget* window);
+
+// Per-window opacity, alpha of 255. Without a compositor it has no effect;
+// where the window system takes no opacity, it is not asked.
 void SetWindowAlpha(QWidget* window, int alpha);
 
 // Toggles the attention state of a window's caption and taskbar entry, as the
@@ -32,7 +59,7 @@ bool DemandsAttention(const QWidget* window);
 bool IsApplicationActive();
 void SetApplicationActiveSource(bool (*source)());
 
-// Keeps the window above all others.
+// Keeps the window above all others, where the window system lets it.
 void SetTopmost(QWidget* window);
 
 // A window's outer size, frame included. Until a window has been shown its frame
@@ -48,7 +75,8 @@ QMargins FrameMargins(const QWidget* window, const QWidget* frameLike = nullptr)
 // the desktop, before it is first shown as well as after. Qt takes a position
 // given before the frame is known for the inner corner on some window systems
 // (the window then hangs a title bar too high or too low), so the inner corner
-// is set, from the frame the window will get.
+// is set, from the frame the window will get. Where the window system places
+// windows itself, nothing is asked.
 void MoveFrameTo(QWidget* window, const QPoint& frameTopLeft, const QWidget* frameLike = nullptr);
 
 // Runs `then` once the window system has put a just-shown window in its

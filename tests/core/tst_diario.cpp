@@ -2,6 +2,8 @@
 #include "Carpetas.h"
 #include "DiarioMarcha.h"
 #include "DocumentoTexto.h"
+#include "FakeBootClock.h"
+#include "FakeWallClock.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,9 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -78,6 +83,15 @@ private slots:
     void idaYVuelta();
     void ilegibles_data();
     void ilegibles();
+    void versionAnteriorSeLee_data();
+    void versionAnteriorSeLee();
+    void nombreLargoNoSeRepite();
+    void ahoraDelDiario_data();
+    void ahoraDelDiario();
+    void leerArchivo_data();
+    void leerArchivo();
+    void leerPorBloques_data();
+    void leerPorBloques();
     void selloDelContenido_data();
     void selloDelContenido();
     void emparejar_data();
@@ -122,6 +136,24 @@ void TestDiario::idaYVuelta_data()
     };
     QTest::newRow("extreme instants and times, rows absent from a version, an empty name")
         << extremos;
+
+    Diario raro = DosEnMarcha();
+    raro.Documento = u"/tmp/a\tb\nc\rd\\e\\tf\x01g\x7f/\\u0041\\#h.txt"_s;
+    raro.Documento += QChar(0xD800); // half a UTF-16 pair, as a broken name may decode
+    raro.Documento += u"ñ😀"_s;
+    raro.Sellos[0] = QChar(0xFEFF) + raro.Sellos[0]; // a byte-order mark opening a field
+    raro.Entradas[0].Versiones[0].Nombre = u"\\#no es huella \\ \\t"_s;
+    raro.Entradas[1].Versiones[1].Nombre = u"\\"_s;
+    raro.Arranque = u"b1d5-\t-x"_s;
+    raro.EscritoArranque = 123456789;
+    QTest::newRow("a path with TAB, line breaks, backslashes, controls, half a pair; the boot")
+        << raro;
+
+    Diario largo = DosEnMarcha();
+    const QString nombre = QString(100, u'x') + u"😀"_s + QString(100, u'\\');
+    largo.Entradas[0].Versiones = {FilaParaDiario(0, nombre, u"0:10:00"_s),
+                                   FilaParaDiario(2, nombre, u"0:10:16"_s)};
+    QTest::newRow("a long name, by its huella") << largo;
 }
 
 void TestDiario::idaYVuelta()
@@ -138,6 +170,11 @@ void TestDiario::idaYVuelta()
         QCOMPARE(leido->Entradas[i].TiempoInicio, diario.Entradas[i].TiempoInicio);
         QCOMPARE(leido->Entradas[i].Versiones, diario.Entradas[i].Versiones);
     }
+    QCOMPARE(leido->Arranque, diario.Arranque);
+    QCOMPARE(leido->EscritoArranque, diario.EscritoArranque);
+    // One journal line per line of the journal: nothing a field holds breaks one.
+    QCOMPARE(EscribirDiario(diario).count('\n'), 3 + (diario.Arranque.isEmpty() ? 0 : 1) +
+                                                     diario.Sellos.size() + diario.Entradas.size());
 }
 
 void TestDiario::ilegibles_data()
@@ -159,6 +196,18 @@ void TestDiario::ilegibles_data()
     QTest::newRow("no instant of writing")
         << "Lapsor diario 1\nsello\tx\nlapsor\t0\t0\t0\t0:00:00\ta\n"_ba;
     QTest::newRow("an unknown line") << "Lapsor diario 1\nescrito\t0\nsello\tx\notra cosa\n"_ba;
+    QTest::newRow("an empty line") << "Lapsor diario 1\nescrito\t0\n\nsello\tx\n"_ba;
+    const QByteArray v2 = "Lapsor diario 2\nescrito\t0\nsello\tx\nlapsor\t0\t0\t0\t0:00:00\t"_ba;
+    QTest::newRow("an escape this program does not write") << v2 + "a\\qb\n";
+    QTest::newRow("a backslash at the end of a field") << v2 + "ab\\\n";
+    QTest::newRow("a number escape cut short") << v2 + "a\\u00\n";
+    QTest::newRow("a number escape of no digits") << v2 + "a\\u00zz\n";
+    QTest::newRow("a huella without its beginning") << v2 + "\\#100:abc\n";
+    QTest::newRow("a huella of a name short enough to be whole") << v2 + "\\#64:abc:a\n";
+    QTest::newRow("a boot line in the earlier form")
+        << "Lapsor diario 1\nescrito\t0\narranque\tx\t5\nsello\tx\n"_ba;
+    QTest::newRow("a boot instant that is no number")
+        << "Lapsor diario 2\nescrito\t0\narranque\tx\tayer\nsello\tx\n"_ba;
 }
 
 // A journal this program cannot read is never half applied.
@@ -169,6 +218,231 @@ void TestDiario::ilegibles()
     QVERIFY(LeerDiario("Lapsor diario 1\nescrito\t0\nsello\tx\nlapsor\t0\t0\t0\t0:00:00\ta\n"_ba)
                 .has_value());
     QVERIFY(!LeerDiario(bytes).has_value());
+}
+
+void TestDiario::versionAnteriorSeLee_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("documento");
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<bool>("huella");
+    // Written before fields were escaped: a backslash was itself.
+    QTest::newRow("a backslash in the path and the name")
+        << "Lapsor diario 1\ndocumento\t/tmp/a\\tb.txt\nescrito\t5\nsello\tx\n"
+           "lapsor\t1\t2\t0\t0:00:00\tTé \\n\n"_ba
+        << u"/tmp/a\\tb.txt"_s << u"Té \\n"_s << false;
+    QTest::newRow("a long name written whole")
+        << "Lapsor diario 1\nescrito\t5\nsello\tx\nlapsor\t1\t2\t0\t0:00:00\t"_ba +
+               QByteArray(200, 'n') + '\n'
+        << QString() << QString(200, u'n') << true;
+}
+
+void TestDiario::versionAnteriorSeLee()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, documento);
+    QFETCH(QString, nombre);
+    QFETCH(bool, huella);
+    const std::optional<Diario> d = LeerDiario(bytes);
+    QVERIFY(d.has_value());
+    QCOMPARE(d->Documento, documento);
+    QCOMPARE(d->Escrito, 5);
+    QVERIFY(d->Arranque.isEmpty());
+    QCOMPARE(d->Entradas.size(), 1);
+    const FilaDiario& f = d->Entradas[0].Versiones[0];
+    // A long name read whole is matched by its huella, as a new journal's.
+    QCOMPARE(f, huella ? FilaParaDiario(0, nombre, u"0:00:00"_s)
+                       : FilaDiario(0, nombre, u"0:00:00"_s));
+    const QList<LineaLapsor> doc{{u"0:00:00"_s, nombre}};
+    QCOMPARE(Pares(EmparejarDiario(*d, doc, u"otro"_s)), QStringList{u"0>0"_s});
+}
+
+// A name of 10 MB: the journal names it by its length and hash, small, and
+// still finds its row, whether the document is the version it names or one
+// edited since; a name of the same length but another text is not taken.
+void TestDiario::nombreLargoNoSeRepite()
+{
+    QString nombre(10 * 1024 * 1024, u'a');
+    nombre[5 * 1024 * 1024] = u'é';
+    QString otro = nombre;
+    otro[7 * 1024 * 1024] = u'b';
+    const QList<LineaLapsor> doc{{u"0:00:05"_s, u"corto"_s}, {u"1:00:00"_s, nombre}};
+    Diario d;
+    d.Escrito = kAhora;
+    d.Sellos = {SelloDocumento(EscribirDocumento(doc)), u"siguiente"_s};
+    d.Entradas = {
+        {kAhora - 1000,
+         3600000,
+         {FilaParaDiario(1, nombre, u"1:00:00"_s), FilaParaDiario(0, nombre, u"1:00:01"_s)}}};
+    const FilaDiario& f = d.Entradas[0].Versiones[0];
+    QVERIFY(!f.Huella.isEmpty());
+    QVERIFY(f.Huella.startsWith(QString::number(nombre.size()) + u':'));
+    QVERIFY(f.Nombre.size() < 40 && f.Nombre.startsWith(u"aaaa"_s) && f.Nombre.endsWith(u'…'));
+    QVERIFY(HuellaDeNombre(nombre) != HuellaDeNombre(otro));
+
+    const QByteArray escrito = EscribirDiario(d);
+    QVERIFY2(escrito.size() < 1024, qPrintable(QString::number(escrito.size())));
+    const std::optional<Diario> leido = LeerDiario(escrito);
+    QVERIFY(leido.has_value());
+    QCOMPARE(leido->Entradas, d.Entradas);
+
+    const Emparejamiento mismo =
+        EmparejarDiario(*leido, doc, SelloDocumento(EscribirDocumento(doc)));
+    QCOMPARE(Pares(mismo), QStringList{u"0>1"_s});
+    QVERIFY(mismo.Coincide);
+    // Edited since: the row moved, found by time and huella.
+    const QList<LineaLapsor> movido{{u"1:00:00"_s, nombre}, {u"0:00:05"_s, u"corto"_s}};
+    QCOMPARE(Pares(EmparejarDiario(*leido, movido, u"editado"_s)), QStringList{u"0>0"_s});
+    const QList<LineaLapsor> cambiado{{u"0:00:05"_s, u"corto"_s}, {u"1:00:00"_s, otro}};
+    const Emparejamiento e = EmparejarDiario(*leido, cambiado, u"editado"_s);
+    QCOMPARE(Pares(e), QStringList{});
+    QCOMPARE(e.Sueltas, QList<int>{0});
+}
+
+void TestDiario::ahoraDelDiario_data()
+{
+    QTest::addColumn<QString>("arranque"); // of the journal
+    QTest::addColumn<int64_t>("escritoArranque");
+    QTest::addColumn<bool>("reiniciado");
+    QTest::addColumn<int64_t>("paredDesdeEscrito"); // where the wall clock is now
+    QTest::addColumn<int64_t>("ahora");             // relative to Escrito
+    // Ten minutes passed by the boot clock; the wall clock was set an hour
+    // ahead (or back) meanwhile: within the boot, the ten minutes count.
+    QTest::newRow("same boot, wall clock an hour ahead")
+        << u"arranque-1"_s << int64_t(60000 - 600000) << false << 600000 + kHora << int64_t(600000);
+    QTest::newRow("same boot, wall clock two hours back")
+        << u"arranque-1"_s << int64_t(60000 - 600000) << false << 600000 - 2 * kHora
+        << int64_t(600000);
+    // Across a reboot only the wall clock spans the gap.
+    QTest::newRow("another boot") << u"arranque-1"_s << int64_t(0) << true << 3 * kHora
+                                  << 3 * kHora;
+    QTest::newRow("a journal that kept no boot")
+        << QString() << int64_t(0) << false << kHora << kHora;
+}
+
+void TestDiario::ahoraDelDiario()
+{
+    QFETCH(QString, arranque);
+    QFETCH(int64_t, escritoArranque);
+    QFETCH(bool, reiniciado);
+    QFETCH(int64_t, paredDesdeEscrito);
+    FakeWallClock pared(kAhora + paredDesdeEscrito);
+    FakeBootClock reloj(60000);
+    if (reiniciado)
+        reloj.reboot();
+    Diario d;
+    d.Escrito = kAhora;
+    d.Arranque = arranque;
+    d.EscritoArranque = escritoArranque;
+    QTEST(AhoraDelDiario(d) - kAhora, "ahora");
+
+    // A write takes both clocks at once.
+    Diario nuevo;
+    QCOMPARE(AnotarInstante(nuevo), pared.now());
+    QCOMPARE(nuevo.Escrito, pared.now());
+    QCOMPARE(nuevo.Arranque, reiniciado ? u"arranque-2"_s : u"arranque-1"_s);
+    QCOMPARE(nuevo.EscritoArranque, reiniciado ? 5000 : 60000);
+}
+
+void TestDiario::leerArchivo_data()
+{
+    QTest::addColumn<QString>("como");
+    QTest::addColumn<int>("esperado"); // LecturaDiario
+    QTest::newRow("a journal") << u"normal"_s << int(LecturaDiario::Leida);
+    QTest::newRow("none") << u"ninguno"_s << int(LecturaDiario::NoHay);
+    QTest::newRow("a FIFO") << u"fifo"_s << int(LecturaDiario::NoUtilizable);
+    QTest::newRow("a link to /dev/zero") << u"cero"_s << int(LecturaDiario::NoUtilizable);
+    QTest::newRow("a link to a journal") << u"enlace"_s << int(LecturaDiario::NoUtilizable);
+    QTest::newRow("a folder") << u"carpeta"_s << int(LecturaDiario::NoUtilizable);
+    QTest::newRow("larger than its document could need")
+        << u"grande"_s << int(LecturaDiario::NoUtilizable);
+}
+
+// A journal is a regular file this program wrote, no larger than its
+// document can need: anything else is left unread, at once, and set aside
+// without being opened.
+void TestDiario::leerArchivo()
+{
+    QFETCH(QString, como);
+    QFETCH(int, esperado);
+    const QString ruta = RutaDiario(u"/tmp/notas.txt"_s);
+    QVERIFY(QDir().mkpath(QFileInfo(ruta).absolutePath()));
+    const QByteArray diario = EscribirDiario(DosEnMarcha());
+    const QByteArray nativa = QFile::encodeName(ruta);
+    const QString otro = QFileInfo(ruta).absolutePath() + u"/otro"_s;
+    if (como == u"normal"_s || como == u"grande"_s) {
+        QString error;
+        QVERIFY(GuardarDiario(ruta, DosEnMarcha(), &error));
+    } else if (como == u"fifo"_s) {
+        QCOMPARE(::mkfifo(nativa.constData(), 0600), 0);
+    } else if (como == u"cero"_s) {
+        QVERIFY(QFile::link(u"/dev/zero"_s, ruta));
+    } else if (como == u"enlace"_s) {
+        QString error;
+        QVERIFY(GuardarDiario(otro, DosEnMarcha(), &error));
+        QVERIFY(QFile::link(otro, ruta));
+    } else if (como == u"carpeta"_s) {
+        QVERIFY(QDir().mkpath(ruta));
+    }
+    // The document of three lines the journal names.
+    const qint64 tope = como == u"grande"_s ? diario.size() - 1 : TopeDiario(3, 40);
+    QByteArray bytes("antes");
+    QString motivo;
+    QCOMPARE(int(LeerArchivoDiario(ruta, tope, &bytes, &motivo)), esperado);
+    // Parsed as it is read, block by block, the same.
+    std::optional<Diario> leido = Diario{};
+    QString motivoAlLeer;
+    QCOMPARE(int(LeerDiarioDeArchivo(ruta, tope, &leido, &motivoAlLeer)), esperado);
+    QCOMPARE(motivoAlLeer, motivo);
+    if (esperado == int(LecturaDiario::Leida)) {
+        QCOMPARE(bytes, diario);
+        QVERIFY(leido.has_value());
+        QCOMPARE(*leido, DosEnMarcha());
+        return;
+    }
+    QVERIFY(!leido.has_value());
+    QVERIFY(bytes.isEmpty());
+    if (esperado == int(LecturaDiario::NoHay))
+        return;
+    QVERIFY(!motivo.isEmpty());
+    const QString apartado = ApartarDiario(ruta);
+    QVERIFY(!apartado.isEmpty());
+    struct stat st {};
+    QCOMPARE(::lstat(nativa.constData(), &st), -1);
+    QCOMPARE(::lstat(QFile::encodeName(apartado).constData(), &st), 0);
+}
+
+void TestDiario::leerPorBloques_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    Diario largo = DosEnMarcha();
+    largo.Documento = QString(200 * 1024, u'd'); // one line over several blocks
+    QTest::newRow("a line longer than a block") << EscribirDiario(largo);
+    QByteArray sinFin = EscribirDiario(DosEnMarcha());
+    sinFin.chop(1);
+    QTest::newRow("no line break at the end") << sinFin;
+    Diario muchos = DosEnMarcha();
+    for (int i = 0; i < 3000; ++i)
+        muchos.Entradas.append(muchos.Entradas[i % 2]);
+    QTest::newRow("lines across block ends") << EscribirDiario(muchos);
+    QTest::newRow("not a journal, over several blocks")
+        << QByteArray("Lapsor diario 2\n") + QByteArray(150 * 1024, 'x') + '\n';
+    QTest::newRow("an empty file") << QByteArray();
+}
+
+// A journal read from its file a block at a time reads as its bytes do.
+void TestDiario::leerPorBloques()
+{
+    QFETCH(QByteArray, bytes);
+    const QString ruta = RutaDiario(u"/tmp/bloques.txt"_s);
+    QVERIFY(QDir().mkpath(QFileInfo(ruta).absolutePath()));
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    std::optional<Diario> leido;
+    QCOMPARE(LeerDiarioDeArchivo(ruta, bytes.size(), &leido), LecturaDiario::Leida);
+    QCOMPARE(leido, LeerDiario(bytes));
 }
 
 void TestDiario::selloDelContenido_data()

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <limits>
 
@@ -258,19 +260,30 @@ void TestTiemposFijados::guardarSoloLasCuentasAtrasDeLasFilasQueQuedan()
 
 void TestTiemposFijados::sinArchivoODanadoNadaQueReiniciar_data()
 {
-    QTest::addColumn<bool>("existe");
+    QTest::addColumn<QString>("forma");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("no side file (a document from another machine)") << false << QByteArray();
-    QTest::newRow("a damaged side file") << true << QByteArray("Lapsor tiempos fij\0\xff", 20);
+    QTest::newRow("no side file (a document from another machine)") << u"ninguno"_s
+                                                                     << QByteArray();
+    QTest::newRow("a damaged side file") << u"archivo"_s << QByteArray("Lapsor tiempos fij\0\xff", 20);
+    QTest::newRow("larger than the document could need")
+        << u"archivo"_s << QByteArray("Lapsor tiempos fijados 1\r\n") + QByteArray(4 << 20, 'x');
+    // Neither blocks the opening nor is read without end.
+    QTest::newRow("a FIFO") << u"fifo"_s << QByteArray();
+    QTest::newRow("a link to /dev/zero") << u"cero"_s << QByteArray();
 }
 
 void TestTiemposFijados::sinArchivoODanadoNadaQueReiniciar()
 {
-    QFETCH(bool, existe);
+    QFETCH(QString, forma);
     QFETCH(QByteArray, bytes);
     const QString ruta = RutaTiemposFijados(m_documento);
-    if (existe)
+    QDir().mkpath(QFileInfo(ruta).absolutePath());
+    if (forma == u"archivo"_s)
         EscribirArchivo(ruta, bytes);
+    else if (forma == u"fifo"_s)
+        QCOMPARE(::mkfifo(QFile::encodeName(ruta).constData(), 0600), 0);
+    else if (forma == u"cero"_s)
+        QVERIFY(QFile::link(u"/dev/zero"_s, ruta));
     Documento doc({u"0:00:00 Pasta"_s});
     TiemposFijados t;
     t.Cargar(m_documento, doc.Filas(), doc.Lector());
@@ -278,7 +291,9 @@ void TestTiemposFijados::sinArchivoODanadoNadaQueReiniciar()
     // What is set from now on is kept, over whatever was there.
     t.AlIniciar(1, -30000);
     QString error;
-    QVERIFY(t.Guardar(m_documento, doc.Filas(), doc.Lector(), &error));
+    QVERIFY2(t.Guardar(m_documento, doc.Filas(), doc.Lector(), &error), qPrintable(error));
+    QFileInfo escrito(ruta);
+    QVERIFY(escrito.isFile() && !escrito.isSymLink());
     QCOMPARE(LeerTiemposFijados(LeerArchivo(ruta)),
              std::optional(Fijados{{0, u"0:00:00"_s, u"Pasta"_s, -30000}}));
 }

@@ -57,6 +57,9 @@ private slots:
     void inTheCornerTheWindowItSpeaksForStandsOut();
     void builtAheadStaysHiddenThenShowsAsUsual_data();
     void builtAheadStaysHiddenThenShowsAsUsual();
+    void whereNoWindowShowsWithoutTheKeyboardItWaitsForTheUser_data();
+    void whereNoWindowShowsWithoutTheKeyboardItWaitsForTheUser();
+    void answeredBeforeTheUserComesBackItNeverShows();
     void theWindowUnderItActivatedGivesTheKeysBack_data();
     void theWindowUnderItActivatedGivesTheKeysBack();
     void aBoxOpenedAboveItKeepsTheKeys();
@@ -77,6 +80,7 @@ void TestNotify::cleanup()
     frmNotify::Instance().Cerrar();
     m_principal.reset();
     SetApplicationActiveSource(nullptr);
+    SetWindowAbilitySource(nullptr);
 }
 
 void TestNotify::underTheMainWindow()
@@ -349,6 +353,112 @@ void TestNotify::builtAheadStaysHiddenThenShowsAsUsual()
     else
         QCOMPARE(n.frameGeometry().bottomRight(), WorkArea(&n).bottomRight());
     n.Cerrar();
+    QVERIFY(!n.IsOpen());
+}
+
+namespace {
+
+// As under Wayland: no window is shown without taking the keyboard, none is
+// placed, and the window system says nothing of a minimised window.
+bool Compositor(WindowAbility)
+{
+    return false;
+}
+
+// Each showing of the notice, with the modality it was mapped with.
+class Mapeos : public QObject {
+public:
+    explicit Mapeos(QWidget* w) { w->installEventFilter(this); }
+    QList<Qt::WindowModality> Modalidades;
+    int Ocultaciones = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            Modalidades.append(static_cast<QWidget*>(o)->windowModality());
+        else if (e->type() == QEvent::Hide)
+            ++Ocultaciones;
+        return false;
+    }
+};
+
+} // namespace
+
+void TestNotify::whereNoWindowShowsWithoutTheKeyboardItWaitsForTheUser_data()
+{
+    QTest::addColumn<bool>("onScreen");     // the main window at the finish
+    QTest::addColumn<bool>("backOnScreen"); // and when the user comes back
+    QTest::newRow("the main window on screen") << true << true;
+    QTest::newRow("minimised, then restored by the user") << false << true;
+    QTest::newRow("still minimised when the user comes back") << false << false;
+}
+
+// The user types in another program: a notice mapped now would take their
+// keys. It waits unmapped, and shows once they are back, with its modality
+// from its one showing.
+void TestNotify::whereNoWindowShowsWithoutTheKeyboardItWaitsForTheUser()
+{
+    QFETCH(bool, onScreen);
+    QFETCH(bool, backOnScreen);
+    SetWindowAbilitySource(&Compositor);
+    g_activa = false;
+    SetApplicationActiveSource([] { return g_activa; });
+    TrackMinimized(m_principal.get());
+    if (!onScreen)
+        MinimizeWindow(m_principal.get());
+    frmNotify& n = frmNotify::Instance();
+    Mapeos mapeos(&n);
+    QWidget* const parent = onScreen ? m_principal.get() : nullptr;
+    n.Mostrar(u"El lapsor Horno ha finalizado."_s, QString(), parent, Icono(), m_principal.get());
+    QVERIFY(n.IsOpen());
+    QVERIFY(n.EnEspera());
+    QVERIFY(!n.isVisible());
+    // A further finish joins it, still unmapped.
+    n.Mostrar(u"Los lapsores Horno y Té han finalizado."_s, QString(), parent, Icono(),
+              m_principal.get());
+    QVERIFY(!n.isVisible());
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    QCoreApplication::processEvents();
+    QVERIFY(!n.isVisible());
+
+    if (backOnScreen && !onScreen) {
+        m_principal->setWindowState(Qt::WindowNoState);
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(m_principal.get(), &activate);
+    }
+    g_activa = true;
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    QTRY_VERIFY(n.isVisible());
+    SinTicsPropios(n);
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    QCoreApplication::processEvents();
+    QVERIFY(!n.EnEspera());
+    QCOMPARE(n.lblMsg()->text(), u"Los lapsores Horno y Té han finalizado."_s);
+    QCOMPARE(n.Parent(), backOnScreen ? m_principal.get() : nullptr);
+    QCOMPARE(n.windowHandle()->transientParent(),
+             backOnScreen ? m_principal->windowHandle() : nullptr);
+    const auto modal = backOnScreen ? Qt::WindowModal : Qt::NonModal;
+    QCOMPARE(mapeos.Modalidades, QList<Qt::WindowModality>{modal});
+    QCOMPARE(mapeos.Ocultaciones, 0);
+    n.Cerrar();
+    QVERIFY(!n.IsOpen());
+}
+
+void TestNotify::answeredBeforeTheUserComesBackItNeverShows()
+{
+    SetWindowAbilitySource(&Compositor);
+    g_activa = false;
+    SetApplicationActiveSource([] { return g_activa; });
+    frmNotify& n = frmNotify::Instance();
+    n.Mostrar(u"El lapsor Horno ha finalizado."_s, QString(), m_principal.get(), Icono());
+    QVERIFY(n.EnEspera());
+    n.Cerrar(); // the main window closed meanwhile
+    QVERIFY(!n.IsOpen());
+    g_activa = true;
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    QCoreApplication::processEvents();
+    QVERIFY(!n.isVisible());
     QVERIFY(!n.IsOpen());
 }
 

@@ -98,7 +98,14 @@ start_fake_notifications() { # service
 }
 
 stop_all() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+  if [ -n "${app:-}" ]; then
+    kill "$app" 2>/dev/null || true
+    # Its close still writes (its settings, the document): ended before the
+    # caller removes the folders it writes to.
+    for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$app" 2>/dev/null || true
+    wait "$app" 2>/dev/null || true
+  fi
   if [ -n "${wm:-}" ]; then
     kill "$wm" 2>/dev/null || true
     wait "$wm" 2>/dev/null || true

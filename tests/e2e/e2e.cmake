@@ -29,6 +29,17 @@ foreach(escenario edicion borrar organizar contexto dos otro minimizada reinicia
                        LABELS e2e TIMEOUT 180 ENVIRONMENT "${_lapsor_e2e_env}")
 endforeach()
 
+# Under Wayland, in weston: the finish while another program has the keys,
+# the minimised caption (Escape, the title bar's button), a dialog's parent,
+# the size restored.
+foreach(escenario otro minimizada boton dialogo tamano)
+  add_test(NAME e2e_wayland_${escenario}
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/wayland.sh $<TARGET_FILE:lapsor> ${escenario}
+                   $<TARGET_FILE:lapsor_fake_notifications> ${CMAKE_BINARY_DIR}/tests/private_bus.conf)
+  set_tests_properties(e2e_wayland_${escenario} PROPERTIES
+                       LABELS e2e TIMEOUT 90 ENVIRONMENT "${_lapsor_e2e_env}")
+endforeach()
+
 # The window's size between runs, the read-only caption, no display.
 add_test(NAME e2e_ventana_tamano
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/ventana_tamano.sh $<TARGET_FILE:lapsor>)
@@ -72,6 +83,20 @@ foreach(escenario segunda dos ordenes escritorio accion abrir)
                    ${CMAKE_BINARY_DIR}/tests/private_bus.conf)
   set_tests_properties(e2e_una_ventana_${escenario} PROPERTIES
                        LABELS e2e TIMEOUT 180 ENVIRONMENT "${_lapsor_e2e_env}")
+endforeach()
+# The lock and the journal where files are odd: abandoned locks, hard links
+# and bind mounts, paths with TABs and line breaks, a journal that is a FIFO.
+foreach(escenario vacio ilegible muerto enlace montaje)
+  add_test(NAME e2e_bloqueo_${escenario}
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/bloqueo.sh $<TARGET_FILE:lapsor> ${escenario})
+  set_tests_properties(e2e_bloqueo_${escenario} PROPERTIES LABELS e2e TIMEOUT 180
+                       ENVIRONMENT "${_lapsor_e2e_env}")
+endforeach()
+foreach(escenario ruta fifo cero)
+  add_test(NAME e2e_diario_${escenario}
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/diario_raro.sh $<TARGET_FILE:lapsor> ${escenario})
+  set_tests_properties(e2e_diario_${escenario} PROPERTIES LABELS e2e TIMEOUT 180
+                       ENVIRONMENT "${_lapsor_e2e_env}")
 endforeach()
 # The real screen reader (Orca) listening while the keyboard alone is used.
 add_test(NAME e2e_lector_orca

@@ -157,6 +157,11 @@ void TestDiarioKill::matarEnCualquierMomento()
         QVERIFY2(v.dialogos.Mensajes.size() == 1,
                  qPrintable(cual + u": "_s + v.dialogos.Mensajes.last().Msg +
                             v.dialogos.Mensajes.last().Extended));
+        // The one message is the journal's question: a window that found the
+        // document held by another program asks nothing and restores nothing.
+        QVERIFY2(v.dialogos.Mensajes.first().Msg.startsWith(u"Lapsor no se cerró bien."_s),
+                 qPrintable(cual + u": "_s + v.dialogos.Mensajes.first().Msg +
+                            v.dialogos.Mensajes.first().Extended));
         const int32_t a = FilaDe(v, u"a"_s);
         const int32_t b = FilaDe(v, u"b"_s);
         const int32_t c = FilaDe(v, u"c"_s);

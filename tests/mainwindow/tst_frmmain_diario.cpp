@@ -5,8 +5,10 @@
 
 #include "Carpetas.h"
 #include "DiarioMarcha.h"
+#include "FakeBootClock.h"
 #include "FakeWallClock.h"
 #include "TiemposFijados.h"
+#include "WallClockWatch.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -127,10 +129,15 @@ private slots:
     void filasMovidasTrasArrancar();
     void documentoCambiadoMientrasTanto();
     void relojAtrasadoNoQuitaTiempo();
+    void relojPuestoEnHoraReescribeElDiario();
+    void mismoArranqueCuentaPorSuReloj_data();
+    void mismoArranqueCuentaPorSuReloj();
+    void rutaConTabYSaltoDeLinea();
     void sigueALaCopiaDeConservarAmbos();
     void sinDiario_data();
     void sinDiario();
     void diarioIlegibleSeApartaYSeDice();
+    void diarioMayorQueSuDocumentoSeAparta();
     void errorDeEscrituraSeAvisaUnaVez();
 };
 
@@ -463,6 +470,96 @@ void TestDiarioVentana::relojAtrasadoNoQuitaTiempo()
     QCOMPARE(v->Tiempos(0), 616000);
 }
 
+// The wall clock is set an hour ahead while a count-up and a countdown run;
+// the system says so and the journal is written again at once, its start
+// instants on the clock as set now. A reboot a few seconds later (no save
+// since) restores the times the timers had, not an hour more, and the
+// countdown does not finish.
+void TestDiarioVentana::relojPuestoEnHoraReescribeElDiario()
+{
+    Entorno e;
+    VentanaPrueba v({u"0:00:30 sube"_s, u"-0:05:00 horno"_s});
+    Alternar(v, 0);
+    Alternar(v, 1);
+    Pasar(v, e, 2000);
+    const std::optional<Diario> antes = DiarioDe(v);
+    QVERIFY(antes.has_value());
+    e.pared.advance(kHora); // set by hand: the tick does not move
+    WallClockWatch::FireForTest();
+    const std::optional<Diario> despues = DiarioDe(v);
+    QVERIFY(despues.has_value());
+    QCOMPARE(despues->Escrito, e.pared.now());
+    QCOMPARE(despues->Entradas.size(), 2);
+    QCOMPARE(despues->Entradas[0].Inicio, antes->Entradas[0].Inicio + kHora);
+
+    v.reloj.advance(3000);
+    e.pared.advance(3000);
+    v->tmrLapsors_Timer();
+    v.dialogos.Respuestas = {Respuesta::Si};
+    MatarYVolver(v, e, 60000);
+    QTRY_COMPARE(Mensajes(v), QStringList{kPregunta});
+    QCOMPARE(v.Corriendo(), (QList<int>{0, 1}));
+    QCOMPARE(v->Tiempos(0), 30000 + 5000 + 60000);
+    QCOMPARE(v->Tiempos(1), -300000 + 5000 + 60000);
+    QVERIFY(v.dialogos.Notificaciones.isEmpty());
+}
+
+void TestDiarioVentana::mismoArranqueCuentaPorSuReloj_data()
+{
+    QTest::addColumn<int64_t>("salto"); // the wall clock set by this much, unreported
+    QTest::newRow("the wall clock set an hour ahead") << kHora;
+    QTest::newRow("the wall clock set two hours back") << -2 * kHora;
+    QTest::newRow("the wall clock left alone") << int64_t(0);
+}
+
+// Killed and started again within one boot: the time down is what the boot
+// clock counted, whatever was done to the wall clock after the last write.
+void TestDiarioVentana::mismoArranqueCuentaPorSuReloj()
+{
+    QFETCH(int64_t, salto);
+    Entorno e;
+    FakeBootClock arranque;
+    VentanaPrueba v({u"0:00:30 sube"_s, u"-0:05:00 horno"_s});
+    Alternar(v, 0);
+    Alternar(v, 1);
+    Pasar(v, e, 2000);
+    arranque.advance(2000);
+    v.dialogos.Respuestas = {Respuesta::Si};
+    e.pared.advance(salto);
+    arranque.advance(180000);
+    MatarYVolver(v, e, 180000);
+    QTRY_COMPARE(Mensajes(v), QStringList{kPregunta});
+    QCOMPARE(v.Corriendo(), (QList<int>{0, 1}));
+    QCOMPARE(v->Tiempos(0), 30000 + 2000 + 180000);
+    QCOMPARE(v->Tiempos(1), -300000 + 2000 + 180000);
+    QVERIFY(v.dialogos.Notificaciones.isEmpty());
+}
+
+// A document whose path holds a TAB and a line break: its journal reads back
+// after a kill, and the timer runs on.
+void TestDiarioVentana::rutaConTabYSaltoDeLinea()
+{
+    Entorno e;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString carpeta = dir.filePath(u"con\ttab\ny salto"_s);
+    QVERIFY(QDir().mkpath(carpeta));
+    VentanaPrueba v(kTres);
+    v.ruta = QDir(carpeta).filePath(u"notas\\\t.txt"_s);
+    v.Escribir("1\r\n0:10:00 trabajo\r\n");
+    v.Abrir();
+    Alternar(v, 0);
+    Pasar(v, e, 16000);
+    const std::optional<Diario> d = DiarioDe(v);
+    QVERIFY(d.has_value());
+    QCOMPARE(d->Documento, RutaCanonica(v.ruta));
+    v.dialogos.Respuestas = {Respuesta::Si};
+    MatarYVolver(v, e, kHora);
+    QTRY_COMPARE(Mensajes(v), QStringList{kPregunta});
+    QCOMPARE(v.Corriendo(), QList<int>{0});
+    QCOMPARE(v->Tiempos(0), 600000 + 16000 + int32_t(kHora));
+}
+
 // Another program replaced the document and the user kept both: the timers
 // live in the copy now, and so does their journal.
 void TestDiarioVentana::sigueALaCopiaDeConservarAmbos()
@@ -565,6 +662,36 @@ void TestDiarioVentana::diarioIlegibleSeApartaYSeDice()
     QCOMPARE(e.Apartados().size(), 1);
     QCOMPARE(LeerArchivo(QDir(e.Carpeta()).filePath(e.Apartados().first())), basura);
     QVERIFY(!QFileInfo::exists(RutaDiarioDe(v)));
+}
+
+// A journal of the right form but far larger than its three-line document
+// could need is not read at all: it is set aside and the user told, as one
+// that does not read.
+void TestDiarioVentana::diarioMayorQueSuDocumentoSeAparta()
+{
+    Entorno e;
+    VentanaPrueba v(kTres);
+    Alternar(v, 0);
+    Pasar(v, e, 16000);
+    std::optional<Diario> d = DiarioDe(v);
+    QVERIFY(d.has_value());
+    v.w.reset();
+    d->Documento = QString(1024 * 1024, u'x');
+    const QByteArray grande = EscribirDiario(*d);
+    QVERIFY(LeerDiario(grande).has_value());
+    QFile f(RutaDiarioDe(v));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(grande);
+    f.close();
+
+    v.dialogos.Respuestas = {Respuesta::Si};
+    MatarYVolver(v, e, kHora);
+    QTRY_COMPARE(v.dialogos.Mensajes.size(), 1);
+    QVERIFY2(v.dialogos.Mensajes[0].Msg.contains(u"No se ha podido leer el registro"_s),
+             qPrintable(v.dialogos.Mensajes[0].Msg));
+    QCOMPARE(v.Corriendo(), QList<int>{});
+    QCOMPARE(e.Apartados().size(), 1);
+    QCOMPARE(LeerArchivo(QDir(e.Carpeta()).filePath(e.Apartados().first())), grande);
 }
 
 void TestDiarioVentana::errorDeEscrituraSeAvisaUnaVez()

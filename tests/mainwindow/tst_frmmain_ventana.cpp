@@ -4,6 +4,7 @@
 
 #include "PictureBox.h"
 #include "VScrollBar.h"
+#include "WindowEffects.h"
 #include "cOwnerDrawnGrid.h"
 #include "mCmdLine.h"
 
@@ -82,6 +83,8 @@ private slots:
     void listaVaciaNoTocaNada();
     void enReposoNadaSeRepinta();
     void tituloMinimizadoCambiaUnaVezPorSegundo();
+    void minimizadaDondeElSistemaNoLoDice();
+    void cleanup() { SetWindowAbilitySource(nullptr); }
 };
 
 void TestVentana::disposicion()
@@ -332,6 +335,42 @@ void TestVentana::tituloMinimizado()
 
     v->showNormal();
     QCOMPARE(v->windowTitle(), QStringLiteral("Lapsor"));
+}
+
+// Under Wayland the window system never says that a window is minimised, and
+// Qt takes the state back at once: the window's own request is what counts,
+// for the caption and for the finish, until the user brings the window back.
+void TestVentana::minimizadaDondeElSistemaNoLoDice()
+{
+    SetWindowAbilitySource([](WindowAbility a) { return a != WindowAbility::ReportMinimized; });
+    VentanaPrueba v({QStringLiteral("-0:00:03 a")});
+    v->show();
+    v.Pulsar(Accion::IniciarParar);
+    v.Pulsar(Accion::Minimizar);
+    v->setWindowState(Qt::WindowNoState);
+    QVERIFY(v->Minimizada());
+    QCOMPARE(v->windowTitle(), QStringLiteral("-0:00:03 - a"));
+    v.reloj.advance(1000);
+    v->tmrLapsors_Timer();
+    QCOMPARE(v->windowTitle(), QStringLiteral("-0:00:02 - a"));
+
+    // Brought back (activated): the title again, and a finish under the window.
+    QEvent activa(QEvent::WindowActivate);
+    QApplication::sendEvent(v.w.get(), &activa);
+    QVERIFY(!v->Minimizada());
+    QCOMPARE(v->windowTitle(), QStringLiteral("Lapsor"));
+
+    // Away again, the finish takes the minimised path: no owner, and the
+    // desktop is told.
+    v.Pulsar(Accion::Minimizar);
+    v->setWindowState(Qt::WindowNoState);
+    QCOMPARE(v->windowTitle(), QStringLiteral("-0:00:02 - a"));
+    v.reloj.advance(2000);
+    v->tmrLapsors_Timer();
+    QCOMPARE(v.dialogos.Notificaciones.size(), 1);
+    QVERIFY(v.dialogos.Notificaciones.first().Parent.isNull());
+    QCOMPARE(v.dialogos.NotificacionesEscritorio,
+             QStringList{QStringLiteral("El lapsor a ha finalizado.")});
 }
 
 void TestVentana::listaVaciaNoTocaNada()

@@ -5,6 +5,23 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
+
+#include <functional>
+
+namespace {
+
+// A window system that says nothing of a window's minimised state, places,
+// stacks and styles nothing (as under Wayland), where the tests run on one
+// that does.
+bool Compositor(WindowAbility)
+{
+    return false;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::function<void(QWidget&)>)
 
 class TestWindowEffects : public QObject {
     Q_OBJECT
@@ -20,6 +37,10 @@ private slots:
     void workAreaIsTheScreenLessItsPanels();
     void systemIcons_data();
     void systemIcons();
+    void whereTheWindowSystemPlacesAndStylesNothingNothingIsAsked();
+    void minimizedIsRememberedWhereTheWindowSystemSaysNothing_data();
+    void minimizedIsRememberedWhereTheWindowSystemSaysNothing();
+    void cleanup() { SetWindowAbilitySource(nullptr); }
 };
 
 void TestWindowEffects::alpha_data()
@@ -176,6 +197,100 @@ void TestWindowEffects::systemIcons()
     QCOMPARE(!icon.isNull(), exists);
     if (exists)
         QVERIFY(!icon.pixmap(32, 32).isNull());
+}
+
+void TestWindowEffects::whereTheWindowSystemPlacesAndStylesNothingNothingIsAsked()
+{
+    QVERIFY(WindowSystemCan(WindowAbility::Place));
+    SetWindowAbilitySource(&Compositor);
+    QWidget model;
+    model.setGeometry(100, 100, 300, 200);
+    model.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&model));
+
+    QWidget window(nullptr, Qt::Dialog);
+    window.resize(120, 80);
+    const QPoint before = window.pos();
+    MoveFrameTo(&window, QPoint(250, 160), &model);
+    QCOMPARE(window.pos(), before);
+    SetWindowAlpha(&window, 224);
+    QCOMPARE(window.windowOpacity(), 1.0);
+    SetTopmost(&window);
+    QVERIFY(!(window.windowFlags() & Qt::WindowStaysOnTopHint));
+}
+
+void TestWindowEffects::minimizedIsRememberedWhereTheWindowSystemSaysNothing_data()
+{
+    using Paso = std::function<void(QWidget&)>;
+    QTest::addColumn<bool>("reports");
+    QTest::addColumn<Paso>("request");
+    QTest::addColumn<Paso>("back");
+    const Paso program = [](QWidget& w) { MinimizeWindow(&w); };
+    // Qt's own title bar asks the native window, behind the widget's back.
+    const Paso titleBar = [](QWidget& w) { w.windowHandle()->setWindowState(Qt::WindowMinimized); };
+    const Paso activated = [](QWidget& w) {
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&w, &activate);
+    };
+    const Paso exposedAgain = [](QWidget& w) {
+        w.hide();
+        QTRY_VERIFY(!w.windowHandle()->isExposed());
+        w.show();
+        QTRY_VERIFY(w.windowHandle()->isExposed());
+    };
+    QTest::newRow("Wayland: until activated") << false << program << activated;
+    QTest::newRow("Wayland: until exposed again") << false << program << exposedAgain;
+    QTest::newRow("Wayland: the title bar's button") << false << titleBar << activated;
+    QTest::newRow("X11: as the window system says") << true << program << activated;
+}
+
+void TestWindowEffects::minimizedIsRememberedWhereTheWindowSystemSaysNothing()
+{
+    using Paso = std::function<void(QWidget&)>;
+    QFETCH(bool, reports);
+    QFETCH(Paso, request);
+    QFETCH(Paso, back);
+    if (!reports)
+        SetWindowAbilitySource([](WindowAbility a) { return a != WindowAbility::ReportMinimized; });
+    // Where the window system says nothing, Qt takes the state back at once.
+    const auto takenBack = [](QWidget& w) {
+        QCoreApplication::processEvents();
+        w.windowHandle()->setWindowState(Qt::WindowNoState);
+        w.setWindowState(Qt::WindowNoState);
+        QCoreApplication::processEvents();
+    };
+    QWidget w;
+    int changes = 0;
+    TrackMinimized(&w, [&] { ++changes; });
+    TrackMinimized(&w, [&] { ++changes; }); // watched twice, told once
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(!IsWindowMinimized(&w));
+    request(w);
+    request(w);
+    QVERIFY(IsWindowMinimized(&w));
+    takenBack(w);
+    QVERIFY(!w.isMinimized());
+    QCOMPARE(IsWindowMinimized(&w), !reports);
+    // Losing the keyboard, or a repaint of a window still exposed, is not a
+    // return.
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&w, &deactivate);
+    w.update();
+    QCoreApplication::processEvents();
+    QCOMPARE(IsWindowMinimized(&w), !reports);
+
+    back(w);
+    QVERIFY(!IsWindowMinimized(&w));
+    QCOMPARE(changes, reports ? 0 : 2); // minimised once, back once
+    // A new native window (changed flags) is watched as well.
+    w.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    request(w);
+    takenBack(w);
+    QCOMPARE(IsWindowMinimized(&w), !reports);
+    QVERIFY(!IsWindowMinimized(nullptr));
 }
 
 QTEST_MAIN(TestWindowEffects)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "BootClock.h"
 #include "WallClock.h"
 
 #include <cstdint>
@@ -8,6 +9,10 @@
 // Takes the place of the wall clock for as long as it lives, so a test moves
 // the date by hand (forward across a "reboot", or backwards as a clock set by
 // hand). Only one may exist at a time.
+//
+// A test that moves the wall clock stands for time passing by it: while the
+// fake lives the boot is unknown, so a journal is counted by the wall clock,
+// as after a reboot. A FakeBootClock made after it brings a boot back.
 class FakeWallClock {
 public:
     // 2026-03-01 12:00:00 UTC: any fixed instant far from 1970 will do.
@@ -17,8 +22,13 @@ public:
     {
         s_now = start;
         SetWallClockSource(&Read);
+        SetBootInstantSource(&SinArranque);
     }
-    ~FakeWallClock() { SetWallClockSource(nullptr); }
+    ~FakeWallClock()
+    {
+        SetWallClockSource(nullptr);
+        SetBootInstantSource(nullptr);
+    }
     FakeWallClock(const FakeWallClock&) = delete;
     FakeWallClock& operator=(const FakeWallClock&) = delete;
 
@@ -28,5 +38,6 @@ public:
 
 private:
     static int64_t Read() { return s_now; }
+    static BootInstant SinArranque() { return {}; }
     static inline int64_t s_now = 0;
 };
