@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Accessibility.h"
 #include "Aplicacion.h"
 #include "ApplicationBus.h"
 #include "DesktopNotification.h"
@@ -177,6 +178,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lapsor"));
     InstallSpanishQtTranslations(app);
+    // Before any text field exists: each is described by our interface.
+    InstallLineEditAccessibility();
+    InstallMenuAnnouncements();
     // Ties the windows to the installed desktop entry: on Wayland it is the
     // window's app id, through which the desktop finds the name and icon.
     QGuiApplication::setDesktopFileName(DesktopEntryId());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmEditaLapsor.h"
 
+#include "Accessibility.h"
 #include "Dialogos.h"
 #include "Diseno.h"
 #include "DocumentoTexto.h"
@@ -11,6 +12,8 @@
 #include "mHojas.h"
 #include "mMsgBoxPlus.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,6 +72,9 @@ frmEditaLapsor::frmEditaLapsor(QWidget* owner)
     setFont(FontTahoma(8.25));
     setFixedSize(Twips(4455), Twips(1575));
     PintarRelleno(this, TranslateColor(SysColor::Window));
+    // Whoever makes the dialog, its fields never reach Qt's own text items
+    // (the program installs it first thing; a test may not).
+    InstallLineEditAccessibility();
 
     m_Shape1 = CrearRelleno(this, TwipsRect(0, 960, 4470, 630), TranslateColor(SysColor::BtnFace));
     m_linePanel = CrearRelleno(this, QRect(0, Twips(960), Twips(4455), 1),
@@ -95,6 +101,13 @@ frmEditaLapsor::frmEditaLapsor(QWidget* owner)
     m_cmdLista = new cBotonFlecha(this);
     m_cmdMasMenos = new QPushButton(QString::fromUtf8("±"), this);
     m_cmdMasMenos->setFont(FontArial(11.25));
+    // Neither shows a word: a screen reader says what they are and do.
+    m_cmdLista->setAccessibleName(QStringLiteral("Tiempos de los lapsores"));
+    m_cmdLista->setAccessibleDescription(QStringLiteral(
+        "Pone el tiempo de otro lapsor, o cero. También Flecha abajo en el tiempo."));
+    m_cmdMasMenos->setAccessibleName(QStringLiteral("Cambiar signo"));
+    m_cmdMasMenos->setAccessibleDescription(
+        QStringLiteral("Pone o quita el signo menos: un tiempo negativo cuenta atrás."));
 
     m_cmdCancelar = CrearBoton(this, QStringLiteral("&Cancelar"), TwipsRect(1800, 1080, 1215, 375));
     m_cmdAceptar = CrearBoton(this, QStringLiteral("&Aceptar"), TwipsRect(3120, 1080, 1215, 375));
@@ -108,6 +121,8 @@ frmEditaLapsor::frmEditaLapsor(QWidget* owner)
     connect(m_cmdAceptar, &QPushButton::clicked, this, &frmEditaLapsor::cmdAceptar_Click);
     connect(m_cmdCancelar, &QPushButton::clicked, this, &frmEditaLapsor::cmdCancelar_Click);
     connect(m_cmdMasMenos, &QPushButton::clicked, this, &frmEditaLapsor::cmdMasMenos_Click);
+    // From the keyboard (Space on it): the mouse's press opens it on its own.
+    connect(m_cmdLista, &QPushButton::clicked, this, &frmEditaLapsor::AbrirLista);
     connect(m_cmdBorrar, &QAction::triggered, this, &frmEditaLapsor::cmdBorrar_Click);
     m_txtNombre->installEventFilter(this);
     m_txtTiempo->installEventFilter(this);
@@ -363,6 +378,31 @@ bool frmEditaLapsor::txtTiempo_KeyDown(int KeyCode)
     return true;
 }
 
+namespace {
+
+// The keys that open the menu of what has the keyboard: the Menu key, and
+// Shift+F10 (which Qt leaves alone).
+bool EsTeclaDeMenu(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    return (key->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
+           (key->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
+}
+
+// A text box's own edit menu (undo, cut, copy, paste, select all) at its
+// caret, as the keyboard opens it.
+void AbrirMenuDeTexto(QLineEdit* caja)
+{
+    const QPoint donde = caja->inputMethodQuery(Qt::ImCursorRectangle).toRect().bottomLeft();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, donde, caja->mapToGlobal(donde));
+    QCoreApplication::sendEvent(caja, &menu);
+}
+
+} // namespace
+
 bool frmEditaLapsor::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
@@ -370,6 +410,17 @@ bool frmEditaLapsor::eventFilter(QObject* watched, QEvent* event)
     if ((watched == m_txtNombre || watched == m_txtTiempo) &&
         (type == QEvent::KeyPress || type == QEvent::MouseButtonPress))
         m_enfoqueInicial = false;
+    // The Menu key reaches a text box as a menu request of its own; Shift+F10
+    // does not.
+    if ((watched == m_txtNombre || watched == m_txtTiempo) && EsTeclaDeMenu(event) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F10) {
+        AbrirMenuDeTexto(static_cast<QLineEdit*>(watched));
+        return true;
+    }
+    if (watched == m_cmdLista && EsTeclaDeMenu(event)) {
+        AbrirLista();
+        return true;
+    }
     if (watched == m_txtNombre && type == QEvent::FocusIn) {
         if (SeleccionaAlEntrar(static_cast<QFocusEvent*>(event)->reason()))
             txtNombre_GotFocus();

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmNotify.h"
 
+#include "Accessibility.h"
 #include "Diseno.h"
 #include "Fonts.h"
 #include "TranslateColor.h"
 #include "WindowEffects.h"
 #include "mHojas.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -66,6 +68,9 @@ frmNotify::frmNotify()
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &frmNotify::ActualizarAtencion);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &frmNotify::RecuperarTeclado);
     setObjectName(QStringLiteral("frmNotify"));
+    // A screen reader names the window (it has no caption) and reads the
+    // message from its text, once.
+    setAccessibleName(QString::fromUtf8(kNombreAccesible));
 }
 
 frmNotify::~frmNotify()
@@ -97,10 +102,12 @@ void frmNotify::Mostrar(const QString& Msg, const QString& Caption, QWidget* Par
                         const QIcon& Icon, QWidget* Principal)
 {
     if (IsOpen()) {
-        // A further finish joins the first: the caller says it in the text.
+        // A further finish joins the first: the caller says it in the text,
+        // and a screen reader is told it now (a label's new text it keeps
+        // to itself).
         m_Msg = Msg;
         m_lblMsg->setText(m_Msg);
-        setAccessibleDescription(m_Msg);
+        SayNow(QAccessible::queryAccessibleInterface(this), m_Msg);
         if (m_enEspera)
             return;
         raise();
@@ -127,7 +134,6 @@ void frmNotify::Mostrar(const QString& Msg, const QString& Caption, QWidget* Par
         // them meanwhile.
         m_enEspera = true;
         m_lblMsg->setText(m_Msg);
-        setAccessibleDescription(m_Msg);
         return;
     }
     m_anterior = QApplication::activeWindow();
@@ -215,9 +221,6 @@ void frmNotify::Form_Load()
     }
     setWindowTitle(m_Caption);
     m_lblMsg->setText(m_Msg);
-    // What a screen reader says of the window, and what a test of the real
-    // program reads.
-    setAccessibleDescription(m_Msg);
     m_tmrFlash->start();
 }
 

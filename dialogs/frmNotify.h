@@ -23,6 +23,8 @@ class frmNotify final : public QDialog {
     Q_OBJECT
 public:
     static frmNotify& Instance();
+    // What screen readers call the window.
+    static constexpr char kNombreAccesible[] = "Aviso de Lapsor";
 
     frmNotify();
     ~frmNotify() override;

@@ -21,6 +21,7 @@ inline constexpr int VK_DELETE = 46;
 inline constexpr int VK_1 = 49;
 inline constexpr int VK_2 = 50;
 inline constexpr int VK_3 = 51;
+inline constexpr int VK_N = 78;
 inline constexpr int VK_W = 87;
 inline constexpr int VK_APPS = 93;
 inline constexpr int VK_ADD = 107;
@@ -60,6 +61,9 @@ inline constexpr Tecla kTeclas[] = {
     {VK_W, kCtrl, Accion::Cerrar, Qt::Key_W},
     {VK_ESCAPE, kCualquiera, Accion::Minimizar, Qt::Key_Escape, Qt::Key_unknown, {}, u"Esc"},
     {VK_RETURN, kCualquiera, Accion::Editar, Qt::Key_Return, Qt::Key_Enter, {}, u"Intro"},
+    // Ctrl+N first, so that the menus show it: a screen reader's desktop
+    // layout takes Insert as its own modifier, and the program never sees it.
+    {VK_N, kCtrl, Accion::Nuevo, Qt::Key_N, Qt::Key_unknown, {}, u"Ctrl+N"},
     {VK_INSERT, kCualquiera, Accion::Nuevo, Qt::Key_Insert, Qt::Key_unknown, {}, u"Insert"},
     {VK_DELETE, kCualquiera, Accion::Borrar, Qt::Key_Delete, Qt::Key_unknown, {}, u"Supr"},
     // Not while the start/stop button has the focus: its own click does it.

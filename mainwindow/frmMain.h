@@ -33,6 +33,7 @@ class QMenu;
 class QAction;
 class QPushButton;
 class VScrollBar;
+class cGridAccessibility;
 
 enum class Accion; // Acciones.h
 
@@ -227,7 +228,7 @@ private:
     // its own and the order applied when found (OrdenEnCurso until then).
     void OrdenarPor(int16_t column);
     void OrdenCalculado();
-    void AplicarOrden(const std::vector<int32_t>& orden);
+    void AplicarOrden(const std::vector<int32_t>& orden, int16_t columna, bool descendente);
     struct OrdenEnMarcha;
     struct TerminarOrden {
         void operator()(OrdenEnMarcha* orden) const;
@@ -255,6 +256,15 @@ private:
 
     // Keyboard and screen readers: the focus mark, the list and the bar.
     void PrepararAccesibilidad();
+    // What a screen reader user must hear of a change to the selected timer,
+    // said while the list has the keyboard.
+    void DecirAlLector(const QString& texto);
+    // Once a sort by a column is applied (descending: the rows stood
+    // ascending already), the reader hears how, and which timer stays
+    // selected.
+    void AnunciarOrden(int16_t columna, bool descendente, bool movida);
+    // Says which timer is selected and where it stands now, after what.
+    void DecirFila(const QString& antes = QString());
 
     // The finish of a countdown.
     void FinalizarLapsor(int32_t row);
@@ -446,5 +456,6 @@ private:
     // of the wake's finishes is written once, after their notices.
     void PrepararAvisoFinal();
     bool m_enFinales = false;
+    cGridAccessibility* m_tablaLector = nullptr;
     bool m_finalArmado = false; // the planned wake finishes a countdown
 };

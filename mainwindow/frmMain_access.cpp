@@ -32,6 +32,7 @@ void frmMain::PrepararAccesibilidad()
     new cFocusMark(ODG, picFrame, this);
 
     auto* tabla = new cGridAccessibility(ODG, picFrame, Columna::Cuantas, this);
+    m_tablaLector = tabla;
     // The first column shows only a picture, and its header no caption.
     tabla->setColumnName(Columna::Estado, QStringLiteral("Estado"));
     tabla->setCellText([](int32_t Col, int32_t, const QString& Item) {
@@ -42,10 +43,46 @@ void frmMain::PrepararAccesibilidad()
     tabla->setLiveColumn(Columna::Tiempo);
     // A header used from the reader sorts as a double-click on it does.
     connect(tabla, &cGridAccessibility::HeaderActivated, this, [this](int32_t Col) {
-        if (Col < Columna::Estado || Col > Columna::Tiempo)
-            return;
-        OrdenarPor(int16_t(Col));
+        if (Col >= Columna::Estado && Col <= Columna::Tiempo)
+            OrdenarPor(int16_t(Col));
     });
 
     new cBarAccessibility(Barra, QStringLiteral("Barra de órdenes"), this);
+}
+
+void frmMain::DecirAlLector(const QString& texto)
+{
+    if (m_tablaLector)
+        m_tablaLector->Say(texto);
+}
+
+void frmMain::AnunciarOrden(int16_t columna, bool descendente, bool movida)
+{
+    if (!m_tablaLector || columna < Columna::Estado || columna > Columna::Tiempo)
+        return;
+    // The time column sorts largest first at the first asking.
+    if (columna == Columna::Tiempo)
+        descendente = !descendente;
+    if (movida)
+        m_tablaLector->setSortedColumn(columna, descendente);
+    QString texto = QStringLiteral("Ordenado por ") + m_tablaLector->ColumnName(columna);
+    // Nothing moved either way: every key is the same, and no order is told.
+    if (movida)
+        texto += descendente ? QStringLiteral(", descendente") : QStringLiteral(", ascendente");
+    DecirFila(texto);
+}
+
+void frmMain::DecirFila(const QString& antes)
+{
+    // Said after a sort or a move; a move by hand undoes the sort's order.
+    if (antes.isEmpty() && m_tablaLector)
+        m_tablaLector->setSortedColumn(0, false);
+    const int32_t fila = ODG.ODL.ListIndex();
+    if (fila < 0)
+        return;
+    const QString donde = QStringLiteral("%1, fila %2 de %3")
+                              .arg(ODG.Cell(Columna::Nombre, fila))
+                              .arg(fila + 1)
+                              .arg(ODG.ODL.ListCount());
+    DecirAlLector(antes.isEmpty() ? donde : antes + QStringLiteral(". ") + donde);
 }

@@ -3,6 +3,7 @@
 // float, about, the context menu.
 #include "frmMain.h"
 
+#include "Accessibility.h"
 #include "DocumentoTexto.h"
 #include "PictureBox.h"
 #include "Saturate.h"
@@ -211,5 +212,7 @@ void frmMain::MostrarMenuContexto()
         x += 16;
         y += list.ItemHeight() * (sel - list.TopIndex());
     }
+    // Opened from the keyboard: read and used from its first item.
+    LightFirstItemWhenShown(mnuContexto);
     Dialogos().MostrarMenu(mnuContexto, mapToGlobal(QPointF(x, y)).toPoint());
 }

@@ -114,6 +114,7 @@ void frmMain::Actuar(Accion accion)
         return;
     case Accion::Flotar:
         FlotarLapsor();
+        DecirFila();
         return;
     case Accion::Reiniciar:
         ReiniciarLapsor();
@@ -151,13 +152,16 @@ void frmMain::Actuar(Accion accion)
         SeleccionarFila(s + v > n - 1 ? n - 1 : s + v);
         return;
     }
+    // A move is said even where it cannot go: the user hears why.
     case Accion::SubirFila:
         if (s > 0)
             IntercambiarFilas(s - 1);
+        DecirFila();
         return;
     case Accion::BajarFila:
         if (s >= 0 && s < n - 1)
             IntercambiarFilas(s);
+        DecirFila();
         return;
     case Accion::OrdenarPorMarcha:
         OrdenarPor(1);

@@ -49,8 +49,13 @@ void frmMain::IniciarParar(int32_t row)
     }
     PlanificarDeNuevo();
     ActualizarPantalla();
-    if (!m_enFinales)
+    if (!m_enFinales) {
         DiarioMarchaCambiada();
+        if (row == ODG.ODL.ListIndex())
+            DecirAlLector(ODG.Cell(Columna::Nombre, row) + (ODG.Cell(Columna::Estado, row).isEmpty()
+                                                                ? QStringLiteral(", parado")
+                                                                : QStringLiteral(", en marcha")));
+    }
 }
 
 void frmMain::ODL_ItemChanged(int32_t Index)

@@ -55,8 +55,9 @@ std::vector<int64_t> ClavesNumericas(const ClavesOrden& claves)
 // cancelled.
 template <typename Menor>
 std::vector<int32_t> OrdenEstable(size_t n, Menor menor, bool descendente,
-                                  const std::atomic<bool>* cancelado)
+                                  const std::atomic<bool>* cancelado, bool* hallado)
 {
+    *hallado = descendente;
     std::vector<int32_t> orden(n);
     std::iota(orden.begin(), orden.end(), 0);
     const auto antes = [&](int32_t a, int32_t b) {
@@ -67,7 +68,7 @@ std::vector<int32_t> OrdenEstable(size_t n, Menor menor, bool descendente,
         for (size_t i = 1; i < n && ascendente; ++i)
             ascendente = !menor(int32_t(i), int32_t(i - 1));
         if (ascendente)
-            return OrdenEstable(n, menor, true, cancelado);
+            return OrdenEstable(n, menor, true, cancelado, hallado);
     }
     if (cancelado && cancelado->load())
         return {};
@@ -79,8 +80,10 @@ std::vector<int32_t> OrdenEstable(size_t n, Menor menor, bool descendente,
 // as a Spanish reader orders them («árbol» beside «avena», «Ñame» after
 // «nada», whatever the case; never by character code), through a collation
 // key made once per row rather than a comparison of texts per pair. The time
-// column sorts largest first on the first press.
-std::vector<int32_t> CalcularOrden(const ClavesOrden& claves, const std::atomic<bool>* cancelado)
+// column sorts largest first on the first press. *descendente says whether
+// the rows stood ascending already, so the order found is the reverse.
+std::vector<int32_t> CalcularOrden(const ClavesOrden& claves, const std::atomic<bool>* cancelado,
+                                   bool* descendente)
 {
     const bool tiempo = claves.Columna == Columna::Tiempo;
     if (claves.Columna != Columna::Nombre) {
@@ -89,7 +92,7 @@ std::vector<int32_t> CalcularOrden(const ClavesOrden& claves, const std::atomic<
             return tiempo ? numeros[size_t(b)] < numeros[size_t(a)]
                           : numeros[size_t(a)] < numeros[size_t(b)];
         };
-        return OrdenEstable(numeros.size(), menor, false, cancelado);
+        return OrdenEstable(numeros.size(), menor, false, cancelado, descendente);
     }
     const QCollator collator = cLista::TextCollator();
     std::vector<QCollatorSortKey> llaves;
@@ -103,7 +106,7 @@ std::vector<int32_t> CalcularOrden(const ClavesOrden& claves, const std::atomic<
     const auto menor = [&llaves](int32_t a, int32_t b) {
         return llaves[size_t(a)].compare(llaves[size_t(b)]) < 0;
     };
-    return OrdenEstable(llaves.size(), menor, false, cancelado);
+    return OrdenEstable(llaves.size(), menor, false, cancelado, descendente);
 }
 
 } // namespace
@@ -115,6 +118,7 @@ struct frmMain::OrdenEnMarcha {
     uint64_t Generacion = 0;
     uint64_t Ediciones = 0;
     std::vector<int32_t> Orden;
+    bool Descendente = false;
     std::atomic<bool> Cancelado{false};
     std::thread Hilo;
 
@@ -175,7 +179,9 @@ void frmMain::OrdenarPor(int16_t column)
             claves.Filas[size_t(i)] = list.List(i);
     }
     if (n < kFilasOrdenEnHilo) {
-        AplicarOrden(CalcularOrden(claves, nullptr));
+        bool descendente = false;
+        const std::vector<int32_t> orden = CalcularOrden(claves, nullptr, &descendente);
+        AplicarOrden(orden, column, descendente);
         return;
     }
     m_orden.reset(new OrdenEnMarcha);
@@ -186,7 +192,7 @@ void frmMain::OrdenarPor(int16_t column)
     // The window waits for the thread before it goes (the sort's destructor),
     // so the order it posts back always finds it.
     orden.Hilo = std::thread([this, &orden] {
-        orden.Orden = CalcularOrden(orden.Claves, &orden.Cancelado);
+        orden.Orden = CalcularOrden(orden.Claves, &orden.Cancelado, &orden.Descendente);
         if (!orden.Cancelado)
             QMetaObject::invokeMethod(this, &frmMain::OrdenCalculado, Qt::QueuedConnection);
     });
@@ -204,7 +210,7 @@ void frmMain::OrdenCalculado()
         orden->Generacion == ODG.ODL.Generation() && orden->Ediciones == m_edicionesLista;
     const QList<int16_t> siguientes = std::exchange(m_ordenesPendientes, {});
     if (vigente)
-        AplicarOrden(orden->Orden);
+        AplicarOrden(orden->Orden, orden->Claves.Columna, orden->Descendente);
     else
         OrdenarPor(orden->Claves.Columna);
     // Each waiting press in turn; one that starts a thread queues the rest.
@@ -212,7 +218,7 @@ void frmMain::OrdenCalculado()
         OrdenarPor(columna);
 }
 
-void frmMain::AplicarOrden(const std::vector<int32_t>& orden)
+void frmMain::AplicarOrden(const std::vector<int32_t>& orden, int16_t columna, bool descendente)
 {
     cOwnerDrawnList& list = ODG.ODL;
     if (orden.size() != size_t(list.ListCount()))
@@ -226,9 +232,9 @@ void frmMain::AplicarOrden(const std::vector<int32_t>& orden)
         list.MakeVisible(-1);
     }
     list.setUpdatable(true);
-    if (!movida)
-        return;
-    list.Paint();
+    if (movida)
+        list.Paint();
+    AnunciarOrden(columna, descendente, movida);
 }
 
 void frmMain::picFlexBar_DblClick()

@@ -3,8 +3,12 @@
 
 #include <QAccessible>
 #include <QAccessibleEvent>
+#include <QApplication>
 #include <QList>
+#include <QMenu>
 #include <QPointer>
+#include <QTimer>
+#include <QWindow>
 
 #include <utility>
 
@@ -40,7 +44,60 @@ Observer& TheObserver()
     return observer;
 }
 
+// The words being said: a notification on its own, child of no one in the
+// tree, whose parent is the object it speaks for.
+class Announcement final : public QAccessibleInterface {
+public:
+    bool isValid() const override { return true; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override
+    {
+        QAccessibleInterface* p = parent();
+        return p ? p->window() : nullptr;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return m_about ? QAccessible::accessibleInterface(m_about) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? m_text : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+
+    QAccessible::Id m_about = 0;
+    QString m_text;
+};
+
+Announcement* TheAnnouncement()
+{
+    static Announcement* announcement = [] {
+        auto* a = new Announcement;
+        QAccessible::registerAccessibleInterface(a);
+        return a;
+    }();
+    return announcement;
+}
+
 } // namespace
+
+void SayNow(QAccessibleInterface* about, const QString& text)
+{
+    if (!about || text.isEmpty() || !AccessibilityListening())
+        return;
+    Announcement* a = TheAnnouncement();
+    a->m_about = QAccessible::uniqueId(about);
+    a->m_text = text;
+    QAccessibleEvent shown(a, QAccessible::ObjectShow);
+    TellAccessibility(shown);
+}
 
 bool AccessibilityListening()
 {
@@ -86,4 +143,48 @@ QAccessibleInterface* ChildAtPoint(const QAccessibleInterface& parent, int x, in
             return c;
     }
     return nullptr;
+}
+
+namespace {
+
+void TellLitItem(QMenu* menu)
+{
+    QAction* lit = menu ? menu->activeAction() : nullptr;
+    if (!lit || !menu->isVisible() || !AccessibilityListening())
+        return;
+    QAccessibleEvent focus(menu, QAccessible::Focus);
+    focus.setChild(int(menu->actions().indexOf(lit)));
+    TellAccessibility(focus);
+}
+
+} // namespace
+
+void InstallMenuAnnouncements()
+{
+    static const bool installed = [] {
+        // The popup's window taking the focus is told as the main window's
+        // activation, after the lit item.
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+                QMetaObject::invokeMethod(
+                    menu, [menu] { TellLitItem(menu); }, Qt::QueuedConnection);
+        });
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+void LightFirstItemWhenShown(QMenu* menu)
+{
+    // From within the menu's own loop, once it shows.
+    QTimer::singleShot(0, menu, [menu] {
+        if (!menu->isVisible() || menu->activeAction())
+            return;
+        for (QAction* a : menu->actions()) {
+            if (a->isEnabled() && a->isVisible() && !a->isSeparator()) {
+                menu->setActiveAction(a);
+                return;
+            }
+        }
+    });
 }

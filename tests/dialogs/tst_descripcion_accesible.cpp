@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The finish notice and the message box give their text to a screen reader
-// as the dialog's description, which it reads as the dialog opens.
+// The message box gives its text to a screen reader as the dialog's
+// description, which it reads as the dialog opens; the finish notice is named
+// and read from its text, once, and a further finish is said as it comes.
+#include "AccessibleEvents.h"
 #include "DialogDriver.h"
 #include "RecordingSound.h"
 #include "frmMsgBoxPlus.h"
@@ -28,13 +30,22 @@ void TestDescripcionAccesible::aviso()
     principal.setGeometry(240, 180, 330, 280);
     principal.show();
     frmNotify& n = frmNotify::Instance();
+    AccessibleEvents eventos;
     n.Mostrar(u"El lapsor Té ha finalizado."_s, QString(), &principal, QIcon());
-    QCOMPARE(QAccessible::queryAccessibleInterface(&n)->text(QAccessible::Description),
-             u"El lapsor Té ha finalizado."_s);
-    n.Cerrar();
-    n.Mostrar(u"El lapsor Horno ha finalizado."_s, QString(), &principal, QIcon());
-    QCOMPARE(QAccessible::queryAccessibleInterface(&n)->text(QAccessible::Description),
-             u"El lapsor Horno ha finalizado."_s);
+    QAccessibleInterface* aviso = QAccessible::queryAccessibleInterface(&n);
+    QCOMPARE(aviso->role(), QAccessible::Dialog);
+    QCOMPARE(aviso->text(QAccessible::Name), u"Aviso de Lapsor"_s);
+    QCOMPARE(aviso->text(QAccessible::Description), QString());
+    QStringList textos;
+    for (int i = 0; i < aviso->childCount(); ++i) {
+        if (aviso->child(i)->role() == QAccessible::StaticText)
+            textos << aviso->child(i)->text(QAccessible::Name);
+    }
+    QCOMPARE(textos, (QStringList{QString(), u"El lapsor Té ha finalizado."_s})); // icon, text
+    QCOMPARE(eventos.Take({QAccessible::ObjectShow}), QStringList());
+    n.Mostrar(u"Los lapsores Té y Horno han finalizado."_s, QString(), &principal, QIcon());
+    QCOMPARE(eventos.Take({QAccessible::ObjectShow}),
+             QStringList{u"show Los lapsores Té y Horno han finalizado."_s});
     n.Cerrar();
 }
 

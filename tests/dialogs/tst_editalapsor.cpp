@@ -8,6 +8,8 @@
 #include "mHojas.h"
 #include "mMsgBoxPlus.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,6 +140,9 @@ private slots:
     void signButton_data();
     void signButton();
     void aLongTimeIsShownWholeButTypingStopsAtNine();
+    void buttonsWithoutWordsAreNamedForScreenReaders();
+    void menuKeysOpenTheMenuOfWhatHasTheKeyboard_data();
+    void menuKeysOpenTheMenuOfWhatHasTheKeyboard();
     void whatWasTypedSurvivesTheFocusComingBack_data();
     void whatWasTypedSurvivesTheFocusComingBack();
 };
@@ -628,6 +633,78 @@ void TestEditaLapsor::aLongTimeIsShownWholeButTypingStopsAtNine()
     });
     QCOMPARE(tecleado, u"123456789"_s);
     QCOMPARE(conSigno, u"-100:00:00"_s);
+}
+
+void TestEditaLapsor::buttonsWithoutWordsAreNamedForScreenReaders()
+{
+    QStringList leido;
+    EditarSumar([&](frmEditaLapsor* d) {
+        for (QWidget* b :
+             {static_cast<QWidget*>(d->cmdLista()), static_cast<QWidget*>(d->cmdMasMenos())}) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+            leido << a->text(QAccessible::Name) << a->text(QAccessible::Description);
+        }
+    });
+    QCOMPARE(
+        leido,
+        (QStringList{u"Tiempos de los lapsores"_s,
+                     u"Pone el tiempo de otro lapsor, o cero. También Flecha abajo en el tiempo."_s,
+                     u"Cambiar signo"_s,
+                     u"Pone o quita el signo menos: un tiempo negativo cuenta atrás."_s}));
+}
+
+// Shift+F10 in a text box opens its edit menu (Qt's own, in Spanish); on the
+// list button, Shift+F10, the Menu key and Space open the timers' list.
+void TestEditaLapsor::menuKeysOpenTheMenuOfWhatHasTheKeyboard_data()
+{
+    QTest::addColumn<QString>("donde");
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<bool>("mayusculas");
+    QTest::addColumn<bool>("lista");
+    QTest::newRow("Shift+F10 in Nombre") << u"txtNombre"_s << int(Qt::Key_F10) << true << false;
+    QTest::newRow("Shift+F10 in Tiempo") << u"txtTiempo"_s << int(Qt::Key_F10) << true << false;
+    QTest::newRow("Shift+F10 on the list button")
+        << u"cmdLista"_s << int(Qt::Key_F10) << true << true;
+    QTest::newRow("Menu on the list button") << u"cmdLista"_s << int(Qt::Key_Menu) << false << true;
+    QTest::newRow("Space on the list button")
+        << u"cmdLista"_s << int(Qt::Key_Space) << false << true;
+}
+
+void TestEditaLapsor::menuKeysOpenTheMenuOfWhatHasTheKeyboard()
+{
+    QFETCH(QString, donde);
+    QFETCH(int, tecla);
+    QFETCH(bool, mayusculas);
+    QFETCH(bool, lista);
+    QStringList abierto;
+    QString foco;
+    EditarNuevo([&](frmEditaLapsor* d) {
+        auto* w = d->findChild<QWidget*>(donde);
+        w->setFocus();
+        dialogdriver::CuandoAbraMenu([&](QMenu* menu) {
+            abierto = Textos(menu);
+            menu->close();
+        });
+        QTest::keyClick(w, Qt::Key(tecla), mayusculas ? Qt::ShiftModifier : Qt::NoModifier);
+        // A text box's menu pops up without a loop of its own.
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            abierto = Textos(menu);
+            menu->close();
+        }
+        foco = Foco(d);
+    });
+    if (lista) {
+        QCOMPARE(abierto.value(0), u"&Cero"_s);
+    } else {
+        // Undo … Select all, whatever language Qt's texts are in here.
+        const auto tiene = [&abierto](const QString& atajo) {
+            return std::any_of(abierto.cbegin(), abierto.cend(),
+                               [&atajo](const QString& t) { return t.endsWith(atajo); });
+        };
+        QVERIFY2(tiene(u"\tCtrl+Z"_s) && tiene(u"\tCtrl+V"_s) && tiene(u"\tCtrl+A"_s),
+                 qPrintable(abierto.join(u" | ")));
+        QCOMPARE(foco, donde);
+    }
 }
 
 void TestEditaLapsor::whatWasTypedSurvivesTheFocusComingBack_data()

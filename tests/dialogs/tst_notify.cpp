@@ -97,7 +97,6 @@ void TestNotify::underTheMainWindow()
     QCOMPARE(n.windowModality(), Qt::WindowModal);
     QCOMPARE(n.windowHandle()->transientParent(), m_principal->windowHandle());
     QCOMPARE(n.Duena(), m_principal.get());
-    QCOMPARE(n.accessibleDescription(), u"El lapsor Té ha finalizado."_s);
     QVERIFY(n.isEnabled());
     QVERIFY(n.cmdAceptar()->isEnabled());
     QVERIFY(!(n.windowFlags() & Qt::WindowStaysOnTopHint));
@@ -211,7 +210,6 @@ void TestNotify::aSecondCallWhileOpenChangesOnlyTheText()
     n.Mostrar(u"Los lapsores Uno y Dos han finalizado."_s, u"Otro"_s, &otra, Icono());
     QVERIFY(n.IsOpen());
     QCOMPARE(n.lblMsg()->text(), u"Los lapsores Uno y Dos han finalizado."_s);
-    QCOMPARE(n.accessibleDescription(), u"Los lapsores Uno y Dos han finalizado."_s);
     QCOMPARE(n.windowTitle(), QString());
     QVERIFY(n.imgIcon()->pixmap().isNull());
     QCOMPARE(n.lblMsg()->geometry(), QRect(8, 8, 217, 33));

@@ -111,3 +111,9 @@ foreach(escenario cambio_bajo_pregunta senal_bajo_pregunta cierre_fallido carpet
   set_tests_properties(e2e_vida_${escenario} PROPERTIES
                        LABELS e2e TIMEOUT 120 ENVIRONMENT "${_lapsor_e2e_env}")
 endforeach()
+# The real screen reader (Orca) listening while the keyboard alone is used.
+add_test(NAME e2e_lector_orca
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/lector_orca.sh $<TARGET_FILE:lapsor>
+                 $<TARGET_FILE:lapsor_fake_notifications> ${CMAKE_BINARY_DIR}/tests/private_bus.conf)
+set_tests_properties(e2e_lector_orca PROPERTIES LABELS e2e TIMEOUT 120
+                     ENVIRONMENT "${_lapsor_e2e_env}")

@@ -68,6 +68,12 @@ wait_for 5 "the menu to close" one_window_only
 wait_for 5 "Sumar tiempo lit" tree_has '^ +push button «Sumar tiempo» \[focused\] '
 xdotool key --clearmodifiers Return
 wait_for 5 "the Sumar tiempo dialog" xdotool search --onlyvisible --pid "$app" --name '^Sumar tiempo$'
+# A reader moving by words asks each field for the word at every offset, the
+# end included (where Qt 6.4's own answer never returns): each is answered.
+timeout 60 /usr/bin/python3 "$(dirname "$0")/palabras_del_campo.py" "$app" >"$work/palabras.txt" \
+  2>&1 || { cat "$work/palabras.txt"; fail "a text field did not answer a reader's question"; }
+grep -qE '^Tiempo:: 0:00:00 \([0-9]+ respuestas\)$' "$work/palabras.txt" ||
+  { cat "$work/palabras.txt"; fail "the Tiempo field was not asked"; }
 xdotool key --clearmodifiers Escape
 wait_for 5 "the dialog to close" one_window_only
 wait_for 5 "the keyboard back in the list" tree_has '^ +table «Lapsors» \[focused\]$'

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Prints, through the accessibility bus, what the finish notice of the program
-# with the given process id says (the description of its window), or nothing.
+# with the given process id says (the text of the window named «Aviso de
+# Lapsor»), or nothing.
 import sys
 
 import pyatspi
@@ -13,14 +14,14 @@ for app in pyatspi.Registry.getDesktop(0):
             continue
         for i in range(app.childCount):
             w = app.getChildAtIndex(i)
-            # The notice has no title; a message box, which gives its text as
-            # its description too, is named by its caption.
             if (
                 w.getRole() == pyatspi.ROLE_DIALOG
-                and not w.name
-                and w.description
+                and w.name == "Aviso de Lapsor"
                 and w.getState().contains(pyatspi.STATE_SHOWING)
             ):
-                print(w.description)
+                for j in range(w.childCount):
+                    c = w.getChildAtIndex(j)
+                    if c.getRole() == pyatspi.ROLE_LABEL and c.name:
+                        print(c.name)
     except Exception:  # a window going away while it is read
         continue

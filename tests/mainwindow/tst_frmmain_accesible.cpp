@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -51,6 +52,7 @@ private slots:
     void elTiempoQueCorreSeCuentaUnaVezPorSegundo();
     void cabeceraOrdena();
     void botonesDeLaBarra();
+    void loQueOyeElLector();
 };
 
 void TestAccesible::laListaSeLeeComoLaVentana()
@@ -86,6 +88,7 @@ void TestAccesible::elTiempoQueCorreSeCuentaUnaVezPorSegundo()
     for (int i = 0; i < 25; ++i) { // two and a half seconds of ticks
         v.reloj.advance(100);
         v->tmrLapsors_Timer();
+        QCoreApplication::processEvents(); // the wake is over
         contados << eventos.Take({QAccessible::NameChanged});
     }
     QCOMPARE(contados, (QStringList{u"name r0c3 0:05:01"_s, u"name r0c3 0:05:02"_s}));
@@ -136,6 +139,59 @@ void TestAccesible::botonesDeLaBarra()
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
     QTRY_COMPARE(v.Efectos(), QStringList{u"mensaje Acerca de Lapsor"_s});
+}
+
+// What the user must hear, said while the list has the keyboard: a start and
+// a stop with the timer's name, a sort with its column and direction and
+// where the selected timer went, a move (even one that cannot go further).
+void TestAccesible::loQueOyeElLector()
+{
+    VentanaPrueba v({u"0:05:00 Pasta"_s, u"-0:20:00 Horno"_s, u"0:00:30 Té"_s});
+    v->show();
+    v->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(v.w.get()));
+    v->SuperficieMarco()->setFocus();
+    v.Seleccionar(0);
+    AccessibleEvents eventos;
+    const QList<QAccessible::Event> dicho{QAccessible::ObjectShow};
+    v.Pulsar(Accion::IniciarParar);
+    QCOMPARE(eventos.Take(dicho), QStringList{u"show Pasta, en marcha"_s});
+    v.Pulsar(Accion::IniciarParar);
+    QCOMPARE(eventos.Take(dicho), QStringList{u"show Pasta, parado"_s});
+    v.Pulsar(Accion::OrdenarPorNombre);
+    QCOMPARE(eventos.Take(dicho),
+             QStringList{u"show Ordenado por Lapsor, ascendente. Pasta, fila 2 de 3"_s});
+    QCOMPARE(QAccessible::queryAccessibleInterface(v->SuperficieMarco())
+                 ->child(1)
+                 ->text(QAccessible::Description),
+             u"orden ascendente"_s);
+    v.Pulsar(Accion::OrdenarPorNombre); // already so: the other way
+    QCOMPARE(eventos.Take(dicho),
+             QStringList{u"show Ordenado por Lapsor, descendente. Pasta, fila 2 de 3"_s});
+    v.Pulsar(Accion::OrdenarPorTiempo); // the largest first
+    QCOMPARE(eventos.Take(dicho),
+             QStringList{u"show Ordenado por Tiempo, descendente. Pasta, fila 1 de 3"_s});
+    // The headers say which column the rows are sorted by, and how.
+    const auto cabeceras = [&v] {
+        QStringList d;
+        for (int c = 0; c < 3; ++c)
+            d << QAccessible::queryAccessibleInterface(v->SuperficieMarco())
+                     ->child(c)
+                     ->text(QAccessible::Description);
+        return d;
+    };
+    QCOMPARE(cabeceras(), (QStringList{QString(), QString(), u"orden descendente"_s}));
+    v.Pulsar(Accion::BajarFila);
+    QCOMPARE(eventos.Take(dicho), QStringList{u"show Pasta, fila 2 de 3"_s});
+    QCOMPARE(cabeceras(), (QStringList{QString(), QString(), QString()}));
+    v.Pulsar(Accion::SubirFila);
+    v.Pulsar(Accion::SubirFila);
+    QCOMPARE(eventos.Take(dicho),
+             (QStringList{u"show Pasta, fila 1 de 3"_s, u"show Pasta, fila 1 de 3"_s}));
+    // With the keyboard elsewhere nothing is said: coming back, the row is read.
+    v->setFocus();
+    v.Pulsar(Accion::IniciarParar);
+    QCOMPARE(eventos.Take(dicho), QStringList());
 }
 
 QTEST_MAIN(TestAccesible)

@@ -128,6 +128,9 @@ void TestEntrada::teclas_data()
     QTest::newRow("Shift+Escape") << VK_ESCAPE << kShift << minimizada;
     QTest::newRow("Enter") << VK_RETURN << 0 << QStringList{QStringLiteral("editar Editar lapsor")};
     QTest::newRow("Insert") << VK_INSERT << 0 << QStringList{QStringLiteral("editar Nuevo lapsor")};
+    QTest::newRow("Ctrl+N") << VK_N << kCtrl << QStringList{QStringLiteral("editar Nuevo lapsor")};
+    QTest::newRow("N") << VK_N << 0 << nada;
+    QTest::newRow("Ctrl+Shift+N") << VK_N << (kCtrl | kShift) << nada;
     QTest::newRow("Delete") << VK_DELETE << 0
                             << QStringList{QStringLiteral("mensaje Eliminar lapsor")};
     QTest::newRow("Space") << VK_SPACE << 0 << QStringList{QStringLiteral("corriendo 1")};

@@ -13,3 +13,6 @@ lapsor_add_test(NAME tst_fonts
 lapsor_add_test(NAME tst_translations
                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_translations.cpp
                 LIBS lapsor_platform)
+lapsor_add_test(NAME tst_lineeditaccessibility
+                SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_lineeditaccessibility.cpp
+                LIBS lapsor_platform)

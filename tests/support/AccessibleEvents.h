@@ -45,6 +45,8 @@ private:
             return QStringLiteral("name");
         case QAccessible::TableModelChanged:
             return QStringLiteral("table");
+        case QAccessible::ObjectShow:
+            return QStringLiteral("show");
         default:
             return QStringLiteral("event%1").arg(int(e));
         }

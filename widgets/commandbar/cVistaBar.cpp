@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMetaObject>
 
 #include <algorithm>
 #include <cmath>
@@ -589,9 +590,14 @@ bool cVistaBar::eventFilter(QObject* watched, QEvent* event)
             return KeyboardKey(key->key());
         }
         // Focus moved on (a click elsewhere, Tab): keyboard use ends quietly.
+        // The window losing the keyboard (a notice, another program) ends it
+        // too, but the focus would come back here with keys that act on the
+        // list: it is given back, so it comes back where the keys go.
         if (event->type() == QEvent::FocusOut &&
             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && !m_openMenu) {
             SetKeyboardIndex(-1);
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
+                QMetaObject::invokeMethod(this, &cVistaBar::KeyboardLeft, Qt::QueuedConnection);
         }
     }
     return QObject::eventFilter(watched, event);

@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QMetaObject>
 
+#include <algorithm>
+
 namespace {
 
 QHash<const QObject*, cGridAccessibility*>& Bindings()
@@ -52,7 +54,12 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (!isValid() || t != QAccessible::Name)
+        if (!isValid())
+            return {};
+        if (t == QAccessible::Description && m_row == -1 && m_binding->SortedColumn() == m_col)
+            return m_binding->SortedDescending() ? QStringLiteral("orden descendente")
+                                                 : QStringLiteral("orden ascendente");
+        if (t != QAccessible::Name)
             return {};
         return m_row == -1 ? m_binding->ColumnName(m_col) : m_binding->CellText(m_col, m_row);
     }
@@ -363,10 +370,15 @@ cGridAccessibility::cGridAccessibility(cOwnerDrawnGrid& grid, QWidget* frame, in
         old && !dynamic_cast<GridTable*>(old))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
 
+    frame->installEventFilter(this);
     connect(&grid.ODL, &cOwnerDrawnList::Click, this, &cGridAccessibility::OnSelection);
     connect(&grid.ODL, &cOwnerDrawnList::ItemChanged, this, &cGridAccessibility::OnItemChanged);
-    connect(&grid.ODL, &cOwnerDrawnList::ItemRefreshed, this, &cGridAccessibility::OnItemChanged);
+    connect(&grid.ODL, &cOwnerDrawnList::ItemRefreshed, this, &cGridAccessibility::OnItemRefreshed);
+    m_liveTimer = new QTimer(this);
+    m_liveTimer->setSingleShot(true);
+    connect(m_liveTimer, &QTimer::timeout, this, &cGridAccessibility::TellLive);
     connect(&grid.ODL, &cOwnerDrawnList::CountChanged, this, &cGridAccessibility::OnCountChanged);
+    connect(&grid.ODL, &cOwnerDrawnList::UpdateScrollBar, this, &cGridAccessibility::OnViewMoved);
 }
 
 cGridAccessibility::~cGridAccessibility()
@@ -383,6 +395,12 @@ cGridAccessibility::~cGridAccessibility()
 cGridAccessibility* cGridAccessibility::For(const QObject* frame)
 {
     return Bindings().value(frame, nullptr);
+}
+
+void cGridAccessibility::setSortedColumn(int32_t Col, bool descending)
+{
+    m_sortedColumn = Col >= 1 && Col <= m_columns ? Col : 0;
+    m_sortedDescending = descending;
 }
 
 void cGridAccessibility::setColumnName(int32_t Col, const QString& name)
@@ -419,21 +437,58 @@ void cGridAccessibility::Track()
     m_tracking = true;
 }
 
+namespace {
+
+// The cell that stands for the selected row: its name.
+QAccessibleInterface* SelectedCell(cGridAccessibility& binding)
+{
+    GridTable* table = TableOf(binding.Frame());
+    const int32_t row = binding.Grid().ODL.ListIndex();
+    if (!table || row < 0 || row >= binding.Grid().ODL.ListCount())
+        return nullptr;
+    return table->Cell(row, std::min(2, binding.Columns()));
+}
+
+} // namespace
+
+bool cGridAccessibility::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_frame && event->type() == QEvent::FocusIn && AccessibilityListening())
+        QMetaObject::invokeMethod(this, &cGridAccessibility::TellFocusedCell, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
+}
+
+void cGridAccessibility::TellFocusedCell()
+{
+    if (!AccessibilityListening() || !Alive() || !m_frame->hasFocus())
+        return;
+    if (QAccessibleInterface* cell = SelectedCell(*this)) {
+        QAccessibleEvent focus(cell, QAccessible::Focus);
+        TellAccessibility(focus);
+    }
+}
+
 void cGridAccessibility::OnSelection()
 {
-    if (!AccessibilityListening() || !m_frame)
+    if (!AccessibilityListening() || !Alive())
         return;
-    GridTable* table = TableOf(m_frame);
-    const int32_t row = m_grid.ODL.ListIndex();
-    if (!table || row < 0 || row >= m_grid.ODL.ListCount())
+    QAccessibleInterface* cell = SelectedCell(*this);
+    if (!cell)
         return;
-    QAccessibleInterface* cell = table->Cell(row, std::min(2, m_columns));
     QAccessibleEvent selection(cell, QAccessible::Selection);
     TellAccessibility(selection);
     if (m_frame->hasFocus()) {
         QAccessibleEvent focus(cell, QAccessible::Focus);
         TellAccessibility(focus);
     }
+}
+
+void cGridAccessibility::Say(const QString& text)
+{
+    if (text.isEmpty() || !AccessibilityListening() || !Alive() || !m_frame->hasFocus() ||
+        !m_frame->isActiveWindow())
+        return;
+    SayNow(SelectedCell(*this), text);
 }
 
 void cGridAccessibility::OnItemChanged(int32_t Row)
@@ -446,6 +501,33 @@ void cGridAccessibility::OnItemChanged(int32_t Row)
         Track();
         return;
     }
+    TellChanged(Row, false);
+}
+
+// The owner's own refresh rewrites a running time: a row nobody can see
+// costs nothing, not even a look at its text.
+void cGridAccessibility::OnItemRefreshed(int32_t Row)
+{
+    if (m_tracking && size_t(Row) < m_seen.size() && !Watched(Row))
+        return;
+    OnItemChanged(Row);
+}
+
+bool cGridAccessibility::Watched(int32_t Row) const
+{
+    const cOwnerDrawnList& list = m_grid.ODL;
+    const int32_t top = list.TopIndex();
+    return Row == list.ListIndex() || (Row >= top && Row < top + list.GetVisibleItems());
+}
+
+// Tells each cell of the row whose text changed. A change of the live column
+// alone waits for the next telling of live changes (liveToo: it is that).
+void cGridAccessibility::TellChanged(int32_t Row, bool liveToo)
+{
+    // A row out of view is told when it comes into view (OnViewMoved): ten
+    // thousand timers started at once are not ten thousand events.
+    if (!Watched(Row))
+        return;
     GridTable* table = TableOf(m_frame);
     RowSeen& seen = m_seen[size_t(Row)];
     QList<int32_t> changed;
@@ -455,14 +537,9 @@ void cGridAccessibility::OnItemChanged(int32_t Row)
     }
     if (changed.isEmpty() || !table)
         return;
-    // A running time alone: at most once a second. The text a reader asks
-    // for is always the current one; only the telling waits.
-    if (changed == QList<int32_t>{m_liveColumn}) {
-        const uint32_t now = GetTickCount();
-        if (seen.LiveToldOnce && uint32_t(now - seen.LiveTold) < kLiveIntervalMs)
-            return;
-        seen.LiveTold = now;
-        seen.LiveToldOnce = true;
+    if (!liveToo && changed == QList<int32_t>{m_liveColumn}) {
+        NoteLive(Row);
+        return;
     }
     for (int32_t c : changed) {
         seen.Cells[size_t(c)] = CellText(c, Row);
@@ -471,13 +548,55 @@ void cGridAccessibility::OnItemChanged(int32_t Row)
     }
 }
 
+void cGridAccessibility::OnViewMoved()
+{
+    // Rows added or removed are told as such, once the count is told.
+    if (!AccessibilityListening() || !m_frame || !m_tracking ||
+        m_seen.size() != size_t(m_grid.ODL.ListCount()))
+        return;
+    const cOwnerDrawnList& list = m_grid.ODL;
+    const int32_t end = std::min(list.TopIndex() + list.GetVisibleItems(), list.ListCount());
+    for (int32_t row = std::max(0, list.TopIndex()); row < end; ++row) {
+        if (size_t(row) < m_seen.size())
+            TellChanged(row, true);
+    }
+}
+
+void cGridAccessibility::NoteLive(int32_t Row)
+{
+    if (std::find(m_liveWaiting.cbegin(), m_liveWaiting.cend(), Row) == m_liveWaiting.cend())
+        m_liveWaiting.push_back(Row);
+    // Told together once the wake that changed them is over: a second after
+    // the last telling, or at once when that was longer ago.
+    const uint32_t since = uint32_t(GetTickCount() - m_liveTold);
+    const int wait = !m_liveToldOnce || since >= kLiveIntervalMs ? 0 : int(kLiveIntervalMs - since);
+    if (!m_liveTimer->isActive() || m_liveTimer->remainingTime() > wait)
+        m_liveTimer->start(wait);
+}
+
+void cGridAccessibility::TellLive()
+{
+    m_liveTold = GetTickCount();
+    m_liveToldOnce = true;
+    std::vector<int32_t> rows;
+    rows.swap(m_liveWaiting);
+    if (!AccessibilityListening() || !m_frame || !m_tracking)
+        return;
+    for (int32_t row : rows) {
+        if (size_t(row) < m_seen.size() && Watched(row))
+            TellChanged(row, true);
+    }
+}
+
 void cGridAccessibility::OnCountChanged()
 {
+    m_sortedColumn = 0; // a row added stands at the end, sorted or not
     if (!AccessibilityListening() || !m_frame) {
         m_tracking = false;
         return;
     }
     Track();
+    m_liveWaiting.clear(); // the rows are numbered anew
     if (GridTable* table = TableOf(m_frame)) {
         table->DropCells();
         QAccessibleTableModelChangeEvent event(table, QAccessibleTableModelChangeEvent::ModelReset);

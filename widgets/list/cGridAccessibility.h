@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -17,10 +18,12 @@
 // interface through a factory that finds this binding.
 //
 // It tells the reader what changes: the selected row (selection and, with
-// the focus in the grid, focus), each cell whose text changed, and rows
-// added or removed. A column can be marked live (a running time): its
-// changes alone are told at most once a second per row, which is all a
-// listener can follow.
+// the focus in the grid, focus), each cell whose text changed in the rows
+// in view and the selected one (a row coming into view has its changes told
+// then), and rows added or removed. A column can be marked live (a running
+// time): its changes alone are told all together at most once a second,
+// which is all a listener can follow; ten thousand running rows cost no more
+// than the few on screen.
 class cGridAccessibility : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +39,12 @@ public:
     // The name of a column whose header shows no caption.
     void setColumnName(int32_t Col, const QString& name);
     void setLiveColumn(int32_t Col) { m_liveColumn = Col; }
+    // The column the rows were last sorted by, which its header tells a
+    // reader («orden ascendente»); 0 once the rows are no longer so sorted
+    // (moved by hand, one added).
+    void setSortedColumn(int32_t Col, bool descending);
+    int32_t SortedColumn() const { return m_sortedColumn; }
+    bool SortedDescending() const { return m_sortedDescending; }
     static constexpr uint32_t kLiveIntervalMs = 1000;
 
     int32_t Columns() const { return m_columns; }
@@ -49,13 +58,32 @@ public:
     // The binding of a widget, or nullptr.
     static cGridAccessibility* For(const QObject* frame);
 
+    // Says text to the reader now, on behalf of the focused cell, while the
+    // grid has the keyboard (a reader takes a cell's name change as
+    // redundant and says nothing). Nothing while the keyboard is elsewhere:
+    // coming back, the reader reads the row as it is then.
+    void Say(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // A reader asked to use a column's header (what a double-click on it does).
     void HeaderActivated(int32_t Col);
 
 private:
     void OnSelection();
+    // The selected row's cell as the focused child, once the frame has the
+    // keyboard; Qt tells the frame's own focus first.
+    void TellFocusedCell();
     void OnItemChanged(int32_t Row);
+    void OnItemRefreshed(int32_t Row);
+    // Rows come into view: what changed in them while out of it is told.
+    void OnViewMoved();
+    bool Watched(int32_t Row) const;
+    void NoteLive(int32_t Row);
+    void TellLive();
+    void TellChanged(int32_t Row, bool liveToo);
     void OnCountChanged();
     void Track();
 
@@ -67,13 +95,18 @@ private:
     std::vector<QString> m_columnNames;
     CellTextFn m_cellText;
     int32_t m_liveColumn = 0;
-    // What each row's cells read as when last told, and when its live
-    // column was last told (tick count).
+    int32_t m_sortedColumn = 0;
+    bool m_sortedDescending = false;
+    // What each row's cells read as when last told.
     struct RowSeen {
         std::vector<QString> Cells;
-        uint32_t LiveTold = 0;
-        bool LiveToldOnce = false;
     };
     std::vector<RowSeen> m_seen;
     bool m_tracking = false;
+    // Rows whose live column changed since it was last told, and when that
+    // was (tick count).
+    std::vector<int32_t> m_liveWaiting;
+    uint32_t m_liveTold = 0;
+    bool m_liveToldOnce = false;
+    QTimer* m_liveTimer = nullptr;
 };

@@ -455,7 +455,9 @@ bool cOwnerDrawnList::ReplaceText(int32_t Index, qsizetype Start, qsizetype Leng
         PaintItem(Index);
     if (Announce)
         emit ItemChanged(Index);
-    else if (m_refreshWatched)
+    else if (m_refreshWatched &&
+             (Index == m_listIndex ||
+              (Index >= m_topIndex && Index < m_topIndex + GetVisibleItems())))
         emit ItemRefreshed(Index);
     return true;
 }

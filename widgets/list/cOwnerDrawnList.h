@@ -105,7 +105,8 @@ signals:
     void CountChanged();
     // An item's text was rewritten by its owner's own refresh (an unannounced
     // ReplaceText), for observers that follow every text; raised only while
-    // RefreshWatched.
+    // RefreshWatched, and only for the items in view and the selected one
+    // (an observer reads the others when they come into view).
     void ItemRefreshed(int32_t Index);
     // Other items may be in view now (scrolled, resized, more columns, taller
     // rows).

@@ -219,6 +219,21 @@ void TestVistaBarKeyboard::focusElsewhereEndsKeyboardUse()
     QCOMPARE(w.bar.Panels(kOrganizar)->Status, 0);
     QCOMPARE(left.count(), 0); // nothing to give back: the focus went on by itself
 
+    // Another window taking the keyboard (a finish's notice): the bar gives
+    // it back, so that it comes back to the list and not to the bar.
+    QWidget notice;
+    notice.setGeometry(200, 200, 80, 40);
+    w.bar.KeyboardEnter(kOrganizar);
+    notice.show();
+    notice.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&notice));
+    QVERIFY(!w.bar.KeyboardActive());
+    QTRY_COMPARE(left.count(), 1);
+    notice.close();
+    w.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    left.clear();
+
     // A click on the bar while it has the keyboard: the mouse takes over.
     QSignalSpy commands(&w.bar, &cVistaBar::Command);
     w.bar.KeyboardEnter(kOrganizar);

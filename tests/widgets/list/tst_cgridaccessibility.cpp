@@ -57,7 +57,9 @@ private slots:
     void cellChangesAreTold_data();
     void cellChangesAreTold();
     void rowsAddedOrRemoved();
+    void sayingIsForTheRowWithTheKeyboard();
     void ownRefreshesFollowedWhileListening();
+    void liveTimesOfRowsInViewOnceASecondInAll();
     void actions();
 };
 
@@ -124,7 +126,15 @@ void TestGridAccessibility::selectionAndFocus()
     a.g.frame->setFocus();
     QVERIFY(a.Tab()->cellAt(1, 1)->state().focused);
     QCOMPARE(a.Table()->focusChild(), a.Tab()->cellAt(1, 1));
-    events.Take(kTold);
+    // Taking the keyboard, the frame tells its selected cell as the focused
+    // child, after Qt has told the frame itself: the reader reads the row.
+    QCOMPARE(events.Take(kTold), QStringList());
+    QCoreApplication::processEvents();
+    QCOMPARE(events.Take(kTold), QStringList{u"focus r1c2 Horno"_s});
+    other->setFocus();
+    a.g.frame->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QCOMPARE(events.Take(kTold), QStringList{u"focus r1c2 Horno"_s});
     a.g.grid.ODL.setListIndex(2);
     QCOMPARE(events.Take(kTold), (QStringList{u"selection r2c2 Té"_s, u"focus r2c2 Té"_s}));
     a.g.grid.ODL.setListIndex(2); // no change, nothing told
@@ -136,6 +146,29 @@ void TestGridAccessibility::selectionAndFocus()
     QVERIFY(!a.Tab()->selectRow(3));
     QVERIFY(!a.Tab()->unselectRow(0));
     QCOMPARE(a.g.grid.ODL.ListIndex(), 0);
+}
+
+// Words said go to the reader as a notification about the selected row's
+// cell, only while the list has the keyboard in the active window.
+void TestGridAccessibility::sayingIsForTheRowWithTheKeyboard()
+{
+    AccessibleGrid a;
+    auto* other = new QWidget(a.g.window.get());
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->show();
+    a.g.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(a.g.window.get()));
+    a.g.grid.ODL.setListIndex(1);
+    a.g.frame->setFocus();
+    QCoreApplication::processEvents();
+    AccessibleEvents events;
+    a.binding.Say(u"Horno, en marcha"_s);
+    QCOMPARE(events.Take({QAccessible::ObjectShow}), QStringList{u"show Horno, en marcha"_s});
+    a.binding.Say(QString());
+    QCOMPARE(events.Take({QAccessible::ObjectShow}), QStringList());
+    other->setFocus();
+    a.binding.Say(u"Horno, parado"_s);
+    QCOMPARE(events.Take({QAccessible::ObjectShow}), QStringList());
 }
 
 // Each step rewrites one row's cells at a time on the fake clock; what the
@@ -174,10 +207,12 @@ void TestGridAccessibility::cellChangesAreTold()
     AccessibleEvents events;
     // Heard from the first change on.
     a.g.grid.ODL.setList(1, u"\tHorno\t-0:20:01"_s);
+    QCoreApplication::processEvents();
     QCOMPARE(events.Take(kTold), QStringList{u"name r1c3 -0:20:01"_s});
     for (int i = 0; i < steps.size(); ++i) {
         clock.set(50000 + uint32_t(steps[i]));
         a.g.grid.ODL.setList(0, rows[i]);
+        QCoreApplication::processEvents(); // the wake is over
         QCOMPARE(a.Row(0), a.binding.CellText(1, 0).isEmpty()
                                ? (QStringList{QString(), rows[i].section(u'\t', 1, 1),
                                               rows[i].section(u'\t', 2, 2)})
@@ -222,15 +257,79 @@ void TestGridAccessibility::ownRefreshesFollowedWhileListening()
     {
         AccessibleEvents events;
         a.g.grid.UpdateLastCell(0, u"0:05:02");
+        QCoreApplication::processEvents();
         QCOMPARE(events.Take(kTold), QStringList{u"name r0c3 0:05:02"_s});
         clock.set(51000);
         a.g.grid.UpdateLastCell(1, u"-0:19:59");
+        QCoreApplication::processEvents();
         QCOMPARE(events.Take(kTold), QStringList{u"name r1c3 -0:19:59"_s});
         QCOMPARE(refreshed.count(), 2);
     }
     a.g.grid.UpdateLastCell(0, u"0:05:03");
     QCOMPARE(a.g.grid.Cell(3, 0), u"0:05:03"_s);
     QCOMPARE(refreshed.count(), 2);
+}
+
+// Many rows running: only the rows in view and the selected one have their
+// time told, all in one telling a second, whenever within the second each
+// row's time changes; a row scrolled into view is told at its next change.
+void TestGridAccessibility::liveTimesOfRowsInViewOnceASecondInAll()
+{
+    FakeClock clock(50000);
+    AccessibleGrid a;
+    for (int i = 3; i < 40; ++i)
+        a.g.grid.AddRow(u"2\tT%1\t0:00:00"_s.arg(i));
+    const int visible = a.g.grid.ODL.GetVisibleItems();
+    QVERIFY(visible > 2 && visible < 30);
+    a.g.grid.ODL.setListIndex(35); // off screen
+    a.g.grid.ODL.setTopIndex(0);
+    AccessibleEvents events;
+    const QList<QAccessible::Event> kNames{QAccessible::NameChanged};
+    const auto tick = [&a](const QString& time) {
+        for (int r = 0; r < 40; ++r)
+            a.g.grid.UpdateLastCell(r, time);
+    };
+    tick(u"0:00:01"_s);
+    QCOMPARE(events.Take(kNames), QStringList()); // told when the wake is over
+    QCoreApplication::processEvents();
+    QStringList expected;
+    for (int r = 0; r < visible; ++r)
+        expected << u"name r%1c3 0:00:01"_s.arg(r);
+    expected << u"name r35c3 0:00:01"_s;
+    QCOMPARE(events.Take(kNames), expected);
+    // Within the second a change waits, whenever in the second it comes;
+    // the next telling has the rows as they are then.
+    clock.set(50400);
+    a.g.grid.UpdateLastCell(1, u"0:00:02");
+    QCoreApplication::processEvents();
+    QCOMPARE(events.Take(kNames), QStringList());
+    a.g.grid.UpdateLastCell(0, u"0:00:02");
+    QCoreApplication::processEvents();
+    QCOMPARE(events.Take(kNames), QStringList());
+    clock.set(51000);
+    a.g.grid.UpdateLastCell(2, u"0:00:03");
+    QCoreApplication::processEvents();
+    QCOMPARE(events.Take(kNames),
+             (QStringList{u"name r1c3 0:00:02"_s, u"name r0c3 0:00:02"_s, u"name r2c3 0:00:03"_s}));
+    // A row out of view is not told even when it stops; it is when it comes
+    // into view, as it is then.
+    a.g.grid.ODL.setList(32, u"\tT32\t0:00:04"_s);
+    QCoreApplication::processEvents();
+    QCOMPARE(events.Take(kNames), QStringList());
+    a.g.grid.ODL.setTopIndex(30);
+    expected.clear();
+    for (int r = 30; r < 30 + visible && r < 40; ++r) {
+        if (r == 32)
+            expected << u"name r32c1 "_s << u"name r32c3 0:00:04"_s;
+        else if (r != 35) // the selected row, told all along
+            expected << u"name r%1c3 0:00:01"_s.arg(r);
+    }
+    QCOMPARE(events.Take(kNames), expected);
+    clock.set(53000);
+    a.g.grid.UpdateLastCell(31, u"0:00:09");
+    a.g.grid.UpdateLastCell(0, u"0:00:09"); // out of view now
+    QCoreApplication::processEvents();
+    QCOMPARE(events.Take(kNames), QStringList{u"name r31c3 0:00:09"_s});
 }
 
 void TestGridAccessibility::actions()

@@ -71,6 +71,7 @@ private slots:
     void longTextDrawnAsItsCutPrefix_data();
     void longTextDrawnAsItsCutPrefix();
     void lastCellWrittenQuietly();
+    void refreshesAreToldForRowsInViewAndTheSelectedOne();
     void lastCellDrawnAloneAsTheRowWouldDrawIt_data();
     void lastCellDrawnAloneAsTheRowWouldDrawIt();
     void tooltipOfCutCell_data();
@@ -616,6 +617,29 @@ void TestOwnerDrawnGrid::lastCellWrittenQuietly()
     // setCell tells the owner.
     m_g->grid.setCell(3, 0, QStringLiteral("0:00:09"));
     QCOMPARE(changed.count(), 1);
+}
+
+// A wake rewrites every running row; an observer hears of those it can show.
+void TestOwnerDrawnGrid::refreshesAreToldForRowsInViewAndTheSelectedOne()
+{
+    Rows(60);
+    cOwnerDrawnList& list = m_g->grid.ODL;
+    const int32_t visible = list.GetVisibleItems();
+    QVERIFY(visible > 0 && visible < 50);
+    list.setListIndex(55);
+    list.setTopIndex(0);
+    list.setRefreshWatched(true);
+    QSignalSpy refreshed(&list, &cOwnerDrawnList::ItemRefreshed);
+    for (int32_t r = 0; r < 60; ++r)
+        m_g->grid.UpdateLastCell(r, u"1:00:00");
+    QList<int> told;
+    for (const QList<QVariant>& args : refreshed)
+        told << args.at(0).toInt();
+    QList<int> expected;
+    for (int r = 0; r < visible; ++r)
+        expected << r;
+    expected << 55;
+    QCOMPARE(told, expected);
 }
 
 void TestOwnerDrawnGrid::lastCellDrawnAloneAsTheRowWouldDrawIt_data()
