@@ -18,6 +18,7 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -39,6 +40,35 @@ QByteArray Contenido(const QString& documento = {})
 }
 
 constexpr int kLineaDocumento = 5;
+
+enum class Echado { Tomado, DeOtro, Quitado, Error };
+
+// The lock of the open file, without waiting for a holder. A program sweeping
+// abandoned locks holds one for a moment, between its own lock and the
+// removal of the file; a holder holds it for its whole life. That moment is
+// waited out (bounded), so a program starting beside another is never told
+// its document is open elsewhere. Quitado: the file was removed meanwhile,
+// the lock is to be made again.
+Echado EcharCerrojo(int fd, int* error)
+{
+    constexpr int kEsperas = 50;
+    for (int espera = 0;; ++espera) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return Echado::Tomado;
+        *error = errno;
+        if (*error == EINTR)
+            continue;
+        if (*error != EWOULDBLOCK)
+            return Echado::Error;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_nlink == 0)
+            return Echado::Quitado;
+        if (espera >= kEsperas)
+            return Echado::DeOtro;
+        const timespec pausa{0, 1000 * 1000};
+        ::nanosleep(&pausa, nullptr);
+    }
+}
 
 // The path a file's lock says its holder has the file open by; empty when it
 // does not say (an earlier version's lock, or one being written).
@@ -127,9 +157,14 @@ BloqueoDocumento::Toma BloqueoDocumento::TomarCerrojo(const QString& ruta, Cerro
         }
         if (fd < 0)
             return Toma::SinBloqueo;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int e = errno;
-            if (e != EWOULDBLOCK) {
+        int e = 0;
+        const Echado echado = EcharCerrojo(fd, &e);
+        if (echado == Echado::Quitado) {
+            ::close(fd);
+            continue;
+        }
+        if (echado != Echado::Tomado) {
+            if (echado == Echado::Error) {
                 ::close(fd);
                 return Toma::SinBloqueo;
             }
