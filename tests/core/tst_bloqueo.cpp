@@ -104,10 +104,15 @@ void TestBloqueo::bloqueoDeUnProgramaMuertoSeRecupera()
     hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--tomar-y-morir"), lock});
     QVERIFY(hijo.waitForFinished(10000));
     QCOMPARE(hijo.exitCode(), 0);
-    QVERIFY(QFile::exists(lock));
 
+    // Its file is left behind, unless another program's start has swept it
+    // already (tests run side by side): either way it holds nobody, and the
+    // lock is this program's now.
     BloqueoDocumento b;
     QVERIFY(b.Tomar(doc));
+    QFile tomado(lock);
+    QVERIFY(tomado.open(QIODevice::ReadOnly));
+    QCOMPARE(tomado.readLine().trimmed().toLongLong(), QCoreApplication::applicationPid());
 }
 
 void TestBloqueo::nadaJuntoAlDocumento()
