@@ -55,12 +55,12 @@ WallClockWatch::~WallClockWatch()
 bool WallClockWatch::Arm()
 {
 #ifdef Q_OS_LINUX
-    itimerspec spec{};
+    itimerspec expiry{};
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    constexpr time_t kCienAnos = time_t(100) * 365 * 24 * 3600;
-    spec.it_value.tv_sec = now.tv_sec + kCienAnos;
-    return ::timerfd_settime(m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) ==
+    constexpr time_t kHundredYears = time_t(100) * 365 * 24 * 3600;
+    expiry.it_value.tv_sec = now.tv_sec + kHundredYears;
+    return ::timerfd_settime(m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &expiry, nullptr) ==
            0;
 #else
     return false;
