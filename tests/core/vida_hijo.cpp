@@ -9,6 +9,7 @@
 #include "FakeClock.h"
 #include "FakeWallClock.h"
 #include "MarcasDeProgreso.h"
+#include "OtroPrograma.h"
 #include "VidaFalsa.h"
 
 #include <QCoreApplication>
@@ -34,30 +35,17 @@ int main(int argc, char** argv)
     s.Iniciar(0);
     s.Iniciar(2);
 
-    int version = 0;
-    const auto ajena = [&](bool bajoPregunta) {
-        const QString tmp = ruta + QStringLiteral(".otro");
-        QFile f(tmp);
-        if (!f.open(QIODevice::WriteOnly))
-            std::abort();
-        if (!bajoPregunta)
-            ++version;
-        f.write(QByteArray(bajoPregunta ? "1\r\n0:00:02 Suya " : "1\r\n0:00:01 Suya ") +
-                QByteArray::number(version) + "\r\n");
-        f.close();
-        if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(ruta).constData()))
-            std::abort();
-    };
+    OtroPrograma otro(ruta);
     std::function<void(const QString&)> bajo = [&](const QString& pregunta) {
         if (pregunta == u"cambio")
-            ajena(true);
+            otro.Reemplazar(true);
         s.usuario.AlPreguntar = bajo; // every question, not the first only
     };
     s.usuario.AlPreguntar = bajo;
 
     EmpezarMarcasDeProgreso();
     for (;;) {
-        ajena(false);
+        otro.Reemplazar(false);
         reloj.advance(16000);
         pared.advance(16000);
         s.vida.TemporizadorGuardar();

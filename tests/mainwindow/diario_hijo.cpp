@@ -17,6 +17,7 @@
 #include "FakeDialogos.h"
 #include "FakeWallClock.h"
 #include "MarcasDeProgreso.h"
+#include "OtroPrograma.h"
 #include "OpcionesArranque.h"
 #include "Pulsar.h"
 #include "RecordingSound.h"
@@ -73,25 +74,12 @@ int main(int argc, char** argv)
     }
 
     const QString ruta = QString::fromLocal8Bit(argv[1]);
-    int version = 0;
-    const auto ajena = [&](bool bajoPregunta) {
-        const QString tmp = ruta + QStringLiteral(".otro");
-        QFile f(tmp);
-        if (!f.open(QIODevice::WriteOnly))
-            std::abort();
-        if (!bajoPregunta)
-            ++version;
-        f.write(QByteArray(bajoPregunta ? "1\r\n0:00:02 Suya " : "1\r\n0:00:01 Suya ") +
-                QByteArray::number(version) + "\r\n");
-        f.close();
-        if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(ruta).constData()))
-            std::abort();
-    };
+    OtroPrograma otro(ruta);
     if (modo("ajeno")) {
         dialogos.AlMostrarMensaje = [&](const FakeDialogos::Mensaje& m) {
             if (!m.ButtonCaptions.contains(QStringLiteral("Conservar los míos")))
                 return;
-            ajena(true);
+            otro.Reemplazar(true);
             dialogos.Respuestas.prepend(0);
         };
     }
@@ -101,7 +89,7 @@ int main(int argc, char** argv)
         w.Grid().ODL.setListIndex(w.ListCount() - 1);
         w.Comando(QStringLiteral("flotar"), {});
         if (modo("ajeno"))
-            ajena(false);
+            otro.Reemplazar(false);
         pasar();
     }
 }
