@@ -112,3 +112,26 @@ stop_all() {
     xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null || true
   fi
 }
+
+# readonly_edit_and_close WINDOW DOCUMENT ORIGINAL: the read-only program
+# $otro, whose main window is WINDOW, takes a new timer and closes with
+# status 0, leaving DOCUMENT as ORIGINAL; $otro is cleared once it has ended.
+readonly_edit_and_close() {
+  local window=$1 document=$2 original=$3 status=0
+  editor_open() { [ "$(windows_of "$otro")" -ge 2 ]; }
+  editor_gone() { [ "$(windows_of "$otro")" -eq 1 ]; }
+  focus "$window"
+  xdotool key --clearmodifiers Insert
+  wait_for 5 "the second program's edit dialog" editor_open
+  xdotool type --delay 30 "Del otro"
+  xdotool key --clearmodifiers Return
+  wait_for 5 "the edit dialog to close" editor_gone
+  xdotool key --clearmodifiers ctrl+w
+  for _ in $(seq 100); do kill -0 "$otro" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$otro" 2>/dev/null && fail "the second program did not end"
+  wait "$otro" || status=$?
+  otro=
+  [ "$status" -eq 0 ] || fail "the second program exited with $status"
+  [ "$(cat "$document")" = "$original" ] ||
+    { od -c "$document" >&2; fail "the read-only program wrote the document"; }
+}

@@ -37,21 +37,7 @@ warning_gone() { [ "$(windows_of "$otro")" -eq 1 ]; }
 wait_for 5 "the warning to close" warning_gone
 
 # A timer added in the read-only window is never written, not even on close.
-focus "$segunda"
-xdotool key --clearmodifiers Insert
-editor_open() { [ "$(windows_of "$otro")" -ge 2 ]; }
-wait_for 5 "the second program's edit dialog" editor_open
-xdotool type --delay 30 "Del otro"
-xdotool key --clearmodifiers Return
-wait_for 5 "the edit dialog to close" warning_gone
-xdotool key --clearmodifiers ctrl+w
-for _ in $(seq 100); do kill -0 "$otro" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$otro" 2>/dev/null && fail "the second program did not end"
-estado=0
-wait "$otro" || estado=$?
-otro=
-[ "$estado" -eq 0 ] || fail "the second program exited with $estado"
-[ "$(cat "$doc")" = "$original" ] || { od -c "$doc" >&2; fail "the read-only program wrote the document"; }
+readonly_edit_and_close "$segunda" "$doc" "$original"
 
 # The first program saves its own change, about a second after it.
 focus "$primera"
