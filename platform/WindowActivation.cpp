@@ -1,17 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowActivation.h"
 
+#include "XcbConnection.h"
+
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QWidget>
 #include <QWindow>
-
-#if LAPSOR_CON_XCB
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
-#endif
 
 namespace {
 
@@ -29,22 +24,6 @@ bool OnWayland()
 }
 
 #if LAPSOR_CON_XCB
-xcb_atom_t Atom(xcb_connection_t* c, const char* name)
-{
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
-xcb_connection_t* QtConnection()
-{
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
 xcb_window_t RootOf(xcb_connection_t* c)
 {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
@@ -120,7 +99,7 @@ void CompleteStartup(xcb_connection_t* c, xcb_window_t from, const QString& star
 // the time of the user's action.
 bool ActivateX11(QWidget* window, const ActivationHints& hints)
 {
-    xcb_connection_t* c = QtConnection();
+    xcb_connection_t* c = QtXcbConnection();
     if (!c || !window->windowHandle())
         return false;
     const xcb_window_t w = xcb_window_t(window->winId());

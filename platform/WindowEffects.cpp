@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowEffects.h"
 
+#include "XcbConnection.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
@@ -12,11 +14,6 @@
 
 #include <memory>
 
-#if LAPSOR_CON_XCB
-#include <QGuiApplication>
-#include <xcb/xcb.h>
-#endif
-
 namespace {
 
 const char* const kFlashedProperty = "_lapsor_flashed";
@@ -27,23 +24,13 @@ const char* const kAttentionProperty = "_lapsor_attention";
 constexpr int kFlashMs = 500;
 
 #if LAPSOR_CON_XCB
-xcb_atom_t Atom(xcb_connection_t* c, const char* name)
-{
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
-    return atom;
-}
-
 // The window manager's own way (a _NET_WM_STATE request to the root window):
 // Qt's alert would keep the state until the window itself is activated, which
 // the window the user answers in is not, and meanwhile would ignore every
 // further request.
 bool DemandAttentionX11(QWidget* window, bool on)
 {
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = QtXcbConnection();
     if (!c || !window->windowHandle())
         return false;
     const xcb_setup_t* setup = xcb_get_setup(c);
