@@ -9,10 +9,11 @@ EscritorDisco::EscritorDisco(QObject* parent) : QObject(parent) {}
 
 EscritorDisco::~EscritorDisco()
 {
-    Esperar();
     if (m_hilo.joinable()) {
         {
-            const std::lock_guard lock(m_mutex);
+            std::unique_lock lock(m_mutex);
+            m_vacio.wait(lock, [this] { return m_cola.empty() && !m_escribiendo; });
+            m_hechos.clear();
             m_parar = true;
         }
         m_hayTrabajo.notify_one();

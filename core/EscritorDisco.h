@@ -36,7 +36,8 @@ public:
     using Hecho = std::function<void(const Resultado&)>;
 
     explicit EscritorDisco(QObject* parent = nullptr);
-    // Waits for every write handed over, as Esperar does.
+    // Waits for every write handed over to be done; their ends are no longer
+    // told (whoever would be told is going away).
     ~EscritorDisco() override;
 
     // Hands a write of the file over (clave names it: writes of one clave

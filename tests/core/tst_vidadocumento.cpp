@@ -218,6 +218,9 @@ void TestVidaDocumento::entreDosSucesos()
             terminada = true;
             break;
         case Evento::Matar:
+            // Killed once the disk has what the writer was handed (a kill in
+            // the middle of a write is the kill tests').
+            s->vida.EsperarEscrituras();
             esperado = s->estado.Tiempo(s->Fila(u"Pasta"_s));
             Listar(m_sub, &alMatar);
             Listar(CarpetaEstado(), &alMatar);
@@ -363,9 +366,11 @@ void TestVidaDocumento::suyosYReabrirDejanElDiarioAlDia()
     s->usuario.cambios << IUsuarioDocumento::Conservar::Suyos;
     reloj.advance(16001);
     s->vida.TemporizadorGuardar();
+    s->vida.EsperarEscrituras();
     QCOMPARE(s->filas.filas[0].Nombre, u"Suya 1"_s);
     QVERIFY2(!QFile::exists(RutaDiario(m_ruta)), "nothing of theirs runs");
     s->Iniciar(0);
+    s->vida.EsperarEscrituras();
     QVERIFY(QFile::exists(RutaDiario(m_ruta)));
     s.reset(); // killed
     pared.advance(4000);
@@ -387,11 +392,13 @@ void TestVidaDocumento::suyosDeUnBorradoNoDejaDiario()
     auto s = std::make_unique<Sesion>();
     s->vida.Abrir(m_ruta);
     s->Iniciar(0);
+    s->vida.EsperarEscrituras();
     QVERIFY(QFile::exists(RutaDiario(m_ruta)));
     Otro(Evento::Borra);
     s->usuario.cambios << IUsuarioDocumento::Conservar::Suyos;
     reloj.advance(16001);
     s->vida.TemporizadorGuardar();
+    s->vida.EsperarEscrituras();
     QVERIFY(!QFile::exists(RutaDiario(m_ruta)));
     s->vida.Cerrar();
     s.reset();
@@ -451,6 +458,7 @@ void TestVidaDocumento::respuestaTrasLaPreguntaMiraOtraVez()
     reloj.advance(16001);
     pared.advance(16001);
     s->vida.TemporizadorGuardar();
+    s->vida.EsperarEscrituras();
     QList<QByteArray> baks;
     for (int n = 0; n < 3; ++n)
         if (const QString b = NombreRespaldo(m_ruta, n); QFile::exists(b))
