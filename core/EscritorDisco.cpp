@@ -76,6 +76,8 @@ void EscritorDisco::Bucle()
             m_antes(t.Clave);
         t.Fin = t.Escribir();
         t.Escribir = nullptr;
+        if (m_tras)
+            m_tras(t.Clave);
         lock.lock();
         m_escribiendo = false;
         m_hechos.push_back(std::move(t));

@@ -28,6 +28,8 @@ public:
         bool Ok = false;
         QString Error;
         SelloArchivo Sello;
+        // Given up before anything was changed (the file was not as expected).
+        bool Abandonado = false;
     };
     // Does the write; runs on the writer's thread.
     using Escritura = std::function<Resultado()>;
@@ -51,11 +53,15 @@ public:
     // ends now, in order (a close and a signal's exit wait here).
     void Esperar();
 
-    // For tests: runs on the writer's thread just before each write, with
-    // its clave.
+    // For tests: run on the writer's thread just before and just after each
+    // write, with its clave. Set while nothing is handed over.
     void setAntesDeEscribir(std::function<void(const QString& clave)> antes)
     {
         m_antes = std::move(antes);
+    }
+    void setTrasEscribir(std::function<void(const QString& clave)> tras)
+    {
+        m_tras = std::move(tras);
     }
 
 private:
@@ -77,5 +83,6 @@ private:
     bool m_escribiendo = false;
     bool m_parar = false;
     std::function<void(const QString&)> m_antes;
+    std::function<void(const QString&)> m_tras;
     std::thread m_hilo;
 };

@@ -596,6 +596,12 @@ bool VidaDocumento::GuardarDocumento(bool alCerrar, bool esperar)
             break;
         }
         ok = EscribirDocumento(&error);
+        if (!ok && m_ultimaEscritura.Abandonado) {
+            // Another program changed the file while it was written: from
+            // the start, which finds that change.
+            m_guardando = false;
+            return GuardarDocumento(alCerrar, esperar);
+        }
         break;
     case PasoGuardado::Hecho:
         DiarioGuardado(mios);
@@ -655,6 +661,8 @@ bool VidaDocumento::EncargarDocumento(QString* error)
     const QByteArray mios = m_filas.Texto();
     if (!ConservarAjeno(nullptr, error))
         return false;
+    // The file as it is now, with whatever another program put there kept.
+    const SelloArchivo visto = SelloDe(m_ruta);
     DiarioAntesDeGuardar(mios);
     // What changes from now on is a change after these bytes.
     m_estado.Desmarcar();
@@ -665,11 +673,19 @@ bool VidaDocumento::EncargarDocumento(QString* error)
     // this thread leaves the lock alone until the write's end is told.
     m_escritor.Encargar(
         ruta,
-        [this, ruta, mios] {
+        [this, ruta, mios, visto] {
             EscritorDisco::Resultado r;
             r.Ok = GuardarAtomico(ruta, mios, &r.Error, &r.Sello,
-                                  [this](const SelloArchivo& nuevo) {
+                                  [&](const SelloArchivo& nuevo) {
+                                      // The last look, just before the rename: a file
+                                      // another program changed while this one was
+                                      // written (a busy disk's sync) is not written over.
+                                      if (SelloDe(ruta) != visto) {
+                                          r.Abandonado = true;
+                                          return false;
+                                      }
                                       m_bloqueo.PrepararArchivo(nuevo);
+                                      return true;
                                   });
             return r;
         },
@@ -695,6 +711,18 @@ void VidaDocumento::TrasEscribirDocumento(const QString& ruta, const QByteArray&
         // Never on disk: the journal goes on naming the file as it is.
         m_diarioSiguiente.reset();
         m_ultimaEscritura.Error = ErrorDeGuardado(ruta, r.Error);
+    }
+    if (r.Abandonado) {
+        // Another program changed the file meanwhile: the save starts over,
+        // now, and finds it.
+        m_ultimaEscritura.Error =
+            QStringLiteral("Otro programa ha cambiado el documento mientras se guardaba.");
+        m_estado.MarcarEnMarcha();
+        m_cambioPendiente = true;
+        m_cambioDesde = GetTickCount() - uint32_t(kRetrasoCambio.count());
+        if (!m_esperandoEscritura)
+            ProgramarGuardado();
+        return;
     }
     if (m_esperandoEscritura)
         return; // the save waiting for it goes on

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <semaphore>
 
 #include <cstdio>
 
@@ -74,7 +75,8 @@ enum class Estado {
     PreguntaAmbos,
     PreguntaSeguir,
     PreguntaFallo,
-    Escribiendo
+    Escribiendo,
+    EscrituraEnCurso
 };
 enum class Evento { EnSitio, Reemplaza, Borra, Senal, FinDeSesion, Matar, FalloDeGuardado };
 
@@ -94,6 +96,7 @@ private slots:
     void suyosDeUnBorradoNoDejaDiario();
     void diarioSinDocumentoSeNombraUnaVez();
     void respuestaTrasLaPreguntaMiraOtraVez();
+    void escritaSinContarNoEsDeOtroPrograma();
 
 private:
     QTemporaryDir m_estado; // the state folder, the test's own
@@ -167,6 +170,7 @@ void TestVidaDocumento::entreDosSucesos_data()
         {Estado::PreguntaSeguir, "restore question"},
         {Estado::PreguntaFallo, "failed close question"},
         {Estado::Escribiendo, "writing"},
+        {Estado::EscrituraEnCurso, "write on the disk's thread"},
     };
     const std::pair<Evento, const char*> eventos[] = {
         {Evento::EnSitio, "writes in place"}, {Evento::Reemplaza, "replaces"},
@@ -219,8 +223,10 @@ void TestVidaDocumento::entreDosSucesos()
             break;
         case Evento::Matar:
             // Killed once the disk has what the writer was handed (a kill in
-            // the middle of a write is the kill tests').
-            s->vida.EsperarEscrituras();
+            // the middle of a write is the kill tests'), or with the
+            // document's write held.
+            if (estado != Estado::EscrituraEnCurso)
+                s->vida.EsperarEscrituras();
             esperado = s->estado.Tiempo(s->Fila(u"Pasta"_s));
             Listar(m_sub, &alMatar);
             Listar(CarpetaEstado(), &alMatar);
@@ -283,6 +289,34 @@ void TestVidaDocumento::entreDosSucesos()
         pasar(1000);
         s->vida.TemporizadorGuardar();
         break;
+    case Estado::EscrituraEnCurso: {
+        // The document's write held on the disk's thread (a slow sync), the
+        // journal written ahead of it; the event comes meanwhile.
+        std::binary_semaphore empezada{0};
+        std::binary_semaphore suelta{0};
+        bool retener = true;
+        s->vida.Escritor().setAntesDeEscribir([&](const QString& clave) {
+            if (clave != m_ruta || !std::exchange(retener, false))
+                return;
+            empezada.release();
+            suelta.acquire();
+        });
+        s->estado.PonerTiempo(s->Fila(u"Arroz"_s), 120000);
+        pasar(1000);
+        s->vida.TemporizadorGuardar();
+        empezada.acquire();
+        QVERIFY(s->vida.Escribiendo());
+        // A close waits for the write: let go first.
+        if (evento == Evento::Senal || evento == Evento::FinDeSesion)
+            suelta.release();
+        suceso();
+        if (evento != Evento::Senal && evento != Evento::FinDeSesion)
+            suelta.release();
+        s->vida.EsperarEscrituras();
+        QVERIFY(!s->vida.Escribiendo());
+        s->vida.Escritor().setAntesDeEscribir({});
+        break;
+    }
     case Estado::PreguntaSeguir:
         break;
     }
@@ -477,6 +511,36 @@ void TestVidaDocumento::respuestaTrasLaPreguntaMiraOtraVez()
     QVERIFY2(despues->usuario.avisos.isEmpty(), qPrintable(despues->usuario.avisos.join(u'\n')));
     QVERIFY(despues->filas.filas[0].Marcha);
     QCOMPARE(despues->estado.Tiempo(0), 300000 + 23001);
+}
+
+// The document's write has ended on the disk's thread but its end is not told
+// yet: the file is this program's own, not another's, and a change made
+// meanwhile is saved after it, with no question and no backup.
+void TestVidaDocumento::escritaSinContarNoEsDeOtroPrograma()
+{
+    FakeClock reloj(1000);
+    FakeWallClock pared;
+    std::counting_semaphore<> escritas{0};
+    Sesion s;
+    s.vida.Abrir(m_ruta);
+    s.vida.Escritor().setTrasEscribir([&](const QString& clave) {
+        if (clave == m_ruta)
+            escritas.release();
+    });
+    s.estado.PonerTiempo(0, 120000);
+    reloj.advance(1000);
+    s.vida.TemporizadorGuardar();
+    escritas.acquire(); // on disk; this thread has not been told
+    QCOMPARE(TiempoEn(Leer(m_ruta), u"Pasta"_s), 120000);
+    QVERIFY(s.vida.Escribiendo());
+    s.estado.PonerTiempo(1, 7000);
+    QVERIFY(s.vida.Guardar());
+    QCOMPARE(TiempoEn(Leer(m_ruta), u"Arroz"_s), 7000);
+    QCOMPARE(TiempoEn(Leer(m_ruta), u"Pasta"_s), 120000);
+    QVERIFY2(s.usuario.preguntas.isEmpty(), qPrintable(s.usuario.preguntas.join(u", ")));
+    QVERIFY(!QFile::exists(NombreRespaldo(m_ruta, 0)));
+    QVERIFY(!s.estado.Modificado());
+    s.vida.Cerrar();
 }
 
 QTEST_GUILESS_MAIN(TestVidaDocumento)
