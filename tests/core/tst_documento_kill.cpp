@@ -66,6 +66,7 @@ class TestDocumentoKill : public QObject {
     Q_OBJECT
 private slots:
     void matarMientrasGuarda();
+    void matarMientrasGuardaUnRespaldo();
     void matarConOtroProgramaBajoLaPregunta();
 };
 
@@ -150,6 +151,68 @@ void TestDocumentoKill::matarMientrasGuarda()
     // Only that short window may leave one; a temporary file that stayed from
     // every kill during a write would grow the folder with each crash.
     QVERIFY2(sobrantes.size() * 20 <= rondas, qPrintable(sobrantes.join(u", ")));
+}
+
+// A backup (or a rescue copy, written the same way) killed at any moment is
+// whole under its name or not there at all: never an empty or partial file
+// that a message names as holding the user's timers.
+void TestDocumentoKill::matarMientrasGuardaUnRespaldo()
+{
+    bool ok = false;
+    int rondas = qEnvironmentVariableIntValue("LAPSOR_KILL_ROUNDS", &ok);
+    if (!ok || rondas <= 0)
+        rondas = 200;
+    const quint32 semilla = qEnvironmentVariableIsSet("LAPSOR_KILL_SEED")
+                                ? quint32(qEnvironmentVariableIntValue("LAPSOR_KILL_SEED"))
+                                : QRandomGenerator::global()->generate();
+    qInfo("%d rounds, LAPSOR_KILL_SEED=%u", rondas, semilla);
+    QRandomGenerator azar(semilla);
+
+    const QByteArray contenidos[2] = {Contenido(0), Contenido(1)};
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(u"doc"_s));
+    const QString carpeta = dir.filePath(u"doc"_s);
+    const QString ruta = carpeta + u"/notas.txt"_s;
+    const QStringList argumentos{ruta, dir.filePath(u"a"_s), dir.filePath(u"b"_s),
+                                 u"respaldos"_s};
+    QString error;
+    for (int i = 0; i < 2; ++i)
+        QVERIFY2(GuardarAtomico(argumentos[1 + i], contenidos[i], &error), qPrintable(error));
+
+    int completos = 0;
+    for (int ronda = 0; ronda < rondas; ++ronda) {
+        QProcess hijo;
+        hijo.start(QStringLiteral(LAPSOR_GUARDAR_EN_BUCLE), argumentos);
+        QVERIFY2(hijo.waitForStarted(), qPrintable(hijo.errorString()));
+        const qint64 ticks = azar.bounded(1, 100);
+        qint64 recibidos = 0;
+        while (recibidos < ticks) {
+            QVERIFY2(hijo.waitForReadyRead(30000),
+                     qPrintable(Ronda(ronda, QString::fromLocal8Bit(hijo.readAllStandardError()))));
+            recibidos += hijo.readAllStandardOutput().size();
+        }
+        hijo.kill();
+        QVERIFY(hijo.waitForFinished(30000));
+        QCOMPARE(hijo.exitStatus(), QProcess::CrashExit);
+
+        // Every name is a whole backup; each is removed for the next round.
+        QDir folder(carpeta);
+        for (const QString& nombre :
+             folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                              QDir::NoDotAndDotDot)) {
+            QFile f(folder.filePath(nombre));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray bytes = f.readAll();
+            QVERIFY2(bytes == contenidos[0] || bytes == contenidos[1],
+                     qPrintable(Ronda(ronda, nombre + u": "_s + QString::number(bytes.size()) +
+                                                 u" bytes of neither content"_s)));
+            completos += nombre.endsWith(u".bak") ? 1 : 0;
+            QVERIFY(folder.remove(nombre));
+        }
+    }
+    qInfo("whole backups found after the kills: %d", completos);
+    QVERIFY(completos > 0);
 }
 
 // Killed at any moment while another program keeps putting its own version in
