@@ -183,7 +183,9 @@ void VidaDocumento::Abrir(const QString& ruta)
     m_contenidoConocido.clear();
     m_filas.Vaciar();
     TomarDocumento();
-    AvisarRescates();
+    QByteArray rescatados;
+    const QString rescate = RescateBajoPregunta(&rescatados);
+    AvisarRescates(rescate);
 
     // A FIFO would block the read, a device never end it; neither is ever
     // replaced by a regular file.
@@ -199,6 +201,8 @@ void VidaDocumento::Abrir(const QString& ruta)
     QString error;
     switch (LeerArchivo(ruta, &bytes, &m_sello, &error)) {
     case ResultadoLectura::NoExiste:
+        if (!rescate.isEmpty())
+            break;
         CrearVacio();
         DiarioAlAbrir(0, {});
         return;
@@ -213,6 +217,15 @@ void VidaDocumento::Abrir(const QString& ruta)
         return;
     case ResultadoLectura::Leido:
         break;
+    }
+    if (!rescate.isEmpty()) {
+        // This program's version is the one it knows: the file, whatever it
+        // holds, is another program's change, asked about again at the first
+        // save. Until then the document stays as it is.
+        m_sello = {};
+        m_sello.Existe = true;
+        bytes = rescatados;
+        m_rescatePregunta = rescate;
     }
     m_contenidoConocido = bytes;
     if (bytes.isEmpty()) {
@@ -235,8 +248,61 @@ void VidaDocumento::Abrir(const QString& ruta)
     m_cambioPendiente = false;
     ProgramarGuardado();
 
-    if (lineaErronea != 0)
+    if (!rescate.isEmpty()) {
+        m_usuario.Avisar(
+            QStringLiteral("Lapsor terminó mientras preguntaba qué hacer con los cambios de otro "
+                           "programa en «%1».")
+                .arg(Nativa(m_ruta)),
+            QStringLiteral("Esta ventana tiene los lapsores de entonces, de la copia de rescate "
+                           "«%1». El documento sigue como lo dejó el otro programa hasta que "
+                           "se conteste qué conservar, en cuanto se guarde.")
+                .arg(Nativa(rescate)));
+        m_estado.MarcarModificado();
+    } else if (lineaErronea != 0) {
         ConservarOriginalDanado(bytes, lineaErronea);
+    }
+}
+
+QString VidaDocumento::RescateBajoPregunta(QByteArray* bytes) const
+{
+    // The program went down while the outside-change question was open: the
+    // journal names the rescue copy written as it opened, not the document,
+    // which holds the other program's version.
+    const QString rutaDiario = ::RutaDiario(m_ruta);
+    if (m_noAutoSave || m_ruta.isEmpty() || !QFileInfo::exists(rutaDiario))
+        return {};
+    QList<std::pair<QString, QByteArray>> rescates;
+    qsizetype lineas = 0, mayor = 0;
+    for (int n = 0; n < 1000; ++n) {
+        const QString r = NombreRescate(m_ruta, n);
+        if (!QFileInfo::exists(r))
+            break;
+        bool ok = false;
+        QByteArray b = LeerTodo(r, &ok);
+        if (!ok)
+            continue;
+        lineas = qMax(lineas, b.count('\n') + 1);
+        mayor = qMax(mayor, b.size());
+        rescates.append({r, std::move(b)});
+    }
+    if (rescates.isEmpty())
+        return {};
+    std::optional<Diario> diario;
+    if (LeerDiarioDeArchivo(rutaDiario, TopeDiario(lineas, mayor), &diario) !=
+            LecturaDiario::Leida ||
+        !diario)
+        return {};
+    bool ok = false;
+    const QByteArray documento = LeerTodo(m_ruta, &ok);
+    if (ok ? diario->Sellos.contains(SelloDocumento(documento)) : QFileInfo::exists(m_ruta))
+        return {}; // the journal is the document's, or the open tells why it cannot be read
+    for (auto& [ruta, contenido] : rescates) {
+        if (diario->Sellos.contains(SelloDocumento(contenido))) {
+            *bytes = std::move(contenido);
+            return ruta;
+        }
+    }
+    return {};
 }
 
 void VidaDocumento::TomarDocumento()
@@ -298,14 +364,15 @@ void VidaDocumento::ConservarOriginalDanado(const QByteArray& original, int line
                      extendido);
 }
 
-void VidaDocumento::AvisarRescates()
+void VidaDocumento::AvisarRescates(const QString& usado)
 {
     QStringList rescates;
     for (int n = 0; n < 1000; ++n) {
         const QString r = NombreRescate(m_ruta, n);
         if (!QFileInfo::exists(r))
             break;
-        rescates << Nativa(r);
+        if (r != usado)
+            rescates << Nativa(r);
     }
     if (rescates.isEmpty())
         return;
@@ -468,12 +535,16 @@ VidaDocumento::PasoGuardado VidaDocumento::ResolverCambioExterno(QByteArray* mio
                                              : QStringLiteral("otro programa lo ha borrado"));
         return PasoGuardado::Rescatado;
     }
-    // While the question is open these timers are in a rescue copy as well:
-    // a kill under it loses neither version.
+    // While the question is open these timers are in a rescue copy as well,
+    // and the journal names it: a kill under it loses neither version, and
+    // the next start finds them running, with the time it was down.
     QDir().mkpath(CarpetaEstado());
+    const QByteArray textoRescate = m_filas.Texto();
+    DiarioAntesDelRescate(textoRescate);
     QString errorRescate;
     const QString rescate = GuardarComoNuevo([this](int n) { return NombreRescate(m_ruta, n); },
-                                             m_filas.Texto(), &errorRescate);
+                                             textoRescate, &errorRescate);
+    DiarioTrasElRescate(!rescate.isEmpty());
     const AntesDePreguntar antes = Antes();
     m_ultimoRescate.clear();
     ++m_preguntasAbiertas;
@@ -485,9 +556,13 @@ VidaDocumento::PasoGuardado VidaDocumento::ResolverCambioExterno(QByteArray* mio
     // stay as they were, so the next start finds all three.
     if (NadieContesta(antes)) {
         m_preguntaSinRespuesta = true;
-        if (!m_ultimoRescate.isEmpty() && !rescate.isEmpty())
-            QFile::remove(rescate); // a later one, written as the program ended, holds more
-        else if (rescate.isEmpty() && m_estado.Modificado())
+        if (!m_ultimoRescate.isEmpty() && !rescate.isEmpty()) {
+            // One written as the program ended holds nothing more than the
+            // journal tells of the one it names.
+            QFile::remove(m_ultimoRescate);
+            m_avisoSalida.replace(Nativa(m_ultimoRescate), Nativa(rescate));
+            m_ultimoRescate = rescate;
+        } else if (rescate.isEmpty() && m_estado.Modificado())
             EscribirRescate(m_filas.Texto(),
                             QStringLiteral("el programa terminó sin que se contestara si "
                                            "conservar los cambios de otro programa"));
@@ -714,13 +789,33 @@ VidaDocumento::VersionArchivo VidaDocumento::VersionDeFilas(qsizetype lineas,
     return v;
 }
 
-bool VidaDocumento::DiarioActivo() const
+bool VidaDocumento::DiarioActivo(bool aunCerrando) const
 {
     // Without a document, with -noautosave or while another program holds
     // the document this window saves nothing, so it keeps no journal either:
     // the other program's journal is its own.
     return !m_noAutoSave && !m_ruta.isEmpty() && !m_rutaDiario.isEmpty() && !m_diarioPendiente &&
-           !m_restaurandoDiario && !m_cerrando;
+           !m_restaurandoDiario && (aunCerrando || !m_cerrando);
+}
+
+void VidaDocumento::DiarioAntesDelRescate(const QByteArray& bytes)
+{
+    // Named before the copy is written, beside the version it names now: a
+    // kill before the copy is whole finds the journal as it was.
+    m_diarioSiguiente.reset();
+    if (!DiarioActivo(true))
+        return;
+    m_diarioSiguiente = VersionDeFilas(m_filas.Filas(), bytes);
+    EscribirDiarioAhora(&*m_diarioSiguiente, true);
+}
+
+void VidaDocumento::DiarioTrasElRescate(bool escrito)
+{
+    // From now on the journal's version on disk is the rescue copy's, until
+    // the timers are in a document again.
+    if (m_diarioSiguiente && escrito)
+        m_diarioArchivo = std::move(*m_diarioSiguiente);
+    m_diarioSiguiente.reset();
 }
 
 void VidaDocumento::DiarioAlAbrir(qsizetype lineas, const QByteArray& bytes)
@@ -976,9 +1071,9 @@ void VidaDocumento::DiarioAlCerrar()
     m_diarioEscrito = false;
 }
 
-void VidaDocumento::EscribirDiarioAhora(const VersionArchivo* siguiente)
+void VidaDocumento::EscribirDiarioAhora(const VersionArchivo* siguiente, bool aunCerrando)
 {
-    if (!DiarioActivo())
+    if (!DiarioActivo(aunCerrando))
         return;
     Diario diario;
     diario.Documento = m_documentoCanonico;

@@ -161,7 +161,10 @@ private:
     void Cambio();
     void TomarDocumento();
     void ConservarOriginalDanado(const QByteArray& original, int linea);
-    void AvisarRescates();
+    // Every rescue copy of the document but usado (opened in its place) is
+    // named to the user.
+    void AvisarRescates(const QString& usado);
+    QString RescateBajoPregunta(QByteArray* bytes) const;
     bool EscribirRescate(const QByteArray& mios, const QString& motivo);
     // Escribir: the file may be written. Hecho: saved elsewhere (*mios holds
     // what). NoEscribir: not saved, *error says why when it is a failure.
@@ -205,12 +208,15 @@ private:
         const QString& SelloCalculado() const;
     };
     VersionArchivo VersionDeFilas(qsizetype lineas, const QByteArray& bytes) const;
-    bool DiarioActivo() const;
+    bool DiarioActivo(bool aunCerrando = false) const;
     void DiarioAlAbrir(qsizetype lineas, const QByteArray& bytes);
     void DiarioAntesDeGuardar(const QByteArray& bytes);
+    // The rescue copy written as the outside-change question opens.
+    void DiarioAntesDelRescate(const QByteArray& bytes);
+    void DiarioTrasElRescate(bool escrito);
     void DiarioGuardado(const QByteArray& bytes);
     void DiarioAlCerrar();
-    void EscribirDiarioAhora(const VersionArchivo* siguiente);
+    void EscribirDiarioAhora(const VersionArchivo* siguiente, bool aunCerrando = false);
     struct DiarioPorAplicar {
         bool Legible = false;
         ::Diario Registro;

@@ -288,44 +288,51 @@ void TestDocumentoKill::matarConOtroProgramaBajoLaPregunta()
             QFAIL(qPrintable(Ronda(ronda, u"damaged document "_s + QString::fromUtf8(enDisco))));
         }
 
+        // Killed under the question: the timers are in its rescue copy.
+        bool enCopia = false;
+        {
+            const QDir estado(CarpetaEstado());
+            for (const QString& r : estado.entryList({u"*.rescate.txt"_s}, QDir::Files))
+                enCopia |= LeerDocumento(leer(estado.filePath(r))).Lineas.size() == 3;
+        }
+        if (!nuestro && !enCopia) {
+            // The other program wrote over them before any question.
+            QVERIFY2(enDisco.startsWith("1\r\n0:00:01 "), qPrintable(Ronda(ronda, u"no rescue copy"_s)));
+            ++antesDePreguntar;
+            continue;
+        }
+        enRescate += nuestro ? 0 : 1;
+
+        // Either way the next start has them running, with the time the
+        // program was down counted.
         FakeClock reloj(5000);
         FakeWallClock pared(FakeWallClock::kInicio + kDespues);
         Sesion despues;
         despues.vida.Abrir(ruta);
         despues.vida.PreguntarDiario();
-        if (nuestro) {
-            const int32_t a = despues.Fila(u"a"_s);
-            const int32_t c = despues.Fila(u"c"_s);
-            QVERIFY2(a >= 0 && c >= 0, qPrintable(Ronda(ronda, u"rows"_s)));
-            const bool bien = despues.filas.filas[a].Marcha && despues.filas.filas[c].Marcha &&
-                              despues.estado.Tiempo(a) == int32_t(-50 * kHora + kDespues) &&
-                              despues.estado.Tiempo(c) == int32_t(-70 * kHora + kDespues);
-            perdidos += bien ? 0 : 1;
-            if (!bien) {
-                qInfo("document: %s", enDisco.toPercentEncoding().constData());
-                qInfo("a %d running %d, c %d running %d; messages: %s", despues.estado.Tiempo(a),
+        const int32_t a = despues.Fila(u"a"_s);
+        const int32_t c = despues.Fila(u"c"_s);
+        const bool bien = a >= 0 && c >= 0 && despues.filas.filas[a].Marcha &&
+                          despues.filas.filas[c].Marcha &&
+                          despues.estado.Tiempo(a) == int32_t(-50 * kHora + kDespues) &&
+                          despues.estado.Tiempo(c) == int32_t(-70 * kHora + kDespues);
+        perdidos += bien ? 0 : 1;
+        if (!bien) {
+            qInfo("document: %s", enDisco.toPercentEncoding().constData());
+            if (a >= 0 && c >= 0)
+                qInfo("a %d running %d, c %d running %d", despues.estado.Tiempo(a),
                       int(despues.filas.filas[a].Marcha), despues.estado.Tiempo(c),
-                      int(despues.filas.filas[c].Marcha),
-                      qPrintable(despues.usuario.avisos.join(u" // "_s)));
-                const QDir estado(CarpetaEstado());
-                for (const QString& r : estado.entryList(QDir::Files))
-                    qInfo("%s: %s", qPrintable(r),
-                          leer(estado.filePath(r)).toPercentEncoding().constData());
-            }
-            QVERIFY2(bien, qPrintable(Ronda(ronda, u"the timers did not come back running"_s)));
-        } else {
-            bool rescatados = false;
+                      int(despues.filas.filas[c].Marcha));
+            qInfo("messages: %s", qPrintable(despues.usuario.avisos.join(u" // "_s)));
             const QDir estado(CarpetaEstado());
-            for (const QString& r : estado.entryList({u"*.rescate.txt"_s}, QDir::Files))
-                rescatados |= LeerDocumento(leer(estado.filePath(r))).Lineas.size() == 3;
-            if (!rescatados && enDisco.startsWith("1\r\n0:00:01 ")) {
-                ++antesDePreguntar; // the other program wrote over them before any question
-            } else {
-                perdidos += rescatados ? 0 : 1;
-                QVERIFY2(rescatados, qPrintable(Ronda(ronda, u"no rescue copy"_s)));
-                ++enRescate;
-            }
+            for (const QString& r : estado.entryList(QDir::Files))
+                qInfo("%s: %s", qPrintable(r),
+                      leer(estado.filePath(r)).toPercentEncoding().constData());
         }
+        QVERIFY2(bien, qPrintable(Ronda(ronda, u"the timers did not come back running"_s)));
+        // The other program's version stays the document until the question
+        // is answered again.
+        QCOMPARE(leer(ruta), enDisco);
         despues.vida.Cerrar();
     }
     qputenv("XDG_STATE_HOME", estadoAntes);

@@ -320,6 +320,27 @@ void TestVidaDocumento::entreDosSucesos()
     auto despues = std::make_unique<Sesion>();
     despues->vida.Abrir(m_ruta);
     despues->vida.PreguntarDiario();
+    // Ended under the outside-change question, never answered: the next
+    // start has this window's timers, running, with the time it was down,
+    // and the other program's version still in the document until the
+    // question, asked again, is answered.
+    const bool bajoLaPregunta =
+        terminada && (estado == Estado::PreguntaMios || estado == Estado::PreguntaSuyos ||
+                      estado == Estado::PreguntaAmbos);
+    if (bajoLaPregunta) {
+        suyos = false;
+        const int32_t f = despues->Fila(u"Pasta"_s);
+        QVERIFY2(f >= 0, "the timers under the question did not come back");
+        QVERIFY2(despues->filas.filas[f].Marcha, "Pasta came back stopped");
+        QCOMPARE(despues->estado.Tiempo(f), esperado + 5000);
+        QCOMPARE(Leer(m_ruta), m_suyas.last());
+        despues->vida.Cerrar();
+        QVERIFY(despues->usuario.preguntas.contains(u"cambio"_s));
+        // The document holds whole seconds.
+        QCOMPARE(TiempoEn(Leer(m_ruta), u"Pasta"_s), (esperado + 5000) / 1000 * 1000);
+        QVERIFY(QDir(CarpetaEstado()).entryList({u"*.rescate.txt"_s}, QDir::Files).isEmpty());
+        return;
+    }
     // In the document the journal counts the time a killed program was
     // down; a copy kept elsewhere holds the time it was written with.
     int32_t enDocumento = INT32_MIN;
