@@ -244,7 +244,7 @@ void VidaDocumento::Abrir(const QString& ruta)
         });
     m_filas.Leidas();
     DiarioAlAbrir(m_filas.Filas(), bytes);
-    m_filas.Leido(m_ruta);
+    CargarFijados();
     m_cambioPendiente = false;
     ProgramarGuardado();
 
@@ -489,6 +489,49 @@ void VidaDocumento::NombrarRespaldos()
             .arg(Nativa(m_ruta)));
 }
 
+namespace {
+
+// The rows as the window holds them now (texts shared, not copied), read by
+// the set times' matching through views into them.
+struct FilasFijadas {
+    QList<int32_t> Slots;
+    QStringList Textos;
+    FilasFijadas(const IFilasDocumento& filas, const EstadoDocumento& estado)
+    {
+        for (int32_t i = 0, n = filas.Filas(); i < n; ++i) {
+            Slots.append(estado.Slot(i));
+            Textos.append(filas.TextoFila(i));
+        }
+    }
+    int32_t Filas() const { return int32_t(Textos.size()); }
+    TiemposFijados::LectorFilas Lector() const
+    {
+        return [this](int32_t fila) {
+            const QString& texto = Textos[fila];
+            return TiemposFijados::Fila{Slots[fila], CeldaFila(texto, Columna::Tiempo),
+                                        CeldaFila(texto, Columna::Nombre)};
+        };
+    }
+};
+
+} // namespace
+
+void VidaDocumento::CargarFijados()
+{
+    const FilasFijadas f(m_filas, m_estado);
+    m_fijados.Cargar(m_ruta, f.Filas(), f.Lector());
+}
+
+void VidaDocumento::GuardarFijados()
+{
+    // Apart from the document, not in it: every reader of its text keeps
+    // reading it. Not worth a message: a failure costs only the restart of a
+    // finished countdown after a reopen, and is tried again at the next save.
+    const FilasFijadas f(m_filas, m_estado);
+    QString error;
+    m_fijados.Guardar(m_ruta, f.Filas(), f.Lector(), &error);
+}
+
 void VidaDocumento::TerminarDiario()
 {
     if (m_diarioEscrito && !m_rutaDiario.isEmpty())
@@ -647,7 +690,7 @@ bool VidaDocumento::GuardarAhora(bool alCerrar)
         break;
     case PasoGuardado::Hecho:
         DiarioGuardado(mios);
-        m_filas.Guardado(m_ruta);
+        GuardarFijados();
         SoltarRescatePregunta();
         break;
     case PasoGuardado::NoEscribir:
@@ -706,7 +749,7 @@ bool VidaDocumento::EscribirDocumento(QString* error)
     m_contenidoConocido = mios;
     m_bloqueo.SeguirArchivo(sello);
     DiarioGuardado(mios);
-    m_filas.Guardado(m_ruta);
+    GuardarFijados();
     SoltarRescatePregunta();
     return true;
 }

@@ -4,6 +4,7 @@
 #include "ArchivoDocumento.h"
 #include "BloqueoDocumento.h"
 #include "DiarioMarcha.h"
+#include "TiemposFijados.h"
 
 #include <QByteArray>
 #include <QList>
@@ -57,10 +58,6 @@ public:
     // Every restored timer is running: finish the countdowns whose zero
     // passed meanwhile.
     virtual void Restaurados() = 0;
-    // The document at the path was read into the rows, or saved from them:
-    // what the window keeps of it beside the document follows.
-    virtual void Leido(const QString& ruta) = 0;
-    virtual void Guardado(const QString& ruta) = 0;
 };
 
 // What the document asks and tells the user. Every question runs a nested
@@ -150,6 +147,11 @@ public:
     // user once, with its timers, and set aside.
     void AvisarDiariosSinDocumento();
 
+    // The time each countdown was set to, kept beside the document: read
+    // with it, written after each save.
+    TiemposFijados& Fijados() { return m_fijados; }
+    const TiemposFijados& Fijados() const { return m_fijados; }
+
     // The user's own document, for a start from the desktop's menu.
     static QString DocumentoPropio();
     // Called once a journal is kept: the window watches the wall clock being
@@ -177,6 +179,8 @@ private:
     bool ConservarAjeno(const QByteArray* vista, QString* error);
     bool Conservar(const QByteArray& suyos, QString* error);
     void NombrarRespaldos();
+    void CargarFijados();
+    void GuardarFijados();
     bool EscribirDocumento(QString* error);
     void SoltarRescatePregunta();
     bool FalloAlCerrar(QString error);
@@ -273,4 +277,6 @@ private:
     int m_preguntasAbiertas = 0;
     bool m_errorDiarioAvisado = false;
     std::function<void()> m_vigilarReloj;
+
+    TiemposFijados m_fijados;
 };

@@ -94,6 +94,7 @@ private slots:
     void suyosDeUnBorradoNoDejaDiario();
     void diarioSinDocumentoSeNombraUnaVez();
     void respuestaTrasLaPreguntaMiraOtraVez();
+    void tiemposFijadosSiguenAlDocumento();
 
 private:
     QTemporaryDir m_estado; // the state folder, the test's own
@@ -490,6 +491,39 @@ void TestVidaDocumento::respuestaTrasLaPreguntaMiraOtraVez()
     QVERIFY2(despues->usuario.avisos.isEmpty(), qPrintable(despues->usuario.avisos.join(u'\n')));
     QVERIFY(despues->filas.filas[0].Marcha);
     QCOMPARE(despues->estado.Tiempo(0), 300000 + 23001);
+}
+
+
+// The time a countdown was set to is kept beside the document by its life:
+// written after a save, read at the next open, gone once no countdown has one.
+void TestVidaDocumento::tiemposFijadosSiguenAlDocumento()
+{
+    FakeClock reloj(1000);
+    FakeWallClock pared;
+    Escribir(m_ruta, "2\r\n-0:05:00 Pasta\r\n0:01:00 Arroz\r\n");
+    {
+        Sesion s;
+        s.vida.Abrir(m_ruta);
+        const int32_t pasta = s.Fila(u"Pasta"_s);
+        QVERIFY(!s.vida.Fijados().Fijado(s.estado.Slot(pasta)));
+        s.vida.Fijados().AlIniciar(s.estado.Slot(pasta), -300000);
+        s.estado.MarcarModificado();
+        QVERIFY(s.vida.Guardar());
+        QVERIFY(QFile::exists(RutaTiemposFijados(m_ruta)));
+        s.vida.Cerrar();
+    }
+    {
+        Sesion s;
+        s.vida.Abrir(m_ruta);
+        const int32_t pasta = s.Fila(u"Pasta"_s);
+        QCOMPARE(s.vida.Fijados().Fijado(s.estado.Slot(pasta)), std::optional<int32_t>(-300000));
+        QVERIFY(!s.vida.Fijados().Fijado(s.estado.Slot(s.Fila(u"Arroz"_s))));
+        s.vida.Fijados().Olvidar(s.estado.Slot(pasta));
+        s.estado.MarcarModificado();
+        QVERIFY(s.vida.Guardar());
+        QVERIFY(!QFile::exists(RutaTiemposFijados(m_ruta)));
+        s.vida.Cerrar();
+    }
 }
 
 QTEST_GUILESS_MAIN(TestVidaDocumento)
