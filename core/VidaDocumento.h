@@ -5,6 +5,7 @@
 #include "BloqueoDocumento.h"
 #include "DiarioMarcha.h"
 #include "EscritorDisco.h"
+#include "TiemposFijados.h"
 
 #include <QByteArray>
 #include <QList>
@@ -58,10 +59,6 @@ public:
     // Every restored timer is running: finish the countdowns whose zero
     // passed meanwhile.
     virtual void Restaurados() = 0;
-    // The document at the path was read into the rows, or saved from them:
-    // what the window keeps of it beside the document follows.
-    virtual void Leido(const QString& ruta) = 0;
-    virtual void Guardado(const QString& ruta) = 0;
 };
 
 // What the document asks and tells the user. Every question runs a nested
@@ -154,6 +151,11 @@ public:
     // user once, with its timers, and set aside.
     void AvisarDiariosSinDocumento();
 
+    // The time each countdown was set to, kept beside the document: read
+    // with it, written after each save.
+    TiemposFijados& Fijados() { return m_fijados; }
+    const TiemposFijados& Fijados() const { return m_fijados; }
+
     // The writer of the document and its journal: whatever is handed over
     // is on disk, and its end told, once this returns.
     void EsperarEscrituras() { m_escritor.Esperar(); }
@@ -172,7 +174,10 @@ private:
     void Cambio();
     void TomarDocumento();
     void ConservarOriginalDanado(const QByteArray& original, int linea);
-    void AvisarRescates();
+    // Every rescue copy of the document but usado (opened in its place) is
+    // named to the user.
+    void AvisarRescates(const QString& usado);
+    QString RescateBajoPregunta(QByteArray* bytes) const;
     bool EscribirRescate(const QByteArray& mios, const QString& motivo);
     // Escribir: the file may be written. Hecho: saved elsewhere (*mios holds
     // what). NoEscribir: not saved, *error says why when it is a failure.
@@ -197,6 +202,8 @@ private:
     void TrasEscribirDocumento(const QString& ruta, const QByteArray& mios,
                                const EscritorDisco::Resultado& r);
     // The same, waiting for the write's end.
+    void CargarFijados();
+    void GuardarFijados();
     bool EscribirDocumento(QString* error);
     void SoltarRescatePregunta();
     bool FalloAlCerrar(QString error);
@@ -228,14 +235,17 @@ private:
         const QString& SelloCalculado() const;
     };
     VersionArchivo VersionDeFilas(qsizetype lineas, const QByteArray& bytes) const;
-    bool DiarioActivo() const;
+    bool DiarioActivo(bool aunCerrando = false) const;
     void DiarioAlAbrir(qsizetype lineas, const QByteArray& bytes);
     void DiarioAntesDeGuardar(const QByteArray& bytes);
+    // The rescue copy written as the outside-change question opens.
+    void DiarioAntesDelRescate(const QByteArray& bytes);
+    void DiarioTrasElRescate(bool escrito);
     void DiarioGuardado(const QByteArray& bytes);
     void DiarioAlCerrar();
     void QuitarDiarioAlCerrar();
     void BorrarDiario(const QString& ruta);
-    void EscribirDiarioAhora(const VersionArchivo* siguiente);
+    void EscribirDiarioAhora(const VersionArchivo* siguiente, bool aunCerrando = false);
     struct DiarioPorAplicar {
         bool Legible = false;
         ::Diario Registro;
@@ -292,6 +302,8 @@ private:
     int m_preguntasAbiertas = 0;
     bool m_errorDiarioAvisado = false;
     std::function<void()> m_vigilarReloj;
+
+    TiemposFijados m_fijados;
 
     // A write of the document has been handed over and its end is not told
     // yet; a save waited for (not the schedule's) sets m_esperandoEscritura
