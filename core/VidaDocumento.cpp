@@ -537,7 +537,21 @@ void VidaDocumento::GuardarFijados()
     // finished countdown after a reopen, and is tried again at the next save.
     const FilasFijadas f(m_filas, m_estado);
     QString error;
-    m_fijados.Guardar(m_ruta, f.Filas(), f.Lector(), &error);
+    m_fijados.Guardar(m_ruta, f.Filas(), f.Lector(), &error,
+                      [this](const QString& ruta, const QByteArray& bytes, QString*) {
+                          m_escritor.Encargar(
+                              ruta,
+                              [ruta, bytes] {
+                                  EscritorDisco::Resultado r;
+                                  r.Ok = EscribirArchivoFijados(ruta, bytes, &r.Error);
+                                  return r;
+                              },
+                              [this](const EscritorDisco::Resultado& r) {
+                                  if (!r.Ok)
+                                      m_fijados.NoEscrito();
+                              });
+                          return true;
+                      });
 }
 
 void VidaDocumento::TerminarDiario()
