@@ -21,7 +21,9 @@ namespace {
 // can wait until a write has begun.
 class DiscoRetenido {
 public:
-    explicit DiscoRetenido(EscritorDisco& e)
+    DiscoRetenido() = default;
+    explicit DiscoRetenido(EscritorDisco& e) { En(e); }
+    void En(EscritorDisco& e)
     {
         e.setAntesDeEscribir([this](const QString&) {
             m_empezada.release();
@@ -76,6 +78,7 @@ private slots:
     void finContadoEnElHiloDelDueno();
     void esperarAguardaLaEscrituraEnCurso();
     void esperarAguardaLoEncargadoAlContar();
+    void alIrseAguardaSinContar();
 };
 
 void TestEscritorDisco::ordenYReemplazo_data()
@@ -176,6 +179,26 @@ void TestEscritorDisco::esperarAguardaLoEncargadoAlContar()
     e.Esperar();
     QCOMPARE(r.Escritas(), (QStringList{u"doc"_s, u"rescate"_s}));
     QCOMPARE(r.contadas, (QStringList{u"doc (fallo de doc)"_s, u"rescate"_s}));
+}
+
+void TestEscritorDisco::alIrseAguardaSinContar()
+{
+    // Whoever would be told is going away: the writes still reach the disk.
+    Registro r;
+    DiscoRetenido disco;
+    std::thread suelta;
+    {
+        EscritorDisco e;
+        disco.En(e);
+        e.Encargar(u"doc"_s, r.Escribe(u"doc"_s), r.Cuenta(u"doc"_s));
+        e.Encargar(u"diario"_s, r.Escribe(u"diario"_s), r.Cuenta(u"diario"_s));
+        disco.EsperarQueEmpiece();
+        suelta = std::thread([&disco] { disco.Soltar(2); });
+    }
+    suelta.join();
+    QCOMPARE(r.Escritas(), (QStringList{u"doc"_s, u"diario"_s}));
+    QCoreApplication::processEvents();
+    QVERIFY(r.contadas.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestEscritorDisco)
