@@ -583,11 +583,11 @@ VidaDocumento::PasoGuardado VidaDocumento::ResolverCambioExterno(QByteArray* mio
     // the next start finds them running, with the time it was down.
     QDir().mkpath(CarpetaEstado());
     const QByteArray textoRescate = m_filas.Texto();
-    DiarioAntesDelRescate(textoRescate);
     QString errorRescate;
     const QString rescate = GuardarComoNuevo([this](int n) { return NombreRescate(m_ruta, n); },
                                              textoRescate, &errorRescate);
-    DiarioTrasElRescate(!rescate.isEmpty());
+    if (!rescate.isEmpty())
+        DiarioDelRescate(textoRescate);
     const AntesDePreguntar antes = Antes();
     m_ultimoRescate.clear();
     ++m_preguntasAbiertas;
@@ -841,24 +841,17 @@ bool VidaDocumento::DiarioActivo(bool aunCerrando) const
            !m_restaurandoDiario && (aunCerrando || !m_cerrando);
 }
 
-void VidaDocumento::DiarioAntesDelRescate(const QByteArray& bytes)
+void VidaDocumento::DiarioDelRescate(const QByteArray& bytes)
 {
-    // Named before the copy is written, beside the version it names now: a
-    // kill before the copy is whole finds the journal as it was.
-    m_diarioSiguiente.reset();
+    // The copy is whole on disk first: a kill before the journal names it
+    // still finds the timers there, stopped.
     if (!DiarioActivo(true))
         return;
-    m_diarioSiguiente = VersionDeFilas(m_filas.Filas(), bytes);
-    EscribirDiarioAhora(&*m_diarioSiguiente, true);
-}
-
-void VidaDocumento::DiarioTrasElRescate(bool escrito)
-{
+    VersionArchivo rescate = VersionDeFilas(m_filas.Filas(), bytes);
+    EscribirDiarioAhora(&rescate, true);
     // From now on the journal's version on disk is the rescue copy's, until
     // the timers are in a document again.
-    if (m_diarioSiguiente && escrito)
-        m_diarioArchivo = std::move(*m_diarioSiguiente);
-    m_diarioSiguiente.reset();
+    m_diarioArchivo = std::move(rescate);
 }
 
 void VidaDocumento::DiarioAlAbrir(qsizetype lineas, const QByteArray& bytes)

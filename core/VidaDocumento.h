@@ -215,9 +215,9 @@ private:
     bool DiarioActivo(bool aunCerrando = false) const;
     void DiarioAlAbrir(qsizetype lineas, const QByteArray& bytes);
     void DiarioAntesDeGuardar(const QByteArray& bytes);
-    // The rescue copy written as the outside-change question opens.
-    void DiarioAntesDelRescate(const QByteArray& bytes);
-    void DiarioTrasElRescate(bool escrito);
+    // The rescue copy written as the outside-change question opens is what
+    // the journal names from then on.
+    void DiarioDelRescate(const QByteArray& bytes);
     void DiarioGuardado(const QByteArray& bytes);
     void DiarioAlCerrar();
     void EscribirDiarioAhora(const VersionArchivo* siguiente, bool aunCerrando = false);
