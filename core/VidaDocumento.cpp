@@ -180,6 +180,7 @@ void VidaDocumento::Abrir(const QString& ruta)
 {
     m_ruta = ruta;
     m_sello = {};
+    m_preguntarDeNuevo = false;
     m_contenidoConocido.clear();
     m_filas.Vaciar();
     TomarDocumento();
@@ -257,7 +258,9 @@ void VidaDocumento::Abrir(const QString& ruta)
                            "«%1». El documento sigue como lo dejó el otro programa hasta que "
                            "se conteste qué conservar, en cuanto se guarde.")
                 .arg(Nativa(rescate)));
-        m_estado.MarcarModificado();
+        // Asked once the running timers are: its save writes them as they
+        // go on.
+        m_preguntarDeNuevo = true;
     } else if (lineaErronea != 0) {
         ConservarOriginalDanado(bytes, lineaErronea);
     }
@@ -922,6 +925,15 @@ void VidaDocumento::DiarioAlAbrir(qsizetype lineas, const QByteArray& bytes)
 }
 
 void VidaDocumento::PreguntarDiario()
+{
+    PreguntarDiarioPendiente();
+    // The outside-change question left unanswered when the program went
+    // down comes back at the save that follows.
+    if (!m_diarioPendiente && std::exchange(m_preguntarDeNuevo, false))
+        m_estado.MarcarModificado();
+}
+
+void VidaDocumento::PreguntarDiarioPendiente()
 {
     if (!m_diarioPendiente)
         return;

@@ -200,6 +200,7 @@ private:
     }
     // This window gives the document up: its journal has nothing to tell.
     void TerminarDiario();
+    void PreguntarDiarioPendiente();
 
     // One version of the document file: per line the slot and the text of
     // the row it was written from (shared with the row, not copied), and the
@@ -261,6 +262,9 @@ private:
     // The rescue copy written while the outside-change question was open, until
     // the timers are on disk again.
     QString m_rescatePregunta;
+    // Opened from that copy: the question is asked again once the start's
+    // question about the running timers is answered.
+    bool m_preguntarDeNuevo = false;
 
     // The journal.
     VersionArchivo m_diarioArchivo;                  // what the document file holds now
