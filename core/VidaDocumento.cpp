@@ -185,6 +185,7 @@ void VidaDocumento::Abrir(const QString& ruta)
 {
     m_ruta = ruta;
     m_sello = {};
+    m_preguntarDeNuevo = false;
     m_contenidoConocido.clear();
     m_filas.Vaciar();
     TomarDocumento();
@@ -262,7 +263,9 @@ void VidaDocumento::Abrir(const QString& ruta)
                            "«%1». El documento sigue como lo dejó el otro programa hasta que "
                            "se conteste qué conservar, en cuanto se guarde.")
                 .arg(Nativa(rescate)));
-        m_estado.MarcarModificado();
+        // Asked once the running timers are: its save writes them as they
+        // go on.
+        m_preguntarDeNuevo = true;
     } else if (lineaErronea != 0) {
         ConservarOriginalDanado(bytes, lineaErronea);
     }
@@ -605,13 +608,15 @@ VidaDocumento::PasoGuardado VidaDocumento::ResolverCambioExterno(QByteArray* mio
     // the next start finds them running, with the time it was down.
     QDir().mkpath(CarpetaEstado());
     const QByteArray textoRescate = m_filas.Texto();
-    DiarioAntesDelRescate(textoRescate);
-    // The journal that names the copy is on disk before the copy is.
-    m_escritor.Esperar();
     QString errorRescate;
     const QString rescate = GuardarComoNuevo([this](int n) { return NombreRescate(m_ruta, n); },
                                              textoRescate, &errorRescate);
-    DiarioTrasElRescate(!rescate.isEmpty());
+    if (!rescate.isEmpty()) {
+        DiarioDelRescate(textoRescate);
+        // On disk before the question opens: a kill under it finds the
+        // timers running.
+        m_escritor.Esperar();
+    }
     const AntesDePreguntar antes = Antes();
     m_ultimoRescate.clear();
     ++m_preguntasAbiertas;
@@ -963,24 +968,17 @@ bool VidaDocumento::DiarioActivo(bool aunCerrando) const
            !m_restaurandoDiario && (aunCerrando || !m_cerrando);
 }
 
-void VidaDocumento::DiarioAntesDelRescate(const QByteArray& bytes)
+void VidaDocumento::DiarioDelRescate(const QByteArray& bytes)
 {
-    // Named before the copy is written, beside the version it names now: a
-    // kill before the copy is whole finds the journal as it was.
-    m_diarioSiguiente.reset();
+    // The copy is whole on disk first: a kill before the journal names it
+    // still finds the timers there, stopped.
     if (!DiarioActivo(true))
         return;
-    m_diarioSiguiente = VersionDeFilas(m_filas.Filas(), bytes);
-    EscribirDiarioAhora(&*m_diarioSiguiente, true);
-}
-
-void VidaDocumento::DiarioTrasElRescate(bool escrito)
-{
+    VersionArchivo rescate = VersionDeFilas(m_filas.Filas(), bytes);
+    EscribirDiarioAhora(&rescate, true);
     // From now on the journal's version on disk is the rescue copy's, until
     // the timers are in a document again.
-    if (m_diarioSiguiente && escrito)
-        m_diarioArchivo = std::move(*m_diarioSiguiente);
-    m_diarioSiguiente.reset();
+    m_diarioArchivo = std::move(rescate);
 }
 
 void VidaDocumento::DiarioAlAbrir(qsizetype lineas, const QByteArray& bytes)
@@ -1051,6 +1049,15 @@ void VidaDocumento::DiarioAlAbrir(qsizetype lineas, const QByteArray& bytes)
 }
 
 void VidaDocumento::PreguntarDiario()
+{
+    PreguntarDiarioPendiente();
+    // The outside-change question left unanswered when the program went
+    // down comes back at the save that follows.
+    if (!m_diarioPendiente && std::exchange(m_preguntarDeNuevo, false))
+        m_estado.MarcarModificado();
+}
+
+void VidaDocumento::PreguntarDiarioPendiente()
 {
     if (!m_diarioPendiente)
         return;

@@ -223,6 +223,7 @@ private:
     }
     // This window gives the document up: its journal has nothing to tell.
     void TerminarDiario();
+    void PreguntarDiarioPendiente();
 
     // One version of the document file: per line the slot and the text of
     // the row it was written from (shared with the row, not copied), and the
@@ -238,9 +239,9 @@ private:
     bool DiarioActivo(bool aunCerrando = false) const;
     void DiarioAlAbrir(qsizetype lineas, const QByteArray& bytes);
     void DiarioAntesDeGuardar(const QByteArray& bytes);
-    // The rescue copy written as the outside-change question opens.
-    void DiarioAntesDelRescate(const QByteArray& bytes);
-    void DiarioTrasElRescate(bool escrito);
+    // The rescue copy written as the outside-change question opens is what
+    // the journal names from then on.
+    void DiarioDelRescate(const QByteArray& bytes);
     void DiarioGuardado(const QByteArray& bytes);
     void DiarioAlCerrar();
     void QuitarDiarioAlCerrar();
@@ -286,6 +287,9 @@ private:
     // The rescue copy written while the outside-change question was open, until
     // the timers are on disk again.
     QString m_rescatePregunta;
+    // Opened from that copy: the question is asked again once the start's
+    // question about the running timers is answered.
+    bool m_preguntarDeNuevo = false;
 
     // The journal.
     VersionArchivo m_diarioArchivo;                  // what the document file holds now

@@ -240,6 +240,7 @@ void TestDocumentoKill::matarConOtroProgramaBajoLaPregunta()
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
     int danados = 0, perdidos = 0, enRescate = 0, antesDePreguntar = 0, versiones = 0;
+    int entreCopiaYDiario = 0;
     const QByteArray estadoAntes = qgetenv("XDG_STATE_HOME");
     for (int ronda = 0; ronda < rondas; ++ronda) {
         QTemporaryDir dir;
@@ -288,17 +289,35 @@ void TestDocumentoKill::matarConOtroProgramaBajoLaPregunta()
             QFAIL(qPrintable(Ronda(ronda, u"damaged document "_s + QString::fromUtf8(enDisco))));
         }
 
-        // Killed under the question: the timers are in its rescue copy.
-        bool enCopia = false;
+        // Killed under the question: the timers are in its rescue copy, which
+        // the journal names once it is whole.
+        bool enCopia = false, nombrada = false;
         {
             const QDir estado(CarpetaEstado());
-            for (const QString& r : estado.entryList({u"*.rescate.txt"_s}, QDir::Files))
-                enCopia |= LeerDocumento(leer(estado.filePath(r))).Lineas.size() == 3;
+            const std::optional<Diario> diario = LeerDiario(leer(RutaDiario(ruta)));
+            for (const QString& r : estado.entryList({u"*.rescate.txt"_s}, QDir::Files)) {
+                const QByteArray copia = leer(estado.filePath(r));
+                if (LeerDocumento(copia).Lineas.size() != 3)
+                    continue;
+                enCopia = true;
+                nombrada |= diario && diario->Sellos.contains(SelloDocumento(copia));
+            }
         }
         if (!nuestro && !enCopia) {
             // The other program wrote over them before any question.
             QVERIFY2(enDisco.startsWith("1\r\n0:00:01 "), qPrintable(Ronda(ronda, u"no rescue copy"_s)));
             ++antesDePreguntar;
+            continue;
+        }
+        if (!nuestro && !nombrada) {
+            // Killed in the instant between the copy and the journal naming
+            // it: the copy holds them, stopped, and the next start says where.
+            ++entreCopiaYDiario;
+            Sesion despues;
+            despues.vida.Abrir(ruta);
+            QVERIFY2(despues.usuario.avisos.join(u' ').contains(u"copia de rescate"_s),
+                     qPrintable(Ronda(ronda, despues.usuario.avisos.join(u" // "_s))));
+            despues.vida.Cerrar();
             continue;
         }
         enRescate += nuestro ? 0 : 1;
@@ -336,10 +355,11 @@ void TestDocumentoKill::matarConOtroProgramaBajoLaPregunta()
         despues.vida.Cerrar();
     }
     qputenv("XDG_STATE_HOME", estadoAntes);
-    qInfo("%d rounds: %d documents damaged, %d timers lost, %d in the rescue copy, %d killed "
-          "before the question with the other program's version over this one's, %d versions "
-          "of the other program kept",
-          rondas, danados, perdidos, enRescate, antesDePreguntar, versiones);
+    qInfo("%d rounds: %d documents damaged, %d timers lost, %d back running from the rescue "
+          "copy, %d stopped in a rescue copy the journal did not name yet, %d killed before the "
+          "question with the other program's version over this one's, %d versions of the other "
+          "program kept",
+          rondas, danados, perdidos, enRescate, entreCopiaYDiario, antesDePreguntar, versiones);
 }
 
 QTEST_GUILESS_MAIN(TestDocumentoKill)

@@ -355,27 +355,36 @@ void TestVidaDocumento::entreDosSucesos()
 
     // The next start: the timers come back, from wherever they were kept.
     pasar(5000);
-    auto despues = std::make_unique<Sesion>();
-    despues->vida.Abrir(m_ruta);
-    despues->vida.PreguntarDiario();
     // Ended under the outside-change question, never answered: the next
     // start has this window's timers, running, with the time it was down,
     // and the other program's version still in the document until the
-    // question, asked again, is answered.
+    // question, asked again once the running timers are, is answered.
     const bool bajoLaPregunta =
         terminada && (estado == Estado::PreguntaMios || estado == Estado::PreguntaSuyos ||
                       estado == Estado::PreguntaAmbos);
+    auto despues = std::make_unique<Sesion>();
+    despues->vida.Abrir(m_ruta);
     if (bajoLaPregunta) {
+        // The save's timer may fire while the start's notices are open.
+        pasar(2000);
+        despues->vida.TemporizadorGuardar();
+        QVERIFY(despues->usuario.preguntas.isEmpty());
+    }
+    despues->vida.PreguntarDiario();
+    if (bajoLaPregunta) {
+        QCOMPARE(despues->usuario.preguntas, QStringList{u"seguir"_s});
         suyos = false;
         const int32_t f = despues->Fila(u"Pasta"_s);
         QVERIFY2(f >= 0, "the timers under the question did not come back");
         QVERIFY2(despues->filas.filas[f].Marcha, "Pasta came back stopped");
-        QCOMPARE(despues->estado.Tiempo(f), esperado + 5000);
+        QCOMPARE(despues->estado.Tiempo(f), esperado + 7000);
         QCOMPARE(Leer(m_ruta), m_suyas.last());
-        despues->vida.Cerrar();
-        QVERIFY(despues->usuario.preguntas.contains(u"cambio"_s));
+        pasar(1000);
+        despues->vida.TemporizadorGuardar();
+        QCOMPARE(despues->usuario.preguntas, (QStringList{u"seguir"_s, u"cambio"_s}));
         // The document holds whole seconds.
-        QCOMPARE(TiempoEn(Leer(m_ruta), u"Pasta"_s), (esperado + 5000) / 1000 * 1000);
+        QCOMPARE(TiempoEn(Leer(m_ruta), u"Pasta"_s), (esperado + 8000) / 1000 * 1000);
+        despues->vida.Cerrar();
         QVERIFY(QDir(CarpetaEstado()).entryList({u"*.rescate.txt"_s}, QDir::Files).isEmpty());
         return;
     }
