@@ -149,8 +149,7 @@ void TestComandos::itemsDeMenuEncolanSuPalabra()
     const FilaAccion& fila = *FilaEnPuesto(donde, puesto);
     VentanaPrueba v(kEscenario);
     PrepararAccion(v, fila.Hace);
-    QMenu* menu = organizar ? v->MenuOrganizar() : v->MenuContexto();
-    QAction* item = VentanaPrueba::Item(menu, (fila.*donde).Caption.toString());
+    QAction* item = v.Item(fila.Hace, donde);
     QVERIFY(item);
     item->trigger();
     // Queued, with an empty parameter text: the bare word.
@@ -217,8 +216,8 @@ void TestComandos::dosEleccionesEnOrdenUnaPorTick()
         t = 120000;
         return true;
     };
-    VentanaPrueba::Item(v->MenuOrganizar(), QStringLiteral("&Nuevo lapsor"))->trigger();
-    VentanaPrueba::Item(v->MenuOrganizar(), QStringLiteral("Calcular &total"))->trigger();
+    v.Item(Accion::Nuevo, &FilaAccion::Organizar)->trigger();
+    v.Item(Accion::Total, &FilaAccion::Organizar)->trigger();
     QCOMPARE(v->ColaComandos().size(), 2);
     QVERIFY(v.dialogos.Ediciones.isEmpty());
 
@@ -324,18 +323,18 @@ void TestComandos::ningunComandoBajoUnDialogoModal()
 
     int enCola = 0;
     if (como == u"cola") {
-        VentanaPrueba::Item(v->MenuOrganizar(), QStringLiteral("&Editar lapsor"))->trigger();
-        VentanaPrueba::Item(v->MenuOrganizar(), QStringLiteral("Calcular &total"))->trigger();
+        v.Item(Accion::Editar, &FilaAccion::Organizar)->trigger();
+        v.Item(Accion::Total, &FilaAccion::Organizar)->trigger();
         enCola = 2;
         v->tmrComando_Timer();
     } else if (como == u"mensaje") {
-        VentanaPrueba::Item(v->MenuContexto(), QStringLiteral("&Eliminar"))->trigger();
-        VentanaPrueba::Item(v->MenuOrganizar(), QStringLiteral("Calcular &total"))->trigger();
+        v.Item(Accion::Borrar, &FilaAccion::Contexto)->trigger();
+        v.Item(Accion::Total, &FilaAccion::Organizar)->trigger();
         enCola = 2;
         v->tmrComando_Timer();
     } else {
         // Chosen in a menu, and Enter typed before the queue ran.
-        VentanaPrueba::Item(v->MenuOrganizar(), QStringLiteral("Calcular &total"))->trigger();
+        v.Item(Accion::Total, &FilaAccion::Organizar)->trigger();
         enCola = 1;
         v.Pulsar(Accion::Editar);
     }

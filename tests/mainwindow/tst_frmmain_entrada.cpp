@@ -691,7 +691,7 @@ void TestEntrada::clicDerechoSeleccionaYAbreElMenuAlSoltar()
     QVERIFY(v.dialogos.Menus.isEmpty());
 
     v.dialogos.AlMostrarMenu = [](QMenu* menu) {
-        return VentanaPrueba::Item(menu, QStringLiteral("&Eliminar"));
+        return VentanaPrueba::Item(menu, FilaDe(Accion::Borrar).Contexto.Caption.toString());
     };
     QTest::mouseRelease(lista, Qt::RightButton, {}, punto);
     QCOMPARE(v.dialogos.Menus.size(), 1);
