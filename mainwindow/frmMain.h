@@ -312,7 +312,7 @@ private:
     IDialogos& Dialogos() { return m_dialogosVentana; }
     // Starts the drain when nothing holds it back (an empty queue too, when asked).
     void ReanudarComandos(bool aunqueVacia);
-    // What a key binding or a command word asks for (Teclas.h, Comandos.h).
+    // What a key, a command word, a menu item or a bar button asks for (Acciones.h).
     void Actuar(Accion accion);
 
     // Controls.

@@ -3,7 +3,6 @@
 // several actions share, and closing.
 #include "frmMain.h"
 
-#include "Comandos.h"
 #include "Fonts.h"
 #include "Globales.h"
 #include "Parametros.h"
