@@ -191,8 +191,22 @@ template <typename Lugar> constexpr bool PuestosSeguidos(Lugar FilaAccion::*dond
     return true;
 }
 
+// A menu item or a bar button sends its action's word, so each has one; the
+// first menu's button opens its menu instead.
+constexpr bool ConPalabra()
+{
+    for (const FilaAccion& f : kAcciones) {
+        const bool enBarra = f.Barra.Puesto != 0 && f.Hace != Accion::MenuBarra;
+        if ((f.Organizar.Puesto != 0 || f.Contexto.Puesto != 0 || enBarra) && f.Palabra.isEmpty())
+            return false;
+    }
+    return true;
+}
+
 } // namespace TablaAcciones
 
+static_assert(TablaAcciones::ConPalabra(),
+              "a menu item or a bar button without a word does nothing");
 static_assert(TablaAcciones::EnOrden(), "kAcciones lists the actions in the enum's order");
 static_assert(TablaAcciones::PuestosSeguidos(&FilaAccion::Organizar));
 static_assert(TablaAcciones::PuestosSeguidos(&FilaAccion::Contexto));
