@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 // What the main window does when asked by a key, a command word, a menu item
 // or a button of the command bar; frmMain::Actuar carries each out. In the
@@ -171,23 +172,22 @@ constexpr bool EnOrden()
 }
 
 // The places of a menu or of the bar run 1, 2, 3 … each taken once.
-template <typename Lugar> constexpr bool PuestosSeguidos(Lugar FilaAccion::*donde)
+template <typename Lugar>
+constexpr bool PuestosSeguidos(Lugar FilaAccion::*donde)
 {
     int usados = 0;
     for (const FilaAccion& f : kAcciones) {
-        const int puesto = (f.*donde).Puesto;
-        if (puesto < 0)
+        if ((f.*donde).Puesto < 0)
             return false;
-        if (puesto == 0)
-            continue;
-        ++usados;
-        for (const FilaAccion& g : kAcciones)
-            if (&g != &f && (g.*donde).Puesto == puesto)
-                return false;
+        usados += (f.*donde).Puesto > 0 ? 1 : 0;
     }
-    for (int puesto = 1; puesto <= usados; ++puesto)
-        if (!FilaEnPuesto(donde, puesto))
+    for (int puesto = 1; puesto <= usados; ++puesto) {
+        int veces = 0;
+        for (const FilaAccion& f : kAcciones)
+            veces += (f.*donde).Puesto == puesto ? 1 : 0;
+        if (veces != 1)
             return false;
+    }
     return true;
 }
 
