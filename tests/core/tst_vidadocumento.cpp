@@ -381,6 +381,7 @@ void TestVidaDocumento::entreDosSucesos()
         QCOMPARE(Leer(m_ruta), m_suyas.last());
         pasar(1000);
         despues->vida.TemporizadorGuardar();
+        despues->vida.EsperarEscrituras();
         QCOMPARE(despues->usuario.preguntas, (QStringList{u"seguir"_s, u"cambio"_s}));
         // The document holds whole seconds.
         QCOMPARE(TiempoEn(Leer(m_ruta), u"Pasta"_s), (esperado + 8000) / 1000 * 1000);
