@@ -297,7 +297,8 @@ bool Enlazar(int fd, bool anonimo, QByteArray* temporal, const QByteArray& desti
         if (::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, destino.constData(),
                      AT_SYMLINK_FOLLOW) == 0)
             return true;
-        return errno == ENOENT && ::linkat(fd, "", AT_FDCWD, destino.constData(), AT_EMPTY_PATH) == 0;
+        return errno == ENOENT &&
+               ::linkat(fd, "", AT_FDCWD, destino.constData(), AT_EMPTY_PATH) == 0;
 #endif
     }
     if (::link(temporal->constData(), destino.constData()) == 0)

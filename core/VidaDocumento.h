@@ -218,10 +218,11 @@ private:
     void DiarioAntesDeGuardar(const QByteArray& bytes);
     // The rescue copy written as the outside-change question opens is what
     // the journal names from then on.
-    void DiarioDelRescate(const QByteArray& bytes);
+    bool DiarioDelRescate(const QByteArray& bytes);
     void DiarioGuardado(const QByteArray& bytes);
     void DiarioAlCerrar();
-    void EscribirDiarioAhora(const VersionArchivo* siguiente, bool aunCerrando = false);
+    // True when the journal was written (false: none needed, or a failure).
+    bool EscribirDiarioAhora(const VersionArchivo* siguiente, bool aunCerrando = false);
     struct DiarioPorAplicar {
         bool Legible = false;
         ::Diario Registro;

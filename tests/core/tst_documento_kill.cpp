@@ -174,8 +174,7 @@ void TestDocumentoKill::matarMientrasGuardaUnRespaldo()
     QVERIFY(QDir(dir.path()).mkdir(u"doc"_s));
     const QString carpeta = dir.filePath(u"doc"_s);
     const QString ruta = carpeta + u"/notas.txt"_s;
-    const QStringList argumentos{ruta, dir.filePath(u"a"_s), dir.filePath(u"b"_s),
-                                 u"respaldos"_s};
+    const QStringList argumentos{ruta, dir.filePath(u"a"_s), dir.filePath(u"b"_s), u"respaldos"_s};
     QString error;
     for (int i = 0; i < 2; ++i)
         QVERIFY2(GuardarAtomico(argumentos[1 + i], contenidos[i], &error), qPrintable(error));
@@ -198,9 +197,8 @@ void TestDocumentoKill::matarMientrasGuardaUnRespaldo()
 
         // Every name is a whole backup; each is removed for the next round.
         QDir folder(carpeta);
-        for (const QString& nombre :
-             folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                              QDir::NoDotAndDotDot)) {
+        for (const QString& nombre : folder.entryList(QDir::AllEntries | QDir::Hidden |
+                                                      QDir::System | QDir::NoDotAndDotDot)) {
             QFile f(folder.filePath(nombre));
             QVERIFY(f.open(QIODevice::ReadOnly));
             const QByteArray bytes = f.readAll();
@@ -305,7 +303,8 @@ void TestDocumentoKill::matarConOtroProgramaBajoLaPregunta()
         }
         if (!nuestro && !enCopia) {
             // The other program wrote over them before any question.
-            QVERIFY2(enDisco.startsWith("1\r\n0:00:01 "), qPrintable(Ronda(ronda, u"no rescue copy"_s)));
+            QVERIFY2(enDisco.startsWith("1\r\n0:00:01 "),
+                     qPrintable(Ronda(ronda, u"no rescue copy"_s)));
             ++antesDePreguntar;
             continue;
         }

@@ -502,7 +502,6 @@ void TestVidaDocumento::respuestaTrasLaPreguntaMiraOtraVez()
     QCOMPARE(despues->estado.Tiempo(0), 300000 + 23001);
 }
 
-
 // The time a countdown was set to is kept beside the document by its life:
 // written after a save, read at the next open, gone once no countdown has one.
 void TestVidaDocumento::tiemposFijadosSiguenAlDocumento()
