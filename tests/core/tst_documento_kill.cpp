@@ -268,8 +268,20 @@ void TestDocumentoKill::matarConOtroProgramaBajoLaPregunta()
         // Every version written under a question was written over by this
         // program and is kept; the one before it the other replaced itself.
         QSet<QByteArray> guardadas{leer(ruta)};
-        for (int n = 0; QFileInfo::exists(NombreRespaldo(ruta, n)); ++n)
-            guardadas.insert(leer(NombreRespaldo(ruta, n)));
+        for (int n = 0; QFileInfo::exists(NombreRespaldo(ruta, n)); ++n) {
+            // Each backup and rescue copy is whole, whatever the kill cut.
+            const QByteArray respaldo = leer(NombreRespaldo(ruta, n));
+            QVERIFY2(respaldo.startsWith("1\r\n0:00:0") && respaldo.endsWith("\r\n") &&
+                         LeerDocumento(respaldo).Lineas.size() == 1,
+                     qPrintable(Ronda(ronda, u"partial backup "_s + NombreRespaldo(ruta, n))));
+            guardadas.insert(respaldo);
+        }
+        for (const QFileInfo& r :
+             QDir(CarpetaEstado()).entryInfoList({u"*.rescate.txt"_s}, QDir::Files)) {
+            const DocumentoLeido copia = LeerDocumento(leer(r.filePath()));
+            QVERIFY2(copia.LineaErronea == 0 && copia.Lineas.size() == 3,
+                     qPrintable(Ronda(ronda, u"partial rescue copy "_s + r.fileName())));
+        }
         int ultima = 0;
         for (const QByteArray& g : guardadas)
             if (g.startsWith("1\r\n0:00:02 Suya "))
