@@ -303,7 +303,7 @@ bool Enlazar(int fd, bool anonimo, QByteArray* temporal, const QByteArray& desti
     }
     if (::link(temporal->constData(), destino.constData()) == 0)
         return true;
-    if (errno != EPERM && errno != EOPNOTSUPP)
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
         return false;
 #ifdef RENAME_NOREPLACE
     // A file system without hard links may still rename without replacing.
@@ -312,8 +312,21 @@ bool Enlazar(int fd, bool anonimo, QByteArray* temporal, const QByteArray& desti
         temporal->clear(); // it has the name now
         return true;
     }
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return false;
 #endif
-    return false;
+    // Nor that (some network and user-space file systems): a rename to a name
+    // seen free, which only another program creating it in that instant
+    // could lose.
+    struct stat st {};
+    if (::lstat(destino.constData(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    if (::rename(temporal->constData(), destino.constData()) != 0)
+        return false;
+    temporal->clear();
+    return true;
 }
 #endif
 
