@@ -299,12 +299,13 @@ bool Enlazar(int fd, bool anonimo, QByteArray* temporal, const QByteArray& desti
         if (::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, destino.constData(),
                      AT_SYMLINK_FOLLOW) == 0)
             return true;
-        return errno == ENOENT && ::linkat(fd, "", AT_FDCWD, destino.constData(), AT_EMPTY_PATH) == 0;
+        return errno == ENOENT &&
+               ::linkat(fd, "", AT_FDCWD, destino.constData(), AT_EMPTY_PATH) == 0;
 #endif
     }
     if (::link(temporal->constData(), destino.constData()) == 0)
         return true;
-    if (errno != EPERM && errno != EOPNOTSUPP)
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
         return false;
 #ifdef RENAME_NOREPLACE
     // A file system without hard links may still rename without replacing.
@@ -313,8 +314,21 @@ bool Enlazar(int fd, bool anonimo, QByteArray* temporal, const QByteArray& desti
         temporal->clear(); // it has the name now
         return true;
     }
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return false;
 #endif
-    return false;
+    // Nor that (some network and user-space file systems): a rename to a name
+    // seen free, which only another program creating it in that instant
+    // could lose.
+    struct stat st {};
+    if (::lstat(destino.constData(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    if (::rename(temporal->constData(), destino.constData()) != 0)
+        return false;
+    temporal->clear();
+    return true;
 }
 #endif
 

@@ -611,11 +611,12 @@ VidaDocumento::PasoGuardado VidaDocumento::ResolverCambioExterno(QByteArray* mio
     QString errorRescate;
     const QString rescate = GuardarComoNuevo([this](int n) { return NombreRescate(m_ruta, n); },
                                              textoRescate, &errorRescate);
-    if (!rescate.isEmpty()) {
-        DiarioDelRescate(textoRescate);
+    bool rescateEnDiario = !rescate.isEmpty() && DiarioDelRescate(textoRescate);
+    if (rescateEnDiario) {
         // On disk before the question opens: a kill under it finds the
         // timers running.
         m_escritor.Esperar();
+        rescateEnDiario = m_ultimoDiarioEscrito;
     }
     const AntesDePreguntar antes = Antes();
     m_ultimoRescate.clear();
@@ -628,16 +629,19 @@ VidaDocumento::PasoGuardado VidaDocumento::ResolverCambioExterno(QByteArray* mio
     // stay as they were, so the next start finds all three.
     if (NadieContesta(antes)) {
         m_preguntaSinRespuesta = true;
-        if (!m_ultimoRescate.isEmpty() && !rescate.isEmpty()) {
+        if (!m_ultimoRescate.isEmpty() && rescateEnDiario) {
             // One written as the program ended holds nothing more than the
             // journal tells of the one it names.
             QFile::remove(m_ultimoRescate);
             m_avisoSalida.replace(Nativa(m_ultimoRescate), Nativa(rescate));
             m_ultimoRescate = rescate;
-        } else if (rescate.isEmpty() && m_estado.Modificado())
+        } else if (!m_ultimoRescate.isEmpty() && !rescate.isEmpty()) {
+            QFile::remove(rescate); // a later one, written as the program ended, holds more
+        } else if (rescate.isEmpty() && m_estado.Modificado()) {
             EscribirRescate(m_filas.Texto(),
                             QStringLiteral("el programa terminó sin que se contestara si "
                                            "conservar los cambios de otro programa"));
+        }
         return PasoGuardado::Rescatado;
     }
     // Kept until the timers are on disk again, or given up.
@@ -968,17 +972,18 @@ bool VidaDocumento::DiarioActivo(bool aunCerrando) const
            !m_restaurandoDiario && (aunCerrando || !m_cerrando);
 }
 
-void VidaDocumento::DiarioDelRescate(const QByteArray& bytes)
+bool VidaDocumento::DiarioDelRescate(const QByteArray& bytes)
 {
     // The copy is whole on disk first: a kill before the journal names it
     // still finds the timers there, stopped.
     if (!DiarioActivo(true))
-        return;
+        return false;
     VersionArchivo rescate = VersionDeFilas(m_filas.Filas(), bytes);
-    EscribirDiarioAhora(&rescate, true);
+    const bool escrito = EscribirDiarioAhora(&rescate, true);
     // From now on the journal's version on disk is the rescue copy's, until
     // the timers are in a document again.
     m_diarioArchivo = std::move(rescate);
+    return escrito;
 }
 
 void VidaDocumento::DiarioAlAbrir(qsizetype lineas, const QByteArray& bytes)
@@ -1263,10 +1268,10 @@ void VidaDocumento::QuitarDiarioAlCerrar()
     m_diarioEscrito = false;
 }
 
-void VidaDocumento::EscribirDiarioAhora(const VersionArchivo* siguiente, bool aunCerrando)
+bool VidaDocumento::EscribirDiarioAhora(const VersionArchivo* siguiente, bool aunCerrando)
 {
     if (!DiarioActivo(aunCerrando))
-        return;
+        return false;
     // While the document's write is under way either version may be the
     // file's when the program goes down: both are named.
     if (!siguiente && m_diarioSiguiente)
@@ -1325,7 +1330,7 @@ void VidaDocumento::EscribirDiarioAhora(const VersionArchivo* siguiente, bool au
         if (m_diarioEscrito)
             BorrarDiario(m_rutaDiario);
         m_diarioEscrito = false;
-        return;
+        return false;
     }
     diario.Sellos.append(m_diarioArchivo.SelloCalculado());
     if (siguiente)
@@ -1342,6 +1347,7 @@ void VidaDocumento::EscribirDiarioAhora(const VersionArchivo* siguiente, bool au
             return r;
         },
         [this, ruta](const EscritorDisco::Resultado& r) {
+            m_ultimoDiarioEscrito = r.Ok;
             if (r.Ok || m_errorDiarioAvisado)
                 return;
             // Told once, and not from inside the tick or a start/stop.
@@ -1352,4 +1358,5 @@ void VidaDocumento::EscribirDiarioAhora(const VersionArchivo* siguiente, bool au
                 r.Error + QStringLiteral("\r\nSi Lapsor no se cierra bien, los lapsores en "
                                          "marcha volverán parados."));
         });
+    return true;
 }

@@ -241,12 +241,15 @@ private:
     void DiarioAntesDeGuardar(const QByteArray& bytes);
     // The rescue copy written as the outside-change question opens is what
     // the journal names from then on.
-    void DiarioDelRescate(const QByteArray& bytes);
+    bool DiarioDelRescate(const QByteArray& bytes);
     void DiarioGuardado(const QByteArray& bytes);
     void DiarioAlCerrar();
     void QuitarDiarioAlCerrar();
     void BorrarDiario(const QString& ruta);
-    void EscribirDiarioAhora(const VersionArchivo* siguiente, bool aunCerrando = false);
+    // True when a journal was handed to the writer (false: none needed);
+    // m_ultimoDiarioEscrito tells, once it is waited for, whether it reached
+    // the disk.
+    bool EscribirDiarioAhora(const VersionArchivo* siguiente, bool aunCerrando = false);
     struct DiarioPorAplicar {
         bool Legible = false;
         ::Diario Registro;
@@ -313,6 +316,7 @@ private:
     // yet; a save waited for (not the schedule's) sets m_esperandoEscritura
     // and finds the end in m_ultimaEscritura.
     bool m_documentoEnCurso = false;
+    bool m_ultimoDiarioEscrito = true;
     bool m_esperandoEscritura = false;
     EscritorDisco::Resultado m_ultimaEscritura;
     // Last: gone first, once every write it was handed is done, while what

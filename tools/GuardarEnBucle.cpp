@@ -37,10 +37,11 @@ int main(int argc, char** argv)
 
     for (unsigned i = 1;; ++i) {
         QString error;
-        const bool ok = respaldos ? !GuardarComoNuevo([&](int n) { return NombreRespaldo(ruta, n); },
-                                                      contenidos[i % 2], &error)
-                                         .isEmpty()
-                                  : GuardarAtomico(ruta, contenidos[i % 2], &error);
+        const bool ok = respaldos
+                            ? !GuardarComoNuevo([&](int n) { return NombreRespaldo(ruta, n); },
+                                                contenidos[i % 2], &error)
+                                   .isEmpty()
+                            : GuardarAtomico(ruta, contenidos[i % 2], &error);
         if (!ok) {
             std::fprintf(stderr, "save failed: %s\n", qPrintable(error));
             return 1;

@@ -174,8 +174,7 @@ void TestDocumentoKill::matarMientrasGuardaUnRespaldo()
     QVERIFY(QDir(dir.path()).mkdir(u"doc"_s));
     const QString carpeta = dir.filePath(u"doc"_s);
     const QString ruta = carpeta + u"/notas.txt"_s;
-    const QStringList argumentos{ruta, dir.filePath(u"a"_s), dir.filePath(u"b"_s),
-                                 u"respaldos"_s};
+    const QStringList argumentos{ruta, dir.filePath(u"a"_s), dir.filePath(u"b"_s), u"respaldos"_s};
     QString error;
     for (int i = 0; i < 2; ++i)
         QVERIFY2(GuardarAtomico(argumentos[1 + i], contenidos[i], &error), qPrintable(error));
@@ -198,9 +197,8 @@ void TestDocumentoKill::matarMientrasGuardaUnRespaldo()
 
         // Every name is a whole backup; each is removed for the next round.
         QDir folder(carpeta);
-        for (const QString& nombre :
-             folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                              QDir::NoDotAndDotDot)) {
+        for (const QString& nombre : folder.entryList(QDir::AllEntries | QDir::Hidden |
+                                                      QDir::System | QDir::NoDotAndDotDot)) {
             QFile f(folder.filePath(nombre));
             QVERIFY(f.open(QIODevice::ReadOnly));
             const QByteArray bytes = f.readAll();
@@ -270,8 +268,20 @@ void TestDocumentoKill::matarConOtroProgramaBajoLaPregunta()
         // Every version written under a question was written over by this
         // program and is kept; the one before it the other replaced itself.
         QSet<QByteArray> guardadas{leer(ruta)};
-        for (int n = 0; QFileInfo::exists(NombreRespaldo(ruta, n)); ++n)
-            guardadas.insert(leer(NombreRespaldo(ruta, n)));
+        for (int n = 0; QFileInfo::exists(NombreRespaldo(ruta, n)); ++n) {
+            // Each backup and rescue copy is whole, whatever the kill cut.
+            const QByteArray respaldo = leer(NombreRespaldo(ruta, n));
+            QVERIFY2(respaldo.startsWith("1\r\n0:00:0") && respaldo.endsWith("\r\n") &&
+                         LeerDocumento(respaldo).Lineas.size() == 1,
+                     qPrintable(Ronda(ronda, u"partial backup "_s + NombreRespaldo(ruta, n))));
+            guardadas.insert(respaldo);
+        }
+        for (const QFileInfo& r :
+             QDir(CarpetaEstado()).entryInfoList({u"*.rescate.txt"_s}, QDir::Files)) {
+            const DocumentoLeido copia = LeerDocumento(leer(r.filePath()));
+            QVERIFY2(copia.LineaErronea == 0 && copia.Lineas.size() == 3,
+                     qPrintable(Ronda(ronda, u"partial rescue copy "_s + r.fileName())));
+        }
         int ultima = 0;
         for (const QByteArray& g : guardadas)
             if (g.startsWith("1\r\n0:00:02 Suya "))
@@ -305,7 +315,8 @@ void TestDocumentoKill::matarConOtroProgramaBajoLaPregunta()
         }
         if (!nuestro && !enCopia) {
             // The other program wrote over them before any question.
-            QVERIFY2(enDisco.startsWith("1\r\n0:00:01 "), qPrintable(Ronda(ronda, u"no rescue copy"_s)));
+            QVERIFY2(enDisco.startsWith("1\r\n0:00:01 "),
+                     qPrintable(Ronda(ronda, u"no rescue copy"_s)));
             ++antesDePreguntar;
             continue;
         }
