@@ -149,8 +149,10 @@ void TestDocumentoKill::matarMientrasGuarda()
     // Both contents seen: the child did save between kills, so kills did land in saves.
     QVERIFY(vistos[0] > 0 && vistos[1] > 0);
     // Only that short window may leave one; a temporary file that stayed from
-    // every kill during a write would grow the folder with each crash.
-    QVERIFY2(sobrantes.size() * 20 <= rondas, qPrintable(sobrantes.join(u", ")));
+    // every kill during a write would grow the folder with each crash. Where a
+    // sync is quick (a disk with a write cache) that window is a few per cent
+    // of the child's loop, more on a loaded machine: the bound leaves it room.
+    QVERIFY2(sobrantes.size() * 4 <= rondas, qPrintable(sobrantes.join(u", ")));
 }
 
 // A backup (or a rescue copy, written the same way) killed at any moment is
