@@ -4,6 +4,7 @@
 #include "ApplicationBus.h"
 #include "DesktopNotification.h"
 #include "DisplayConnection.h"
+#include "Fonts.h"
 #include "Globales.h"
 #include "OrdenExterna.h"
 #include "Translations.h"
@@ -174,6 +175,9 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    // Read while the application object connects to the display and loads
+    // its plugins, on another core.
+    const FontConfigurationWarmUp letras;
     PrepareDisplayConnection();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lapsor"));

@@ -13,19 +13,22 @@
 # runs, printed as a small table. Run by hand
 # (not by the test command):
 #
-#   bench/process.sh [--quick] [--runs N] [path/to/lapsor]
+#   bench/process.sh [--quick] [--runs N] [--before path/to/lapsor] [path/to/lapsor]
 #
 # The program defaults to build-release/lapsor. --quick makes 2 runs of 5 s
 # spans and 5 finishes instead of 5 runs of 30 s spans and 20 finishes.
 # --runs sets the number of runs of the spans (the finishes stay 20).
+# --before adds another build of the program (main's, say) to the start-up in
+# turns, so that both figures come from one run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-runs=5 span=30 finishes=20 quick=
+runs=5 span=30 finishes=20 quick= before=()
 while [ $# -gt 0 ]; do
   case "$1" in
   --quick) runs=2 span=5 finishes=5 quick=--quick; shift ;;
   --runs) runs=$2; shift 2 ;;
+  --before) before=(--before "$(realpath "$2")"); shift 2 ;;
   *) break ;;
   esac
 done
@@ -39,7 +42,7 @@ if [ -z "${LAPSOR_PROCESO_DENTRO:-}" ]; then
   bus=()
   command -v dbus-run-session >/dev/null && bus=(dbus-run-session --)
   exec env LAPSOR_PROCESO_DENTRO=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "${bus[@]}" "$0" $quick --runs "$runs" "$lapsor"
+    "${bus[@]}" "$0" $quick --runs "$runs" "${before[@]}" "$lapsor"
 fi
 unset QT_QPA_PLATFORM
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
@@ -135,7 +138,10 @@ doc="$work/lapsors.txt"
 arranque_prog=$(dirname "$lapsor")/bench/arranque
 if [ -x "$arranque_prog" ] && [ -x "$base_prog" ]; then
   { printf '10\r\n'; for i in $(seq 10); do printf '0:00:00 Lapsor %d\r\n' "$i"; done; } >"$doc"
-  "$arranque_prog" $((runs * 6)) -- "$base_prog" -- "$lapsor" "$doc" >"$work/arranque" ||
+  cp "$doc" "$work/antes.txt"
+  otro=()
+  [ ${#before[@]} -gt 0 ] && otro=(-- "${before[1]}" "$work/antes.txt")
+  "$arranque_prog" $((runs * 6)) -- "$base_prog" -- "$lapsor" "$doc" "${otro[@]}" >"$work/arranque" ||
     echo "process.sh: the start-up in turns could not be measured" >&2
 fi
 for r in $(seq "$runs"); do
