@@ -38,8 +38,7 @@ namespace {
 
 using Reloj = std::chrono::steady_clock;
 
-template <typename T>
-using Respuesta = std::unique_ptr<T, decltype(&std::free)>;
+template <typename T> using Respuesta = std::unique_ptr<T, decltype(&std::free)>;
 
 constexpr auto kPlazo = std::chrono::seconds(20);
 constexpr auto kReposo = std::chrono::milliseconds(400);
@@ -168,7 +167,10 @@ private:
         return *static_cast<const uint32_t*>(xcb_get_property_value(r.get()));
     }
 
-    void IdaYVuelta() { std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
+    void IdaYVuelta()
+    {
+        std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+    }
 
     xcb_connection_t* m_c;
     xcb_window_t m_raiz = XCB_NONE;

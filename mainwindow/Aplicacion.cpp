@@ -30,12 +30,16 @@ constexpr int kEsperaPeticionMs = 10000;
 
 } // namespace
 
-Aplicacion::Aplicacion() = default;
+Aplicacion::Aplicacion() : m_imagenesIcono(std::async(std::launch::async, &frmRes::AppIconImages))
+{
+}
+
 Aplicacion::~Aplicacion() = default;
 
 void Aplicacion::InitCommonControls()
 {
-    QApplication::setWindowIcon(frmRes::AppIcon());
+    QApplication::setWindowIcon(frmRes::AppIconFrom(
+        m_imagenesIcono.valid() ? m_imagenesIcono.get() : frmRes::AppIconImages()));
 }
 
 void Aplicacion::CargarRecursos()

@@ -6,6 +6,10 @@
 #include "OrdenExterna.h"
 #include "WindowActivation.h"
 
+#include <QImage>
+#include <QList>
+
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -54,6 +58,9 @@ private:
     std::optional<RequestAnswer> NoDisponible() const;
     void Mostrar();
 
+    // The application icon's pictures, drawn on another thread while this one
+    // asks the session bus for the document.
+    std::future<QList<QImage>> m_imagenesIcono;
     std::unique_ptr<frmMain> m_ventana;
     std::unique_ptr<ApplicationService> m_servicio;
     std::optional<OrdenExterna> m_orden;

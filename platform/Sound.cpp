@@ -97,19 +97,19 @@ public:
         if (QFileInfo(path).isFile()) {
             const QByteArray file = QFile::encodeName(path);
             rc = m_lib.play(ctx, kAlarmId, CA_PROP_MEDIA_FILENAME, file.constData(),
-                                 CA_PROP_MEDIA_ROLE, "alarm", CA_PROP_CANBERRA_CACHE_CONTROL,
-                                 "never", nullptr);
+                            CA_PROP_MEDIA_ROLE, "alarm", CA_PROP_CANBERRA_CACHE_CONTROL, "never",
+                            nullptr);
         }
         if (rc < 0)
             m_lib.play(ctx, kAlarmId, CA_PROP_EVENT_ID, "bell", CA_PROP_MEDIA_ROLE, "alarm",
-                            nullptr);
+                       nullptr);
     }
 
     void PlayEvent(const QByteArray& id)
     {
         if (ca_context* ctx = Context())
-            m_lib.play(ctx, kEventId, CA_PROP_EVENT_ID, id.constData(), CA_PROP_MEDIA_ROLE,
-                            "event", nullptr);
+            m_lib.play(ctx, kEventId, CA_PROP_EVENT_ID, id.constData(), CA_PROP_MEDIA_ROLE, "event",
+                       nullptr);
     }
 
 private:
@@ -122,8 +122,8 @@ private:
             m_failed = true;
             return nullptr;
         }
-        m_lib.change_props(m_context, CA_PROP_APPLICATION_NAME, "Lapsor",
-                                CA_PROP_APPLICATION_ID, "lapsor", nullptr);
+        m_lib.change_props(m_context, CA_PROP_APPLICATION_NAME, "Lapsor", CA_PROP_APPLICATION_ID,
+                           "lapsor", nullptr);
         if (m_lib.open(m_context) < 0) {
             m_lib.destroy(m_context);
             m_context = nullptr;
