@@ -31,8 +31,7 @@ constexpr int kEsperaPeticionMs = 10000;
 } // namespace
 
 Aplicacion::Aplicacion() : m_imagenesIcono(std::async(std::launch::async, &frmRes::AppIconImages))
-{
-}
+{}
 
 Aplicacion::~Aplicacion() = default;
 
