@@ -15,6 +15,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -176,10 +177,12 @@ int main(int argc, char* argv[])
     }
 
     // Read while the application object connects to the display and loads
-    // its plugins, on another core.
-    const FontConfigurationWarmUp letras;
+    // its plugins, on another core; done by then, and waited for there, so
+    // that the toolkit's own use of it (and its end) never meets the thread.
+    std::optional<FontConfigurationWarmUp> letras(std::in_place);
     PrepareDisplayConnection();
     QApplication app(argc, argv);
+    letras.reset();
     QApplication::setApplicationName(QStringLiteral("Lapsor"));
     InstallSpanishQtTranslations(app);
     // Before any text field exists: each is described by our interface.

@@ -14,8 +14,9 @@ QFont FontArial(qreal pointSize, bool bold = false);
 // Reads the system's font configuration on a thread of its own, made before
 // the application object so that the toolkit's own start goes on meanwhile:
 // the first text laid out then finds the configuration read instead of
-// reading it there. Going, it waits for that thread. Nothing where the system
-// keeps no such configuration.
+// reading it there. Going, it waits for that thread: let it go once the
+// application object is made, before the toolkit uses fonts or ends. Nothing
+// where the system keeps no such configuration.
 class FontConfigurationWarmUp {
 public:
     FontConfigurationWarmUp();
