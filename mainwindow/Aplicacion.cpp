@@ -30,15 +30,22 @@ constexpr int kEsperaPeticionMs = 10000;
 
 } // namespace
 
-Aplicacion::Aplicacion() : m_imagenesIcono(std::async(std::launch::async, &frmRes::AppIconImages))
+Aplicacion::Aplicacion()
+    : m_hiloIcono([this] { m_imagenesIcono = frmRes::AppIconImages(); })
 {}
 
-Aplicacion::~Aplicacion() = default;
+Aplicacion::~Aplicacion()
+{
+    if (m_hiloIcono.joinable())
+        m_hiloIcono.join();
+}
 
 void Aplicacion::InitCommonControls()
 {
+    if (m_hiloIcono.joinable())
+        m_hiloIcono.join();
     QApplication::setWindowIcon(frmRes::AppIconFrom(
-        m_imagenesIcono.valid() ? m_imagenesIcono.get() : frmRes::AppIconImages()));
+        m_imagenesIcono.isEmpty() ? frmRes::AppIconImages() : m_imagenesIcono));
 }
 
 void Aplicacion::CargarRecursos()

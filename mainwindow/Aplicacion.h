@@ -9,9 +9,9 @@
 #include <QImage>
 #include <QList>
 
-#include <future>
 #include <memory>
 #include <optional>
+#include <thread>
 
 class frmMain;
 
@@ -59,8 +59,9 @@ private:
     void Mostrar();
 
     // The application icon's pictures, drawn on another thread while this one
-    // asks the session bus for the document.
-    std::future<QList<QImage>> m_imagenesIcono;
+    // asks the session bus for the document; read once it is joined.
+    QList<QImage> m_imagenesIcono;
+    std::thread m_hiloIcono;
     std::unique_ptr<frmMain> m_ventana;
     std::unique_ptr<ApplicationService> m_servicio;
     std::optional<OrdenExterna> m_orden;
