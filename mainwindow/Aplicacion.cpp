@@ -30,9 +30,7 @@ constexpr int kEsperaPeticionMs = 10000;
 
 } // namespace
 
-Aplicacion::Aplicacion()
-    : m_hiloIcono([this] { m_imagenesIcono = frmRes::AppIconImages(); })
-{}
+Aplicacion::Aplicacion() : m_hiloIcono([this] { m_imagenesIcono = frmRes::AppIconImages(); }) {}
 
 Aplicacion::~Aplicacion()
 {
@@ -44,8 +42,8 @@ void Aplicacion::InitCommonControls()
 {
     if (m_hiloIcono.joinable())
         m_hiloIcono.join();
-    QApplication::setWindowIcon(frmRes::AppIconFrom(
-        m_imagenesIcono.isEmpty() ? frmRes::AppIconImages() : m_imagenesIcono));
+    QApplication::setWindowIcon(
+        frmRes::AppIconFrom(m_imagenesIcono.isEmpty() ? frmRes::AppIconImages() : m_imagenesIcono));
 }
 
 void Aplicacion::CargarRecursos()
