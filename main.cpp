@@ -4,6 +4,7 @@
 #include "ApplicationBus.h"
 #include "DesktopNotification.h"
 #include "DisplayConnection.h"
+#include "Fonts.h"
 #include "Globales.h"
 #include "OrdenExterna.h"
 #include "Translations.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -174,8 +176,13 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    // Read while the application object connects to the display and loads
+    // its plugins, on another core; done by then, and waited for there, so
+    // that the toolkit's own use of it (and its end) never meets the thread.
+    std::optional<FontConfigurationWarmUp> letras(std::in_place);
     PrepareDisplayConnection();
     QApplication app(argc, argv);
+    letras.reset();
     QApplication::setApplicationName(QStringLiteral("Lapsor"));
     InstallSpanishQtTranslations(app);
     // Before any text field exists: each is described by our interface.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What the real program costs as a process, in a virtual X server with a window
-# manager: the time from exec to the main window on screen, the resident memory
+# manager: the time from exec to the main window on screen and to its first
+# frame, in turns with a bare Qt window (bench/arranque), the resident memory
 # 5 s after the start, the CPU time and wake-ups of every thread while it waits
 # with every timer stopped, while 1, 5 and 10 timers run, while 5 started
 # together run, 5 started one after another (shown, then minimised) and one
@@ -12,19 +13,22 @@
 # runs, printed as a small table. Run by hand
 # (not by the test command):
 #
-#   bench/process.sh [--quick] [--runs N] [path/to/lapsor]
+#   bench/process.sh [--quick] [--runs N] [--before path/to/lapsor] [path/to/lapsor]
 #
 # The program defaults to build-release/lapsor. --quick makes 2 runs of 5 s
 # spans and 5 finishes instead of 5 runs of 30 s spans and 20 finishes.
 # --runs sets the number of runs of the spans (the finishes stay 20).
+# --before adds another build of the program (main's, say) to the start-up in
+# turns, so that both figures come from one run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-runs=5 span=30 finishes=20 quick=
+runs=5 span=30 finishes=20 quick= before=()
 while [ $# -gt 0 ]; do
   case "$1" in
   --quick) runs=2 span=5 finishes=5 quick=--quick; shift ;;
   --runs) runs=$2; shift 2 ;;
+  --before) before=(--before "$(realpath "$2")"); shift 2 ;;
   *) break ;;
   esac
 done
@@ -38,12 +42,16 @@ if [ -z "${LAPSOR_PROCESO_DENTRO:-}" ]; then
   bus=()
   command -v dbus-run-session >/dev/null && bus=(dbus-run-session --)
   exec env LAPSOR_PROCESO_DENTRO=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "${bus[@]}" "$0" $quick --runs "$runs" "$lapsor"
+    "${bus[@]}" "$0" $quick --runs "$runs" "${before[@]}" "$lapsor"
 fi
 unset QT_QPA_PLATFORM
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 work=$(mktemp -d)
+# A user's folders of its own, as a new user's: what other runs left on this
+# machine (settings, journals of documents long gone) is not timed.
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state XDG_DATA_HOME=$work/data \
+  XDG_CACHE_HOME=$work/cache
 app= wm= watcher= xevpid= busy=()
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null || true
@@ -125,6 +133,17 @@ start_window() { # document
 # ten-row list, timed the same way just before each start of the program.
 base_prog=$(dirname "$lapsor")/bench/ventana_base
 doc="$work/lapsors.txt"
+# The same, to the map and the first frame as the X server sees them, many
+# starts in turns (no polling of the window list between them).
+arranque_prog=$(dirname "$lapsor")/bench/arranque
+if [ -x "$arranque_prog" ] && [ -x "$base_prog" ]; then
+  { printf '10\r\n'; for i in $(seq 10); do printf '0:00:00 Lapsor %d\r\n' "$i"; done; } >"$doc"
+  cp "$doc" "$work/antes.txt"
+  otro=()
+  [ ${#before[@]} -gt 0 ] && otro=(-- "${before[1]}" "$work/antes.txt")
+  "$arranque_prog" $((runs * 6)) -- "$base_prog" -- "$lapsor" "$doc" "${otro[@]}" >"$work/arranque" ||
+    echo "process.sh: the start-up in turns could not be measured" >&2
+fi
 for r in $(seq "$runs"); do
   if [ -x "$base_prog" ]; then
     t0=$(now_ns)
@@ -307,6 +326,10 @@ if [ -s "$work/start_base" ]; then
   b=$(median <"$work/start_base")
   row "  a bare Qt window with a ten-row list, ms" "$b" "$(range <"$work/start_base")" \
     "$(awk -v a="$(median <"$work/start")" -v b="$b" 'BEGIN { printf " = %.2fx", a / b }')"
+fi
+if [ -s "$work/arranque" ]; then
+  echo "start-up in turns with the bare window ($((runs * 6)) starts each):"
+  sed 's/^/  /' "$work/arranque"
 fi
 row "resident memory after 5 s, KiB" "$(median <"$work/rss")" "$(range <"$work/rss")" ""
 # The words a phase is reported under.

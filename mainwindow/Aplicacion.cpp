@@ -30,12 +30,20 @@ constexpr int kEsperaPeticionMs = 10000;
 
 } // namespace
 
-Aplicacion::Aplicacion() = default;
-Aplicacion::~Aplicacion() = default;
+Aplicacion::Aplicacion() : m_hiloIcono([this] { m_imagenesIcono = frmRes::AppIconImages(); }) {}
+
+Aplicacion::~Aplicacion()
+{
+    if (m_hiloIcono.joinable())
+        m_hiloIcono.join();
+}
 
 void Aplicacion::InitCommonControls()
 {
-    QApplication::setWindowIcon(frmRes::AppIcon());
+    if (m_hiloIcono.joinable())
+        m_hiloIcono.join();
+    QApplication::setWindowIcon(
+        frmRes::AppIconFrom(m_imagenesIcono.isEmpty() ? frmRes::AppIconImages() : m_imagenesIcono));
 }
 
 void Aplicacion::CargarRecursos()

@@ -6,8 +6,12 @@
 #include "OrdenExterna.h"
 #include "WindowActivation.h"
 
+#include <QImage>
+#include <QList>
+
 #include <memory>
 #include <optional>
+#include <thread>
 
 class frmMain;
 
@@ -54,6 +58,10 @@ private:
     std::optional<RequestAnswer> NoDisponible() const;
     void Mostrar();
 
+    // The application icon's pictures, drawn on another thread while this one
+    // asks the session bus for the document; read once it is joined.
+    QList<QImage> m_imagenesIcono;
+    std::thread m_hiloIcono;
     std::unique_ptr<frmMain> m_ventana;
     std::unique_ptr<ApplicationService> m_servicio;
     std::optional<OrdenExterna> m_orden;

@@ -188,6 +188,8 @@ private:
     void PonerSoloLectura();
     void Redistribuir();
     void EscogerLetraTiempo();
+    // What the first frame does not need, once it is on screen.
+    void TrasPrimerCuadro();
     void RestaurarTamano();
     void GuardarTamano() const;
 
@@ -432,6 +434,7 @@ private:
     int16_t m_botonCabecera = 0;
     double m_xCabecera = 0;
     bool m_cerrando = false;
+    bool m_primerCuadro = false; // painted once
 
     IDialogos* m_dialogos = nullptr;
     DialogosVentana m_dialogosVentana{*this};

@@ -8,6 +8,7 @@
 #include "Parametros.h"
 #include "PictureBox.h"
 #include "ResumeNotice.h"
+#include "Sound.h"
 #include "Teclas.h"
 #include "TickCount.h"
 #include "WallClockWatch.h"
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -143,12 +145,6 @@ void frmMain::Form_Load()
     connect(&ODG.ODL, &cOwnerDrawnList::Click, this, &frmMain::VistaCambiada);
     connect(&ODG.ODL, &cOwnerDrawnList::ViewChanged, this, &frmMain::VistaCambiada);
     connect(&ODG.ODL, &cOwnerDrawnList::CountChanged, this, &frmMain::VistaCambiada);
-    // After a resume every row is brought up to date at once; without the
-    // notice the next wake would still come, at most a second late. Asked for
-    // once the window is on its way, so the start-up does not wait on the bus.
-    QTimer::singleShot(0, this, [this] {
-        connect(new ResumeNotice(this), &ResumeNotice::Resumed, this, &frmMain::PlanificarDeNuevo);
-    });
     tmrComando.setInterval(kDrenarComandos);
 
     const QString documento = DocumentoDeArranque(m_opciones);
@@ -299,19 +295,44 @@ void frmMain::Redistribuir()
 
 void frmMain::EscogerLetraTiempo()
 {
-    // One type for every time: the design's, made smaller only as far as the
-    // widest time needs to fit the label at its design width.
-    QFont font = FontTahoma(32.25, true);
+    // One type for every time: the design's, made smaller in quarter points
+    // only as far as the widest time needs to fit the label at its design
+    // width. Every size measured loads a font of its own, so the size is
+    // found from the design size's widths (text grows with its size) and
+    // only the sizes beside it are measured.
+    constexpr qreal kPuntos = 32.25, kMinimo = 8, kPaso = 0.25;
+    QFont font = FontTahoma(kPuntos, true);
     const QStringList tiempos = TiemposMasAnchos(QFontMetricsF(font));
-    const auto cabe = [&](const QFont& f) {
+    const auto ancho = [&](qreal puntos) {
+        QFont f = font;
+        f.setPointSizeF(puntos);
         const QFontMetricsF fm(f);
-        return std::all_of(tiempos.begin(), tiempos.end(), [&](const QString& t) {
-            return fm.horizontalAdvance(t) <= kLblTiempo.width();
-        });
+        qreal mayor = 0;
+        for (const QString& t : tiempos)
+            mayor = std::max(mayor, fm.horizontalAdvance(t));
+        return mayor;
     };
-    while (!cabe(font) && font.pointSizeF() > 8)
-        font.setPointSizeF(font.pointSizeF() - 0.25);
+    const qreal hueco = kLblTiempo.width();
+    qreal puntos = kPuntos;
+    if (const qreal disenado = ancho(kPuntos); disenado > hueco) {
+        const qreal estimado = kPuntos * hueco / disenado;
+        puntos = std::max(kMinimo, kPuntos - std::ceil((kPuntos - estimado) / kPaso) * kPaso);
+        while (puntos > kMinimo && ancho(puntos) > hueco)
+            puntos -= kPaso;
+        while (puntos + kPaso < kPuntos && ancho(puntos + kPaso) <= hueco)
+            puntos += kPaso;
+    }
+    font.setPointSizeF(puntos);
     lblTiempo->setFont(font);
+}
+
+void frmMain::TrasPrimerCuadro()
+{
+    // After a resume every row is brought up to date at once; without the
+    // notice the next wake would still come, at most a second late.
+    connect(new ResumeNotice(this), &ResumeNotice::Resumed, this, &frmMain::PlanificarDeNuevo);
+    // The first alarm finds the sound library loaded.
+    PreloadSystemSound();
 }
 
 void frmMain::PonerSoloLectura()
@@ -458,6 +479,8 @@ void frmMain::showEvent(QShowEvent* event)
 
 void frmMain::paintEvent(QPaintEvent* event)
 {
+    if (!std::exchange(m_primerCuadro, true))
+        QTimer::singleShot(0, this, &frmMain::TrasPrimerCuadro);
     QWidget::paintEvent(event);
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::Dark));

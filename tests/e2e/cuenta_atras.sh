@@ -11,8 +11,13 @@ trap 'stop_all; rm -rf "$work"' EXIT
 start_wm
 doc="$work/cocina.txt"
 printf '2\r\n-0:00:02 T\xc3\xa9\r\n0:05:00 Pasta\r\n' >"$doc"
+# The sound library is no part of the start: it is loaded once the window
+# is up, before any alarm is due.
+! readelf -d "$lapsor" | grep -q 'NEEDED.*libcanberra' || fail "the program links the sound library at start"
 start_app "$lapsor" "$doc"
 [ "$(xdotool getwindowname "$main")" = "Lapsor" ] || fail "main window title is '$(xdotool getwindowname "$main")'"
+sound_loaded() { grep -q 'libcanberra\.so' "/proc/$app/maps"; }
+wait_for 5 "the sound library to be loaded after the first frame" sound_loaded
 xdotool key --clearmodifiers space
 
 wait_for 10 "the finish notification" two_windows

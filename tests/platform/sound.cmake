@@ -20,3 +20,16 @@ lapsor_add_test(NAME tst_sound_blocked SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_sou
                     LAPSOR_ALARM_WAV=${CMAKE_BINARY_DIR}/snd/Alarma.wav)
 add_dependencies(tst_sound_blocked lapsor_alarm_sound)
 set_tests_properties(tst_sound_blocked PROPERTIES TIMEOUT 30)
+
+# The backend's loading of its library, against a stand-in library of the
+# same interface that plays nothing and says what it was asked.
+add_library(lapsor_canberra_falsa SHARED ${CMAKE_CURRENT_LIST_DIR}/canberra_falsa.cpp)
+target_include_directories(lapsor_canberra_falsa PRIVATE ${CANBERRA_INCLUDE_DIRS})
+target_link_libraries(lapsor_canberra_falsa PRIVATE lapsor_warnings)
+lapsor_add_test(NAME tst_sound_carga SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_sound_carga.cpp
+                LIBS lapsor_platform ${CMAKE_DL_LIBS}
+                ENV LAPSOR_ALARM_WAV=${CMAKE_BINARY_DIR}/snd/Alarma.wav)
+target_compile_definitions(tst_sound_carga PRIVATE
+  LAPSOR_CANBERRA_FALSA="$<TARGET_FILE:lapsor_canberra_falsa>")
+add_dependencies(tst_sound_carga lapsor_canberra_falsa lapsor_alarm_sound)
+set_tests_properties(tst_sound_carga PROPERTIES TIMEOUT 30)

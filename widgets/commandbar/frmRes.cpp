@@ -92,8 +92,21 @@ QImage frmRes::Cached(int kind, int n, qreal devicePixelRatio) const
 
 QIcon frmRes::AppIcon()
 {
-    QIcon icon;
+    return AppIconFrom(AppIconImages());
+}
+
+QList<QImage> frmRes::AppIconImages()
+{
+    QList<QImage> images;
     for (int size : {16, 32, 48, 256})
-        icon.addPixmap(QPixmap::fromImage(ResIcons::Stopwatch(size, 1.0)));
+        images.append(ResIcons::Stopwatch(size, 1.0));
+    return images;
+}
+
+QIcon frmRes::AppIconFrom(const QList<QImage>& images)
+{
+    QIcon icon;
+    for (const QImage& image : images)
+        icon.addPixmap(QPixmap::fromImage(image));
     return icon;
 }

@@ -24,6 +24,10 @@ public:
 
     // The application icon: a stopwatch face at 16, 32, 48 and 256 pixels.
     static QIcon AppIcon();
+    // The same in two steps: its pictures, which any thread may draw, and the
+    // icon made of them on the user-interface thread.
+    static QList<QImage> AppIconImages();
+    static QIcon AppIconFrom(const QList<QImage>& images);
 
     // The picture sets, one per look, for cVistaBar::InitImages.
     enum PictureSet : int32_t { kNewerSet = 1, kClassicSet = 18 };

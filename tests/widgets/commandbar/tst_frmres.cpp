@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include <future>
+
 #ifdef LAPSOR_HAVE_SVG
 #include <QSvgRenderer>
 #endif
@@ -59,6 +61,7 @@ private slots:
     void folderShowsBothListLines();
     void aboutRingAndStemOnWholePixels();
     void applicationIcon();
+    void applicationIconDrawnOnAnotherThread();
     void scalableIconIsTheSameDesign();
 };
 
@@ -346,6 +349,17 @@ void TestRes::applicationIcon()
     QCOMPARE(qAlpha(big.pixel(2, 250)), 0);
     QCOMPARE(qAlpha(big.pixel(128, 146)), 255);
     QCOMPARE(Pic(0).size(), QSize(32, 32));
+}
+
+// The program draws the icon's pictures on a thread of its own at the start.
+void TestRes::applicationIconDrawnOnAnotherThread()
+{
+    const QList<QImage> there = std::async(std::launch::async, &frmRes::AppIconImages).get();
+    QCOMPARE(there, frmRes::AppIconImages());
+    const QIcon icon = frmRes::AppIconFrom(there);
+    for (int s : {16, 32, 48, 256})
+        QCOMPARE(icon.pixmap(s).toImage().convertToFormat(there.first().format()),
+                 ResIcons::Stopwatch(s, 1.0));
 }
 
 void TestRes::scalableIconIsTheSameDesign()
