@@ -38,8 +38,9 @@ struct TramoCelda {
     bool Existe = false;
 };
 
-// The cells are short (a marker, a name, a time): plain loops beat the
-// library's vector searches there, thousands of rows at a time.
+// The place of a cell (counted from 1), walking from the row's start. Plain
+// loops: the cells are short, and the library's vector searches cost more to
+// set up than they save there.
 inline TramoCelda TramoDeCelda(QStringView fila, int32_t col)
 {
     const qsizetype n = fila.size();
@@ -67,21 +68,22 @@ inline QStringView CeldaFila(QStringView fila, int32_t col)
     return fila.sliced(t.Inicio, t.Largo);
 }
 
-// All N cells of a row text in one pass, indexed by column (element 0 unused).
-// A missing cell is empty; what lies after the N-th cell is no cell of it.
-template <int32_t N> std::array<QStringView, N + 1> LeerCeldas(QStringView fila)
+// The place of the cell that stands `antes` cells before a row's last one,
+// found from the row's end: the cells before it, however long, cost nothing.
+inline TramoCelda TramoDesdeElFinal(QStringView fila, int32_t antes)
 {
-    std::array<QStringView, N + 1> celdas{};
-    const qsizetype n = fila.size();
-    qsizetype i = 0;
-    for (int32_t c = 1; c <= N && i <= n; ++c) {
-        qsizetype fin = i;
-        while (fin < n && fila[fin] != u'\t')
-            ++fin;
-        celdas[size_t(c)] = fila.sliced(i, fin - i);
-        i = fin + 1;
+    qsizetype fin = fila.size();
+    for (int32_t k = 0; k < antes; ++k) {
+        while (fin > 0 && fila[fin - 1] != u'\t')
+            --fin;
+        if (fin == 0)
+            return {0, 0, false};
+        --fin;
     }
-    return celdas;
+    qsizetype inicio = fin;
+    while (inicio > 0 && fila[inicio - 1] != u'\t')
+        --inicio;
+    return {inicio, fin - inicio, true};
 }
 
 // A row text made of N cells, celda(c) giving column c's text, in one
@@ -126,10 +128,55 @@ constexpr QStringView CeldaDeCampos(const CamposFila& campos, Columna::Id col)
     return {};
 }
 
-// A timer's row text, and its cells read back.
+// The cells of rows of Cuantas cells where only the one at column Nombre may
+// be long: the cells before it are found from the row's start, those after it
+// from its end, so no read or write of another cell goes through it. A row
+// with fewer cells reads as TramoDeCelda reads it.
+template <int32_t Nombre, int32_t Cuantas> struct DisposicionFila {
+    static_assert(1 <= Nombre && Nombre <= Cuantas);
+    using Celdas = std::array<QStringView, Cuantas + 1>; // by column; element 0 unused
+
+    static TramoCelda Tramo(QStringView fila, int32_t col)
+    {
+        if (col < Nombre)
+            return TramoDeCelda(fila, col);
+        qsizetype inicioNombre = 0;
+        for (int32_t k = 1; k < Nombre; ++k) {
+            while (inicioNombre < fila.size() && fila[inicioNombre] != u'\t')
+                ++inicioNombre;
+            if (inicioNombre == fila.size())
+                return TramoDeCelda(fila, col);
+            ++inicioNombre;
+        }
+        if (col == Nombre && Nombre == Cuantas)
+            return {inicioNombre, fila.size() - inicioNombre, true};
+        // The long cell ends where the one after it starts.
+        const int32_t buscada = col == Nombre ? Nombre + 1 : col;
+        const TramoCelda t = TramoDesdeElFinal(fila, Cuantas - buscada);
+        if (!t.Existe || t.Inicio <= inicioNombre)
+            return TramoDeCelda(fila, col);
+        if (col == Nombre)
+            return {inicioNombre, t.Inicio - 1 - inicioNombre, true};
+        return t;
+    }
+
+    static Celdas Leer(QStringView fila)
+    {
+        Celdas celdas{};
+        for (int32_t c = 1; c <= Cuantas; ++c) {
+            const TramoCelda t = Tramo(fila, c);
+            celdas[size_t(c)] = fila.sliced(t.Inicio, t.Largo);
+        }
+        return celdas;
+    }
+};
+
+// A timer's row text, and its cells read back. A row composed here holds
+// exactly Columna::Cuantas cells; only the name may be long.
 namespace FilaLapsor {
 
-using Celdas = std::array<QStringView, Columna::Cuantas + 1>;
+using Disposicion = DisposicionFila<Columna::Nombre, Columna::Cuantas>;
+using Celdas = Disposicion::Celdas;
 
 inline QString Componer(const CamposFila& campos)
 {
@@ -137,9 +184,14 @@ inline QString Componer(const CamposFila& campos)
         [&campos](int32_t c) { return CeldaDeCampos(campos, Columna::Id(c)); });
 }
 
+inline TramoCelda Tramo(QStringView fila, int32_t col)
+{
+    return Disposicion::Tramo(fila, col);
+}
+
 inline Celdas Leer(QStringView fila)
 {
-    return LeerCeldas<Columna::Cuantas>(fila);
+    return Disposicion::Leer(fila);
 }
 
 inline bool EnMarcha(QStringView marca)

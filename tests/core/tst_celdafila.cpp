@@ -43,6 +43,8 @@ QString Componer(const Campos& c)
 {
     return ComponerCeldas<Cuantas>([&c](int32_t col) { return Celda(c, Id(col)); });
 }
+
+using Disposicion = DisposicionFila<Nombre, Cuantas>;
 } // namespace ConNota
 
 } // namespace
@@ -101,9 +103,8 @@ void TestCeldaFila::cellsOfAnyRowText_data()
     QTest::newRow("no time cell") << u"\tPasta"_s << QString() << u"Pasta"_s << QString();
     QTest::newRow("empty time after a TAB")
         << u"\tPasta\t"_s << QString() << u"Pasta"_s << QString();
-    // What lies past the last column is no cell of the name or of the time.
-    QTest::newRow("a cell more") << u"\tPasta\t0:05:00\tnota"_s << QString() << u"Pasta"_s
-                                 << u"0:05:00"_s;
+    QTest::newRow("only TABs") << u"\t\t"_s << QString() << QString() << QString();
+    QTest::newRow("blanks kept") << u" \t Pasta \t 1 "_s << u" "_s << u" Pasta "_s << u" 1 "_s;
 }
 
 void TestCeldaFila::cellsOfAnyRowText()
@@ -116,11 +117,14 @@ void TestCeldaFila::cellsOfAnyRowText()
     QCOMPARE(celdas[Columna::Estado], marca);
     QCOMPARE(celdas[Columna::Nombre], nombre);
     QCOMPARE(celdas[Columna::Tiempo], tiempo);
-    // The one-cell reader and the cell's place agree with the whole read.
+    // Read from either end, a cell is the one the walk from the start finds.
     for (int32_t c = 1; c <= Columna::Cuantas; ++c) {
         QCOMPARE(CeldaFila(fila, c), celdas[size_t(c)]);
         const TramoCelda t = TramoDeCelda(fila, c);
-        QCOMPARE(QStringView(fila).sliced(t.Inicio, t.Largo), celdas[size_t(c)]);
+        const TramoCelda u = FilaLapsor::Tramo(fila, c);
+        QCOMPARE(u.Inicio, t.Inicio);
+        QCOMPARE(u.Largo, t.Largo);
+        QCOMPARE(u.Existe, t.Existe);
     }
     QVERIFY(!TramoDeCelda(fila, 0).Existe);
     QVERIFY(!TramoDeCelda(fila, Columna::Cuantas + 2).Existe);
@@ -132,13 +136,14 @@ void TestCeldaFila::aNewColumnIsKeptApartFromNameAndTime()
 {
     const QString fila = ConNota::Componer({true, u"Pasta"_s, u"0:05:00"_s, u"al dente"_s});
     QCOMPARE(fila, u"2\tPasta\t0:05:00\tal dente"_s);
-    const auto celdas = LeerCeldas<ConNota::Cuantas>(fila);
+    const auto celdas = ConNota::Disposicion::Leer(fila);
     QCOMPARE(celdas[ConNota::Estado], MarcaFila::EnMarcha);
     QCOMPARE(celdas[ConNota::Nombre], u"Pasta"_s);
     QCOMPARE(celdas[ConNota::Tiempo], u"0:05:00"_s);
     QCOMPARE(celdas[ConNota::Nota], u"al dente"_s);
 
     cOwnerDrawnGrid grid;
+    grid.setCellFinder(&ConNota::Disposicion::Tramo);
     grid.AddRow(fila);
     grid.UpdateCell(ConNota::Tiempo, 0, u"0:05:01");
     QCOMPARE(grid.ODL.List(0), u"2\tPasta\t0:05:01\tal dente"_s);
@@ -146,6 +151,10 @@ void TestCeldaFila::aNewColumnIsKeptApartFromNameAndTime()
     QCOMPARE(grid.Cell(ConNota::Nota, 0), u"al dente"_s);
     QCOMPARE(grid.Cell(ConNota::Nombre, 0), u"Pasta"_s);
     QCOMPARE(grid.Cell(ConNota::Tiempo, 0), u"10:00:00"_s);
+    // A name as long as the note, or with the note's text, changes nothing.
+    grid.UpdateCell(ConNota::Nombre, 0, u"al dente");
+    grid.UpdateCell(ConNota::Tiempo, 0, u"-0:00:01");
+    QCOMPARE(grid.ODL.List(0), u"2\tal dente\t-0:00:01\tal dente"_s);
 }
 
 QTEST_MAIN(TestCeldaFila)

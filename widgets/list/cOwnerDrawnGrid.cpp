@@ -131,7 +131,7 @@ void cOwnerDrawnGrid::setCell(int32_t Col, int32_t Row, const QString& NewValue)
         return;
     Col = std::max(Col, 1); // column 0 is the first, as reading has it
     const QStringView row = ODL.ListView(Row);
-    const TramoCelda cell = TramoDeCelda(row, Col);
+    const TramoCelda cell = m_findCell(row, Col);
     if (!cell.Existe) {
         // Missing cells are created empty.
         const int32_t have = int32_t(row.count(kTab)) + 1;
@@ -148,7 +148,7 @@ void cOwnerDrawnGrid::UpdateCell(int32_t Col, int32_t Row, QStringView NewValue)
 {
     if (Row < 0 || Row > ODL.ListCount() - 1)
         return;
-    const TramoCelda cell = TramoDeCelda(ODL.ListView(Row), Col);
+    const TramoCelda cell = m_findCell(ODL.ListView(Row), Col);
     if (!cell.Existe)
         return;
     // A wake changes a time and nothing else of the row: only that cell is
@@ -384,7 +384,9 @@ qsizetype cOwnerDrawnGrid::PaintReach(double width)
 
 QStringView cOwnerDrawnGrid::CellView(int32_t Col, int32_t Row) const
 {
-    return CeldaFila(ODL.ListView(Row), std::max(Col, 1));
+    const QStringView row = ODL.ListView(Row);
+    const TramoCelda cell = m_findCell(row, std::max(Col, 1));
+    return row.sliced(cell.Inicio, cell.Largo);
 }
 
 double cOwnerDrawnGrid::TextColumnWidth(const QString& caption, const QStringList& texts) const

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CFlexBar.h"
+#include "CeldaFila.h"
 #include "TranslateColor.h"
 #include "cOwnerDrawnList.h"
 
@@ -45,6 +46,11 @@ public:
     // no allocation when the length stays, no ItemChanged, and only that
     // cell drawn again.
     void UpdateCell(int32_t Col, int32_t Row, QStringView NewValue);
+    // How the cells of a row are found, for reading and for writing one. The
+    // default walks from the row's start; an owner whose rows hold one long
+    // cell sets a finder that goes round it.
+    using CellFinder = TramoCelda (*)(QStringView Row, int32_t Col);
+    void setCellFinder(CellFinder finder) { m_findCell = finder; }
     void Clear();
     void FixHeight();
     void Init(PictureBox* picFrame, PictureBox* picFlexBar, PictureBox* picList,
@@ -114,6 +120,7 @@ private:
     // A cell of a row, no copy; empty when the row has no such cell.
     QStringView CellView(int32_t Col, int32_t Row) const;
 
+    CellFinder m_findCell = &TramoDeCelda;
     PictureBox* m_picFrame = nullptr;
     PictureBox* m_picFlexBar = nullptr;
     PictureBox* m_picList = nullptr;
