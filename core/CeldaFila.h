@@ -160,11 +160,40 @@ template <int32_t Nombre, int32_t Cuantas> struct DisposicionFila {
         return t;
     }
 
+    // In one pass over the short cells, none over the long one.
     static Celdas Leer(QStringView fila)
     {
         Celdas celdas{};
+        const qsizetype n = fila.size();
+        qsizetype inicio = 0;
+        for (int32_t c = 1; c < Nombre; ++c) {
+            qsizetype fin = inicio;
+            while (fin < n && fila[fin] != u'\t')
+                ++fin;
+            celdas[size_t(c)] = fila.sliced(inicio, fin - inicio);
+            if (fin == n)
+                return celdas;
+            inicio = fin + 1;
+        }
+        qsizetype fin = n;
+        for (int32_t c = Cuantas; c > Nombre; --c) {
+            qsizetype desde = fin;
+            while (desde > inicio && fila[desde - 1] != u'\t')
+                --desde;
+            if (desde == inicio)
+                return LeerDesdeElPrincipio(fila); // fewer cells than the columns
+            celdas[size_t(c)] = fila.sliced(desde, fin - desde);
+            fin = desde - 1;
+        }
+        celdas[size_t(Nombre)] = fila.sliced(inicio, fin - inicio);
+        return celdas;
+    }
+
+    static Celdas LeerDesdeElPrincipio(QStringView fila)
+    {
+        Celdas celdas{};
         for (int32_t c = 1; c <= Cuantas; ++c) {
-            const TramoCelda t = Tramo(fila, c);
+            const TramoCelda t = TramoDeCelda(fila, c);
             celdas[size_t(c)] = fila.sliced(t.Inicio, t.Largo);
         }
         return celdas;
