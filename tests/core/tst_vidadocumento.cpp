@@ -7,6 +7,7 @@
 #include "EstadoDocumento.h"
 #include "FakeClock.h"
 #include "FakeWallClock.h"
+#include "Periodos.h"
 #include "Tiempos.h"
 #include "VidaDocumento.h"
 #include "VidaFalsa.h"
@@ -148,9 +149,8 @@ void TestVidaDocumento::Otro(Evento e)
         Escribir(m_ruta, suya);
     } else {
         Escribir(m_ruta + u".tmp"_s, suya);
-        QVERIFY(QFile::rename(m_ruta + u".tmp"_s, m_ruta) || (QFile::remove(m_ruta) &&
-                                                             QFile::rename(m_ruta + u".tmp"_s,
-                                                                           m_ruta)));
+        QVERIFY(QFile::rename(m_ruta + u".tmp"_s, m_ruta) ||
+                (QFile::remove(m_ruta) && QFile::rename(m_ruta + u".tmp"_s, m_ruta)));
     }
 }
 
@@ -169,9 +169,12 @@ void TestVidaDocumento::entreDosSucesos_data()
         {Estado::Escribiendo, "writing"},
     };
     const std::pair<Evento, const char*> eventos[] = {
-        {Evento::EnSitio, "writes in place"}, {Evento::Reemplaza, "replaces"},
-        {Evento::Borra, "deletes"},           {Evento::Senal, "signal"},
-        {Evento::FinDeSesion, "session end"}, {Evento::Matar, "kill"},
+        {Evento::EnSitio, "writes in place"},
+        {Evento::Reemplaza, "replaces"},
+        {Evento::Borra, "deletes"},
+        {Evento::Senal, "signal"},
+        {Evento::FinDeSesion, "session end"},
+        {Evento::Matar, "kill"},
         {Evento::FalloDeGuardado, "save failure"},
     };
     for (const auto& [estado, ne] : estados)
@@ -199,8 +202,8 @@ void TestVidaDocumento::entreDosSucesos()
     bool terminada = false; // the program ended by the event
     bool matada = false;
     Disco alMatar;
-    int32_t esperado = 0;  // Pasta's time when the program ended
-    bool suyos = false;    // the user gave this window's timers up
+    int32_t esperado = 0; // Pasta's time when the program ended
+    bool suyos = false;   // the user gave this window's timers up
 
     const auto suceso = [&] {
         switch (evento) {
@@ -255,8 +258,7 @@ void TestVidaDocumento::entreDosSucesos()
     case Estado::PreguntaMios:
     case Estado::PreguntaSuyos:
     case Estado::PreguntaAmbos:
-        s->usuario.cambios << (estado == Estado::PreguntaMios
-                                   ? IUsuarioDocumento::Conservar::Mios
+        s->usuario.cambios << (estado == Estado::PreguntaMios ? IUsuarioDocumento::Conservar::Mios
                                : estado == Estado::PreguntaSuyos
                                    ? IUsuarioDocumento::Conservar::Suyos
                                    : IUsuarioDocumento::Conservar::Ambos);
@@ -266,7 +268,7 @@ void TestVidaDocumento::entreDosSucesos()
             pasar(700);
             suceso();
         };
-        pasar(16000);
+        pasar(kGuardadoDebido);
         s->vida.TemporizadorGuardar();
         QCOMPARE(s->usuario.preguntas.value(0), u"cambio"_s);
         break;
@@ -286,7 +288,7 @@ void TestVidaDocumento::entreDosSucesos()
     if (!terminada) {
         pasar(1000);
         s->vida.TemporizadorGuardar();
-        pasar(16000);
+        pasar(kGuardadoDebido);
         s->vida.TemporizadorGuardar();
     }
     if (!terminada) {
@@ -338,11 +340,11 @@ void TestVidaDocumento::entreDosSucesos()
     for (const QString& r : donde)
         enCopia = qMax(enCopia, TiempoEn(Leer(r), u"Pasta"_s));
     if (!suyos)
-        QVERIFY2(qMax(enDocumento, enCopia) >= esperado - 1000,
-                 qPrintable(u"Pasta at %1 in the document, %2 in a copy, expected %3"_s
-                                .arg(enDocumento)
-                                .arg(enCopia)
-                                .arg(esperado)));
+        QVERIFY2(
+            qMax(enDocumento, enCopia) >= esperado - 1000,
+            qPrintable(u"Pasta at %1 in the document, %2 in a copy, expected %3"_s.arg(enDocumento)
+                           .arg(enCopia)
+                           .arg(esperado)));
     // A restore question never answered is asked again.
     if (estado == Estado::PreguntaSeguir &&
         (evento == Evento::Senal || evento == Evento::FinDeSesion || evento == Evento::Matar))
