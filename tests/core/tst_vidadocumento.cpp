@@ -363,7 +363,7 @@ void TestVidaDocumento::suyosYReabrirDejanElDiarioAlDia()
     s->Iniciar(0);
     Otro(Evento::Reemplaza);
     s->usuario.cambios << IUsuarioDocumento::Conservar::Suyos;
-    reloj.advance(16001);
+    reloj.advance(kGuardadoDebido);
     s->vida.TemporizadorGuardar();
     QCOMPARE(s->filas.filas[0].Nombre, u"Suya 1"_s);
     QVERIFY2(!QFile::exists(RutaDiario(m_ruta)), "nothing of theirs runs");
@@ -392,7 +392,7 @@ void TestVidaDocumento::suyosDeUnBorradoNoDejaDiario()
     QVERIFY(QFile::exists(RutaDiario(m_ruta)));
     Otro(Evento::Borra);
     s->usuario.cambios << IUsuarioDocumento::Conservar::Suyos;
-    reloj.advance(16001);
+    reloj.advance(kGuardadoDebido);
     s->vida.TemporizadorGuardar();
     QVERIFY(!QFile::exists(RutaDiario(m_ruta)));
     s->vida.Cerrar();
@@ -450,8 +450,8 @@ void TestVidaDocumento::respuestaTrasLaPreguntaMiraOtraVez()
         reloj.advance(7000);
         pared.advance(7000);
     };
-    reloj.advance(16001);
-    pared.advance(16001);
+    reloj.advance(kGuardadoDebido);
+    pared.advance(kGuardadoDebido);
     s->vida.TemporizadorGuardar();
     QList<QByteArray> baks;
     for (int n = 0; n < 3; ++n)
@@ -463,14 +463,16 @@ void TestVidaDocumento::respuestaTrasLaPreguntaMiraOtraVez()
              qPrintable(s->usuario.avisos[0]));
     // Written with the time after the answer; a kill now brings Pasta back
     // running from there.
-    QCOMPARE(TiempoEn(Leer(m_ruta), u"Pasta"_s), 300000 + 23000);
+    const int32_t despuesDeContestar = 300000 + kGuardadoDebido + 7000;
+    QCOMPARE(TiempoEn(Leer(m_ruta), u"Pasta"_s),
+             TextoATiempo(TiempoATexto(despuesDeContestar))); // whole seconds
     s.reset();
     auto despues = std::make_unique<Sesion>();
     despues->vida.Abrir(m_ruta);
     despues->vida.PreguntarDiario();
     QVERIFY2(despues->usuario.avisos.isEmpty(), qPrintable(despues->usuario.avisos.join(u'\n')));
     QVERIFY(despues->filas.filas[0].Marcha);
-    QCOMPARE(despues->estado.Tiempo(0), 300000 + 23001);
+    QCOMPARE(despues->estado.Tiempo(0), despuesDeContestar);
 }
 
 QTEST_GUILESS_MAIN(TestVidaDocumento)

@@ -97,17 +97,16 @@ void TestDiarioKill::horasDespues()
     VentanaPrueba v;
     v.ruta = m.ruta;
     v.Abrir();
-    // «trabajo» as saved, in whole seconds.
-    const int32_t trabajo = TextoATiempo(TiempoATexto(600000 + kGuardadoDebido));
+    const int32_t trabajo = 600000 + kGuardadoDebido;
     QCOMPARE(v.Filas(), (QStringList{TiempoATexto(trabajo) + u" trabajo"_s, u"1:00:00 parado"_s,
                                      TiempoATexto(-1800000 + kGuardadoDebido) + u" horno"_s,
                                      u"-5:00:00 largo"_s}));
     v.dialogos.Respuestas = {Respuesta::Si};
     v->show();
     QTRY_COMPARE(v.dialogos.Notificaciones.size(), 1);
-    // The saved times plus the three hours, to the second.
+    // The journal's times plus the three hours, to the millisecond.
     QCOMPARE(v->Tiempos(0), int32_t(trabajo + 3 * kHora));
-    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), TiempoATexto(trabajo + 3 * kHora));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), TiempoATexto(int32_t(trabajo + 3 * kHora)));
     QCOMPARE(v.Corriendo(), QList<int>{0});
     // The countdown whose zero passed finished once, with its notice and alarm.
     QCOMPARE(v.dialogos.Notificaciones.first().Msg, MensajeFinal(QStringLiteral("horno")));

@@ -202,27 +202,31 @@ void TestDiarioVentana::noSeEscribeEnCadaTick()
     VentanaPrueba v(kTres);
     Alternar(v, 0);
     QVERIFY(QFile::remove(RutaDiarioDe(v)));
-    // Fourteen seconds of ticks and autosave checks, none of them due.
-    for (int i = 1; i <= 140; ++i) {
+    // Ticks and autosave checks up to a second before the autosave is due.
+    const int32_t ticks = int32_t(kIntervaloAutoguardado.count() - 1000) / 100;
+    for (int32_t i = 1; i <= ticks; ++i) {
         v.reloj.advance(100);
         e.pared.advance(100);
         v->tmrLapsors_Timer();
         if (i % 10 == 0)
             v->tmrGuardar_Timer();
     }
-    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), u"0:10:14"_s);
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), TiempoATexto(600000 + ticks * 100));
     QVERIFY2(!QFileInfo::exists(RutaDiarioDe(v)), "written by a tick");
 
     // The autosave writes it before the document, naming both versions.
     const QString antes = SelloDocumento(v.Leer());
     Pasar(v, e, 1100);
-    QCOMPARE(v.Leer(), "3\r\n0:10:15 trabajo\r\n1:00:00 parado\r\n-5:00:00 horno\r\n"_ba);
+    QCOMPARE(v.Leer(), (u"3\r\n"_s + TiempoATexto(600000 + ticks * 100 + 1100) +
+                        u" trabajo\r\n1:00:00 parado\r\n-5:00:00 horno\r\n"_s)
+                           .toUtf8());
     const std::optional<Diario> d = DiarioDe(v);
     QVERIFY(d.has_value());
     QCOMPARE(d->Sellos, (QStringList{antes, SelloDocumento(v.Leer())}));
     QCOMPARE(d->Entradas.size(), 1);
     QCOMPARE(d->Entradas[0].Versiones,
-             (QList<FilaDiario>{{0, u"trabajo"_s, u"0:10:00"_s}, {0, u"trabajo"_s, u"0:10:15"_s}}));
+             (QList<FilaDiario>{{0, u"trabajo"_s, u"0:10:00"_s},
+                                {0, u"trabajo"_s, TiempoATexto(600000 + ticks * 100 + 1100)}}));
 }
 
 void TestDiarioVentana::cierreLimpioLoBorra()
@@ -504,7 +508,7 @@ void TestDiarioVentana::filasMovidasTrasArrancar()
     QCOMPARE(v.Nombres(), guardar ? (QStringList{u"tres"_s, u"uno"_s, u"dos"_s})
                                   : (QStringList{u"uno"_s, u"dos"_s, u"tres"_s}));
     QCOMPARE(v.Corriendo(), guardar ? (QList<int>{0, 1}) : (QList<int>{0, 2}));
-    const int32_t desde = guardar ? 17000 : 1000;
+    const int32_t desde = guardar ? 1000 + kGuardadoDebido : 1000;
     QCOMPARE(v->Tiempos(guardar ? 0 : 2), 300000 + desde + int32_t(kHora));
     QCOMPARE(v->Tiempos(guardar ? 1 : 0), -5 * int32_t(kHora) + desde + int32_t(kHora));
     QVERIFY(v.dialogos.Notificaciones.isEmpty());

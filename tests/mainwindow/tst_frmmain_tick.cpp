@@ -835,10 +835,13 @@ void TestTick::filaFueraDeVistaNoDespiertaYSeVeAlDesplazar()
 
     // Not woken, yet up to date whenever it is read: the running autosave
     // finds its time.
-    v.reloj.advance(15300);
+    // The first instant past the autosave's interval 300 ms into a second:
+    // the row's seconds change 700 ms after each whole one from then on.
+    const int32_t guardado = (kAutoguardadoVence - 300 + 999) / 1000 * 1000 + 300;
+    v.reloj.advance(uint32_t(guardado));
     v->tmrGuardar_Timer();
-    QVERIFY(v.Leer().contains("0:00:15 f25"));
-    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 25), QStringLiteral("0:00:15"));
+    QVERIFY(v.Leer().contains((TiempoATexto(guardado) + u" f25").toUtf8()));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 25), TiempoATexto(guardado));
     QCOMPARE(v->ProximoDespertar(), std::nullopt);
 
     // Scrolled into view: drawn as it is now, and woken from then on at its
@@ -853,9 +856,9 @@ void TestTick::filaFueraDeVistaNoDespiertaYSeVeAlDesplazar()
     const uint32_t desplazado = v.reloj.now();
     QCOMPARE(EsperaDesde(v, desplazado), int64_t(0));
     QVERIFY(Despertar(v));
-    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 25), QStringLiteral("0:00:16"));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 25), TiempoATexto(guardado + 1000));
     QCOMPARE(Despertares(v, desplazado, 2000), (QList<int64_t>{700, 1700}));
-    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 25), QStringLiteral("0:00:18"));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 25), TiempoATexto(guardado + 3000));
 
     // Out of view again: no wake.
     list.setTopIndex(0);
