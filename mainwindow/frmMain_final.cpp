@@ -110,9 +110,8 @@ void frmMain::FijarDeNuevo(int32_t row)
 TiemposFijados::LectorFilas frmMain::LectorDeFilas() const
 {
     return [this](int32_t fila) {
-        const QStringView texto = ODG.ODL.ListView(fila);
-        return TiemposFijados::Fila{Slot(fila), CeldaFila(texto, Columna::Tiempo),
-                                    CeldaFila(texto, Columna::Nombre)};
+        const FilaLapsor::Celdas celdas = FilaLapsor::Leer(ODG.ODL.ListView(fila));
+        return TiemposFijados::Fila{Slot(fila), celdas[Columna::Tiempo], celdas[Columna::Nombre]};
     };
 }
 
