@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -99,8 +100,18 @@ template <int32_t N, typename CeldaDe> QString ComponerCeldas(const CeldaDe& cel
     for (int32_t c = 1; c <= N; ++c) {
         if (c > 1)
             *o++ = u'\t';
-        for (const QChar ch : celda(c))
-            *o++ = ch == u'\t' || ch == u'\r' || ch == u'\n' ? QChar(u' ') : ch;
+        const QStringView texto = celda(c);
+        QChar* const inicio = o;
+        o = std::copy(texto.begin(), texto.end(), o);
+        // A plain copy and one look for control characters: a cell that has
+        // one is rare, and only then is it gone through again.
+        char16_t control = 0x20;
+        for (const QChar* p = inicio; p < o; ++p)
+            control = std::min(control, p->unicode());
+        if (control < 0x20)
+            std::replace_if(
+                inicio, o, [](QChar ch) { return ch == u'\t' || ch == u'\r' || ch == u'\n'; },
+                QChar(u' '));
     }
     return fila;
 }
