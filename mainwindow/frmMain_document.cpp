@@ -333,9 +333,9 @@ bool frmMain::UsuarioVentana::PreguntarSeguirContando(const QStringList& nombres
                kPreguntaSiNo, kTitulo, QString()) == Respuesta::Si;
 }
 
-IUsuarioDocumento::TrasFallo
-frmMain::UsuarioVentana::PreguntarFalloAlCerrar(const QString& ruta, const QString& error,
-                                                const QString& rescate, const QString& errorRescate)
+IUsuarioDocumento::TrasFallo frmMain::UsuarioVentana::PreguntarFalloAlCerrar(
+    const QString& ruta, const QString& error, const QString& rescate,
+    const QString& errorRescate)
 {
     const QString donde =
         !rescate.isEmpty()
@@ -377,8 +377,8 @@ void frmMain::UsuarioVentana::Avisar(const QString& msg, const QString& extendid
 void frmMain::UsuarioVentana::AvisarAhora(const QString& msg, const QString& extendido, bool error)
 {
     m_w.Dialogos().MostrarMensaje(msg, extendido,
-                                  Botones::Aceptar | (error ? Icono::Error : Icono::Aviso), kTitulo,
-                                  QString());
+                                  Botones::Aceptar | (error ? Icono::Error : Icono::Aviso),
+                                  kTitulo, QString());
 }
 
 void frmMain::UsuarioVentana::AvisarLuego(const QString& msg, const QString& extendido)

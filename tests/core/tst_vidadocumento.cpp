@@ -149,8 +149,9 @@ void TestVidaDocumento::Otro(Evento e)
         Escribir(m_ruta, suya);
     } else {
         Escribir(m_ruta + u".tmp"_s, suya);
-        QVERIFY(QFile::rename(m_ruta + u".tmp"_s, m_ruta) ||
-                (QFile::remove(m_ruta) && QFile::rename(m_ruta + u".tmp"_s, m_ruta)));
+        QVERIFY(QFile::rename(m_ruta + u".tmp"_s, m_ruta) || (QFile::remove(m_ruta) &&
+                                                             QFile::rename(m_ruta + u".tmp"_s,
+                                                                           m_ruta)));
     }
 }
 
@@ -169,12 +170,9 @@ void TestVidaDocumento::entreDosSucesos_data()
         {Estado::Escribiendo, "writing"},
     };
     const std::pair<Evento, const char*> eventos[] = {
-        {Evento::EnSitio, "writes in place"},
-        {Evento::Reemplaza, "replaces"},
-        {Evento::Borra, "deletes"},
-        {Evento::Senal, "signal"},
-        {Evento::FinDeSesion, "session end"},
-        {Evento::Matar, "kill"},
+        {Evento::EnSitio, "writes in place"}, {Evento::Reemplaza, "replaces"},
+        {Evento::Borra, "deletes"},           {Evento::Senal, "signal"},
+        {Evento::FinDeSesion, "session end"}, {Evento::Matar, "kill"},
         {Evento::FalloDeGuardado, "save failure"},
     };
     for (const auto& [estado, ne] : estados)
@@ -202,8 +200,8 @@ void TestVidaDocumento::entreDosSucesos()
     bool terminada = false; // the program ended by the event
     bool matada = false;
     Disco alMatar;
-    int32_t esperado = 0; // Pasta's time when the program ended
-    bool suyos = false;   // the user gave this window's timers up
+    int32_t esperado = 0;  // Pasta's time when the program ended
+    bool suyos = false;    // the user gave this window's timers up
 
     const auto suceso = [&] {
         switch (evento) {
@@ -258,7 +256,8 @@ void TestVidaDocumento::entreDosSucesos()
     case Estado::PreguntaMios:
     case Estado::PreguntaSuyos:
     case Estado::PreguntaAmbos:
-        s->usuario.cambios << (estado == Estado::PreguntaMios ? IUsuarioDocumento::Conservar::Mios
+        s->usuario.cambios << (estado == Estado::PreguntaMios
+                                   ? IUsuarioDocumento::Conservar::Mios
                                : estado == Estado::PreguntaSuyos
                                    ? IUsuarioDocumento::Conservar::Suyos
                                    : IUsuarioDocumento::Conservar::Ambos);
@@ -340,11 +339,11 @@ void TestVidaDocumento::entreDosSucesos()
     for (const QString& r : donde)
         enCopia = qMax(enCopia, TiempoEn(Leer(r), u"Pasta"_s));
     if (!suyos)
-        QVERIFY2(
-            qMax(enDocumento, enCopia) >= esperado - 1000,
-            qPrintable(u"Pasta at %1 in the document, %2 in a copy, expected %3"_s.arg(enDocumento)
-                           .arg(enCopia)
-                           .arg(esperado)));
+        QVERIFY2(qMax(enDocumento, enCopia) >= esperado - 1000,
+                 qPrintable(u"Pasta at %1 in the document, %2 in a copy, expected %3"_s
+                                .arg(enDocumento)
+                                .arg(enCopia)
+                                .arg(esperado)));
     // A restore question never answered is asked again.
     if (estado == Estado::PreguntaSeguir &&
         (evento == Evento::Senal || evento == Evento::FinDeSesion || evento == Evento::Matar))

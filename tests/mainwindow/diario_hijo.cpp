@@ -38,7 +38,8 @@ int main(int argc, char** argv)
 {
     const auto modo = [&](const char* m) { return argc == 4 && std::strcmp(argv[3], m) == 0; };
     if (!modo("una") && !modo("bucle") && !modo("salir") && !modo("ajeno")) {
-        std::fprintf(stderr, "usage: %s document wall-clock-ms una|bucle|salir|ajeno\n", argv[0]);
+        std::fprintf(stderr, "usage: %s document wall-clock-ms una|bucle|salir|ajeno\n",
+                     argv[0]);
         return 2;
     }
     QApplication app(argc, argv);

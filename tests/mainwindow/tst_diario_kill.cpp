@@ -274,8 +274,7 @@ void TestDiarioKill::matarConOtroPrograma()
                 QDir(CarpetaEstado()).entryList({u"*.rescate.txt"_s}, QDir::Files);
             bool rescatados = false;
             for (const QString& r : rescates)
-                rescatados |=
-                    LeerDocumento(leer(QDir(CarpetaEstado()).filePath(r))).Lineas.size() == 3;
+                rescatados |= LeerDocumento(leer(QDir(CarpetaEstado()).filePath(r))).Lineas.size() == 3;
             if (!rescatados && enDisco.startsWith("1\r\n0:00:01 ")) {
                 ++antesDePreguntar; // killed before the question, or writing its rescue copy
                 continue;
