@@ -88,8 +88,9 @@ inline TramoCelda TramoDesdeElFinal(QStringView fila, int32_t antes)
 }
 
 // A row text made of N cells, celda(c) giving column c's text, in one
-// allocation. A TAB or line break inside a cell would split the row (or the
-// document's line): each becomes a blank.
+// allocation. No cell may hold a TAB (it would split the row) or a line break
+// (it would split the document's line): a name goes through LimpiarNombre
+// first, as the document's reader has already done to every name it reads.
 template <int32_t N, typename CeldaDe> QString ComponerCeldas(const CeldaDe& celda)
 {
     qsizetype largo = N - 1;
@@ -101,17 +102,9 @@ template <int32_t N, typename CeldaDe> QString ComponerCeldas(const CeldaDe& cel
         if (c > 1)
             *o++ = u'\t';
         const QStringView texto = celda(c);
-        QChar* const inicio = o;
+        Q_ASSERT(std::none_of(texto.begin(), texto.end(),
+                              [](QChar ch) { return ch == u'\t' || ch == u'\r' || ch == u'\n'; }));
         o = std::copy(texto.begin(), texto.end(), o);
-        // A plain copy and one look for control characters: a cell that has
-        // one is rare, and only then is it gone through again.
-        char16_t control = 0x20;
-        for (const QChar* p = inicio; p < o; ++p)
-            control = std::min(control, p->unicode());
-        if (control < 0x20)
-            std::replace_if(
-                inicio, o, [](QChar ch) { return ch == u'\t' || ch == u'\r' || ch == u'\n'; },
-                QChar(u' '));
     }
     return fila;
 }

@@ -47,7 +47,7 @@ int32_t frmMain::AgregarFilaConTiempo(const QString& nombre, int32_t tiempo)
     const int32_t fila = m_estado.Agregar(tiempo);
     // The list keeps each row's slot as its item data, so that it counts a
     // row that moves as a change of which item stands where.
-    ODG.AddRow(FilaLapsor::Componer({false, nombre, TiempoATexto(tiempo)}), -1,
+    ODG.AddRow(FilaLapsor::Componer({false, LimpiarNombre(nombre), TiempoATexto(tiempo)}), -1,
                m_estado.Slot(fila));
     return fila;
 }

@@ -71,9 +71,8 @@ void TestCeldaFila::composedRowReadsBack_data()
     QTest::newRow("running") << true << u"Té"_s << u"-0:00:20"_s << u"2\tTé\t-0:00:20"_s << u"Té"_s;
     QTest::newRow("empty name") << false << QString() << u"0:00:00"_s << u"\t\t0:00:00"_s
                                 << QString();
-    // A TAB would start a cell of its own, a line break a line of the document.
-    QTest::newRow("TAB and line breaks become blanks")
-        << true << u"a\tb\r\nc"_s << u"1:00:00"_s << u"2\ta b  c\t1:00:00"_s << u"a b  c"_s;
+    QTest::newRow("blanks and colons kept")
+        << true << u" a: b "_s << u"1:00:00"_s << u"2\t a: b \t1:00:00"_s << u" a: b "_s;
 }
 
 void TestCeldaFila::composedRowReadsBack()
