@@ -5,6 +5,7 @@
 // "allocs" counter is the number of heap allocations per iteration.
 
 #include "AllocationCounter.h"
+#include "CeldaFila.h"
 #include "ListGrid.h"
 #include "Tiempos.h"
 
@@ -82,7 +83,7 @@ void BM_CellWrite(benchmark::State& state)
 }
 BENCHMARK(BM_CellWrite)->Unit(benchmark::kMicrosecond);
 
-// What a wake does for one running timer in view: its last cell gets a time
+// What a wake does for one running timer in view: its time cell gets a time
 // never shown before (a new second each iteration), so nothing measured or
 // laid out for an earlier text can be reused.
 void BM_RunningTimeWrite(benchmark::State& state)
@@ -92,7 +93,7 @@ void BM_RunningTimeWrite(benchmark::State& state)
     AllocationCounter allocs(state);
     allocs.Start();
     for (auto _ : state) {
-        f.g.grid.UpdateLastCell(9, TextoDeTiempo(ms).Vista());
+        f.g.grid.UpdateCell(Columna::Tiempo, 9, TextoDeTiempo(ms).Vista());
         ms += 1000;
     }
     allocs.Stop();

@@ -9,6 +9,7 @@
 #include "AllocationCounter.h"
 #include "FakeClock.h"
 #include "FakeDialogos.h"
+#include "Periodos.h"
 #include "Pulsar.h"
 #include "RecordingSound.h"
 #include "frmMain.h"
@@ -27,7 +28,6 @@
 namespace {
 
 constexpr uint32_t kTick = 100;
-constexpr uint32_t kAutoguardado = 15000;
 
 FakeClock* g_reloj = nullptr;
 
@@ -200,7 +200,7 @@ template <typename Llamada> frmMain& Medir(benchmark::State& state, Estado estad
 // A second of the autosave that finds a save due.
 void AutoguardadoVencido(frmMain& w)
 {
-    g_reloj->advance(kAutoguardado + 1);
+    g_reloj->advance(kAutoguardadoVence);
     w.tmrGuardar_Timer();
 }
 

@@ -19,16 +19,6 @@ bool EsTituloMinimizada(const QString& titulo, QStringView tiempo, QStringView n
            QStringView(titulo).sliced(tiempo.size(), kSeparadorTitulo.size()) == kSeparadorTitulo;
 }
 
-// A row's name and time, its last two cells, found from its end: a name of
-// any length costs nothing to skip.
-void NombreYTiempo(QStringView fila, QStringView& nombre, QStringView& tiempo)
-{
-    const qsizetype ultimo = fila.lastIndexOf(u'\t');
-    tiempo = ultimo < 0 ? fila : fila.sliced(ultimo + 1);
-    const qsizetype primero = ultimo <= 0 ? -1 : fila.first(ultimo).indexOf(u'\t');
-    nombre = primero < 0 ? QStringView() : fila.sliced(primero + 1, ultimo - primero - 1);
-}
-
 } // namespace
 
 void frmMain::IniciarParar(int32_t row)
@@ -38,11 +28,11 @@ void frmMain::IniciarParar(int32_t row)
     if (row < 0 || row >= ODG.ODL.ListCount())
         return;
     // Whether a row runs is told by its marker cell, not by the timer object.
-    if (!ODG.Cell(Columna::Estado, row).isEmpty()) {
-        ODG.setCell(Columna::Estado, row, QString());
+    if (FilaLapsor::EnMarcha(ODG.Cell(Columna::Estado, row))) {
+        ODG.setCell(Columna::Estado, row, MarcaFila::Parada.toString());
         m_estado.Parar(row);
     } else {
-        ODG.setCell(Columna::Estado, row, QStringLiteral("2"));
+        ODG.setCell(Columna::Estado, row, MarcaFila::EnMarcha.toString());
         m_estado.Iniciar(row);
         AnotarInicio(row);
         ProgramarGuardado();
@@ -52,9 +42,10 @@ void frmMain::IniciarParar(int32_t row)
     if (!m_enFinales) {
         DiarioMarchaCambiada();
         if (row == ODG.ODL.ListIndex())
-            DecirAlLector(ODG.Cell(Columna::Nombre, row) + (ODG.Cell(Columna::Estado, row).isEmpty()
-                                                                ? QStringLiteral(", parado")
-                                                                : QStringLiteral(", en marcha")));
+            DecirAlLector(ODG.Cell(Columna::Nombre, row) +
+                          (FilaLapsor::EnMarcha(ODG.Cell(Columna::Estado, row))
+                               ? QStringLiteral(", en marcha")
+                               : QStringLiteral(", parado")));
     }
 }
 
@@ -77,8 +68,9 @@ void frmMain::ActualizarPantalla()
     const int32_t sel = list.ListIndex();
     if (sel < 0)
         return;
-    QStringView nombre, tiempo;
-    NombreYTiempo(list.ListView(sel), nombre, tiempo);
+    const FilaLapsor::Celdas celdas = FilaLapsor::Leer(list.ListView(sel));
+    const QStringView nombre = celdas[Columna::Nombre];
+    const QStringView tiempo = celdas[Columna::Tiempo];
     const bool corriendo = LapsorDeFila(sel).IsCounting();
 
     if (Minimizada() && corriendo) {

@@ -19,17 +19,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Fields of a row's text: running marker, name, time text.
-QString TextoFila(bool corriendo, const QString& nombre, const QString& tiempo)
-{
-    return (corriendo ? QStringLiteral("2") : QString()) + u'\t' + LimpiarNombre(nombre) + u'\t' +
-           tiempo;
-}
-
-} // namespace
-
 int32_t frmMain::NuevoLapsor()
 {
     return m_estado.NuevoLapsor();
@@ -58,7 +47,8 @@ int32_t frmMain::AgregarFilaConTiempo(const QString& nombre, int32_t tiempo)
     const int32_t fila = m_estado.Agregar(tiempo);
     // The list keeps each row's slot as its item data, so that it counts a
     // row that moves as a change of which item stands where.
-    ODG.AddRow(TextoFila(false, nombre, TiempoATexto(tiempo)), -1, m_estado.Slot(fila));
+    ODG.AddRow(FilaLapsor::Componer({false, LimpiarNombre(nombre), TiempoATexto(tiempo)}), -1,
+               m_estado.Slot(fila));
     return fila;
 }
 
@@ -124,22 +114,8 @@ QByteArray frmMain::TextoDelDocumento() const
     const int32_t n = ODG.ODL.ListCount();
     EscritorDocumento escritor(n);
     for (int32_t i = 0; i < n; ++i) {
-        // The name and time cells as CeldaFila reads them, found in one plain pass: a
-        // library search per cell costs more than a row's short cells.
-        const QStringView fila = ODG.ODL.ListView(i);
-        const QChar* const inicio = fila.data();
-        const QChar* const fin = inicio + fila.size();
-        const auto hastaTab = [fin](const QChar* p) {
-            while (p < fin && *p != u'\t')
-                ++p;
-            return p;
-        };
-        const QChar* const a = hastaTab(inicio);
-        const QChar* const nombre = a < fin ? a + 1 : fin;
-        const QChar* const b = hastaTab(nombre);
-        const QChar* const tiempo = b < fin ? b + 1 : fin;
-        const QChar* const c = hastaTab(tiempo);
-        escritor.Linea(QStringView(tiempo, c), QStringView(nombre, b));
+        const FilaLapsor::Celdas celdas = FilaLapsor::Leer(ODG.ODL.ListView(i));
+        escritor.Linea(celdas[Columna::Tiempo], celdas[Columna::Nombre]);
     }
     return escritor.Terminar();
 }
@@ -186,7 +162,6 @@ void frmMain::setTiempos(int32_t Index, int32_t NewValue)
     FijarDeNuevo(Index);
 }
 
-
 QString frmMain::RutaAlarma()
 {
     const QString junto = ::RutaAlarma(QCoreApplication::applicationDirPath());
@@ -222,7 +197,7 @@ QString frmMain::FilasVentana::TextoFila(int32_t fila) const
 
 bool frmMain::FilasVentana::EnMarcha(int32_t fila) const
 {
-    return !m_w.ODG.Cell(Columna::Estado, fila).isEmpty();
+    return FilaLapsor::EnMarcha(CeldaFila(m_w.ODG.ODL.ListView(fila), Columna::Estado));
 }
 
 bool frmMain::FilasVentana::HayCorriendo() const
@@ -249,14 +224,8 @@ void frmMain::FilasVentana::Reservar(qsizetype filas)
 void frmMain::FilasVentana::AgregarLeida(QStringView tiempo, QStringView nombre)
 {
     // The row's text in one allocation, straight from the document's text: a
-    // large document is mostly this. The reader has already made every TAB
-    // and line break of a name a blank.
-    QString fila(2 + nombre.size() + tiempo.size(), Qt::Uninitialized);
-    QChar* o = fila.data();
-    *o++ = u'\t';
-    o = std::copy(nombre.begin(), nombre.end(), o);
-    *o++ = u'\t';
-    std::copy(tiempo.begin(), tiempo.end(), o);
+    // large document is mostly this.
+    QString fila = FilaLapsor::Componer({false, nombre, tiempo});
     m_w.ODG.AddRow(std::move(fila), -1,
                    m_w.m_estado.Slot(m_w.m_estado.Cargar(TextoATiempo(tiempo))));
 }
@@ -271,7 +240,7 @@ void frmMain::FilasVentana::Leidas()
 void frmMain::FilasVentana::CrearFilaInicial()
 {
     const int32_t fila = m_w.m_estado.Cargar(0);
-    m_w.ODG.AddRow(::TextoFila(false, QStringLiteral("Lapsor 1"), TiempoATexto(0)), -1,
+    m_w.ODG.AddRow(FilaLapsor::Componer({false, u"Lapsor 1", TiempoATexto(0)}), -1,
                    m_w.m_estado.Slot(fila));
     m_w.ODG.ODL.setListIndex(m_w.ODG.ODL.NewIndex());
 }

@@ -94,7 +94,7 @@ void frmMain::tmrLapsors_Timer()
         if (Antes(ahora, d.Vence))
             break;
         const int32_t t = m_estado.Lapsor(d.Slot).TimeAt(ahora);
-        ODG.UpdateLastCell(d.Fila, TextoDeTiempo(t).Vista());
+        ODG.UpdateCell(Columna::Tiempo, d.Fila, TextoDeTiempo(t).Vista());
         if (m_estado.Anotar(d.Slot, t))
             m_finales.emplace_back(d.Fila, d.Slot);
         if (const int32_t espera = HastaElCambio(t); espera < 0) {
@@ -115,7 +115,7 @@ void frmMain::tmrLapsors_Timer()
         const Despertar c = m_ceros.back();
         m_ceros.pop_back();
         const int32_t t = m_estado.Lapsor(c.Slot).TimeAt(ahora);
-        ODG.UpdateLastCell(c.Fila, TextoDeTiempo(t).Vista());
+        ODG.UpdateCell(Columna::Tiempo, c.Fila, TextoDeTiempo(t).Vista());
         if (m_estado.Anotar(c.Slot, t))
             m_finales.emplace_back(c.Fila, c.Slot);
         else if (t < 0)
@@ -231,7 +231,7 @@ void frmMain::RefrescarFila(int32_t fila)
     if (t >= 0 && m_estado.TiempoPrevio(slot) < 0)
         return;
     const QScopedValueRollback<bool> refrescando(m_refrescando, true);
-    ODG.UpdateLastCell(fila, TextoDeTiempo(t).Vista());
+    ODG.UpdateCell(Columna::Tiempo, fila, TextoDeTiempo(t).Vista());
 }
 
 void frmMain::VistaCambiada()

@@ -112,6 +112,7 @@ void frmMain::Form_Load()
     Barra.setMessageRunner([this](const QString& texto) { Dialogos().MensajeSencillo(texto); });
 
     ODG.Init(picFrame, picFlexBar, picList, scrScroll);
+    ODG.setCellFinder(&FilaLapsor::Tramo);
     ODG.AddColum(QString(), 2, picFlexBar->height(), 2, false);
     ODG.AddColum(QStringLiteral("Lapsor"), 0, 1, 1, true);
     // At least the design's width; wide enough for every time and for the

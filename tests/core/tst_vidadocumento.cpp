@@ -7,6 +7,7 @@
 #include "EstadoDocumento.h"
 #include "FakeClock.h"
 #include "FakeWallClock.h"
+#include "Periodos.h"
 #include "Tiempos.h"
 #include "VidaDocumento.h"
 #include "VidaFalsa.h"
@@ -276,7 +277,7 @@ void TestVidaDocumento::entreDosSucesos()
             pasar(700);
             suceso();
         };
-        pasar(16000);
+        pasar(kGuardadoDebido);
         s->vida.TemporizadorGuardar();
         QCOMPARE(s->usuario.preguntas.value(0), u"cambio"_s);
         break;
@@ -324,7 +325,7 @@ void TestVidaDocumento::entreDosSucesos()
     if (!terminada) {
         pasar(1000);
         s->vida.TemporizadorGuardar();
-        pasar(16000);
+        pasar(kGuardadoDebido);
         s->vida.TemporizadorGuardar();
     }
     if (!terminada) {
@@ -430,7 +431,7 @@ void TestVidaDocumento::suyosYReabrirDejanElDiarioAlDia()
     s->Iniciar(0);
     Otro(Evento::Reemplaza);
     s->usuario.cambios << IUsuarioDocumento::Conservar::Suyos;
-    reloj.advance(16001);
+    reloj.advance(kGuardadoDebido);
     s->vida.TemporizadorGuardar();
     s->vida.EsperarEscrituras();
     QCOMPARE(s->filas.filas[0].Nombre, u"Suya 1"_s);
@@ -462,7 +463,7 @@ void TestVidaDocumento::suyosDeUnBorradoNoDejaDiario()
     QVERIFY(QFile::exists(RutaDiario(m_ruta)));
     Otro(Evento::Borra);
     s->usuario.cambios << IUsuarioDocumento::Conservar::Suyos;
-    reloj.advance(16001);
+    reloj.advance(kGuardadoDebido);
     s->vida.TemporizadorGuardar();
     s->vida.EsperarEscrituras();
     QVERIFY(!QFile::exists(RutaDiario(m_ruta)));
@@ -521,8 +522,8 @@ void TestVidaDocumento::respuestaTrasLaPreguntaMiraOtraVez()
         reloj.advance(7000);
         pared.advance(7000);
     };
-    reloj.advance(16001);
-    pared.advance(16001);
+    reloj.advance(kGuardadoDebido);
+    pared.advance(kGuardadoDebido);
     s->vida.TemporizadorGuardar();
     s->vida.EsperarEscrituras();
     QList<QByteArray> baks;
@@ -535,14 +536,16 @@ void TestVidaDocumento::respuestaTrasLaPreguntaMiraOtraVez()
              qPrintable(s->usuario.avisos[0]));
     // Written with the time after the answer; a kill now brings Pasta back
     // running from there.
-    QCOMPARE(TiempoEn(Leer(m_ruta), u"Pasta"_s), 300000 + 23000);
+    const int32_t despuesDeContestar = 300000 + kGuardadoDebido + 7000;
+    QCOMPARE(TiempoEn(Leer(m_ruta), u"Pasta"_s),
+             TextoATiempo(TiempoATexto(despuesDeContestar))); // whole seconds
     s.reset();
     auto despues = std::make_unique<Sesion>();
     despues->vida.Abrir(m_ruta);
     despues->vida.PreguntarDiario();
     QVERIFY2(despues->usuario.avisos.isEmpty(), qPrintable(despues->usuario.avisos.join(u'\n')));
     QVERIFY(despues->filas.filas[0].Marcha);
-    QCOMPARE(despues->estado.Tiempo(0), 300000 + 23001);
+    QCOMPARE(despues->estado.Tiempo(0), despuesDeContestar);
 }
 
 // The document's write has ended on the disk's thread but its end is not told

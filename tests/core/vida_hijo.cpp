@@ -10,6 +10,7 @@
 #include "FakeWallClock.h"
 #include "MarcasDeProgreso.h"
 #include "OtroPrograma.h"
+#include "Periodos.h"
 #include "VidaFalsa.h"
 
 #include <QCoreApplication>
@@ -46,8 +47,8 @@ int main(int argc, char** argv)
     EmpezarMarcasDeProgreso();
     for (;;) {
         otro.Reemplazar(false);
-        reloj.advance(16000);
-        pared.advance(16000);
+        reloj.advance(kGuardadoDebido);
+        pared.advance(kGuardadoDebido);
         s.vida.TemporizadorGuardar();
     }
 }

@@ -4,6 +4,29 @@
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# The finish message for NAME... (in the order they finished), worded as the
+# window words it: the texts are read once from TextoFinal in
+# mainwindow/Parametros.h, so a test that is not about the wording follows a
+# change of it.
+texto_final() { # Uno | Varios | Coma | Y
+  sed -n "/^namespace TextoFinal {/,/^}/ s/^inline constexpr QStringView $1 = u\"\(.*\)\";\$/\1/p" \
+    "$(dirname "${BASH_SOURCE[0]}")/../../mainwindow/Parametros.h"
+}
+final_uno=$(texto_final Uno) final_varios=$(texto_final Varios)
+final_coma=$(texto_final Coma) final_y=$(texto_final Y)
+[[ $final_uno == *\$* && $final_varios == *\$* && -n $final_coma && -n $final_y ]] ||
+  fail "TextoFinal not read from mainwindow/Parametros.h"
+mensaje_final() { # NAME...
+  local plantilla=$final_uno nombres=$1
+  if [ $# -gt 1 ]; then
+    plantilla=$final_varios
+    shift
+    while [ $# -gt 1 ]; do nombres+="$final_coma$1"; shift; done
+    nombres+="$final_y$1"
+  fi
+  printf '%s' "${plantilla%%\$*}$nombres${plantilla#*\$}"
+}
+
 # Bounded waits on the real clock: these tests run the real program. The
 # bound is a deadline, whatever each look costs; a correct program meets it at
 # once on an idle machine, so the bounds are generous for a loaded one (seven

@@ -76,7 +76,7 @@ edicion)
   dlg=$(ventana "Nuevo lapsor")
   wait_for 5 "the edit dialog to take the keyboard" es_activa "$dlg"
   xdotool type --delay 50 "Pas"
-  wait_for 10 "the notice over the dialog" aviso_dice "El lapsor Té ha finalizado."
+  wait_for 10 "the notice over the dialog" aviso_dice "$(mensaje_final "Té")"
   wait_for 5 "the notice to take the keyboard" es_activa "$(nota "$dlg")"
   xdotool key --clearmodifiers Return
   wait_for 5 "the notice to close" sin_aviso
@@ -93,7 +93,7 @@ borrar)
   xdotool key --clearmodifiers space Delete
   wait_for 5 "the delete confirmation" hay_ventana "Eliminar lapsor"
   dlg=$(ventana "Eliminar lapsor")
-  wait_for 10 "the notice over the confirmation" aviso_dice "El lapsor Té ha finalizado."
+  wait_for 10 "the notice over the confirmation" aviso_dice "$(mensaje_final "Té")"
   wait_for 5 "the notice to take the keyboard" es_activa "$(nota "$dlg")"
   xdotool key --clearmodifiers Return
   wait_for 5 "the notice to close" sin_aviso
@@ -114,7 +114,7 @@ organizar | contexto)
     xdotool key --clearmodifiers shift+F10
   fi
   wait_for 5 "the menu" two_windows
-  wait_for 10 "the notice" aviso_dice "El lapsor Té ha finalizado."
+  wait_for 10 "the notice" aviso_dice "$(mensaje_final "Té")"
   # The menu has closed: the notice is the only other window.
   wait_for 5 "the menu to close" two_windows_only
   focus "$(nota)" || true
@@ -131,8 +131,8 @@ dos)
   printf '2\r\n-0:00:01 T\xc3\xa9 verde\r\n-0:00:03 Horno\r\n' >"$doc"
   start_app "$lapsor" "$doc"
   xdotool key --clearmodifiers space Down space
-  wait_for 10 "the first finish" aviso_dice "El lapsor Té verde ha finalizado."
-  wait_for 10 "the second finish" aviso_dice "Los lapsores Té verde y Horno han finalizado."
+  wait_for 10 "the first finish" aviso_dice "$(mensaje_final "Té verde")"
+  wait_for 10 "the second finish" aviso_dice "$(mensaje_final "Té verde" "Horno")"
   [ "$(visible_windows)" -eq 2 ] || fail "expected one notice, $(visible_windows) windows"
   focus "$(nota)" || true
   xdotool key --clearmodifiers Return
@@ -149,7 +149,7 @@ otro)
   wait_for 5 "the other program" otra_ventana
   otra_w=$(otra_ventana)
   focus "$otra_w"
-  wait_for 10 "the notice" aviso_dice "El lapsor Horno ha finalizado."
+  wait_for 10 "the notice" aviso_dice "$(mensaje_final "Horno")"
   wait_for 5 "the main window to demand attention" \
     bash -c "xprop -id $main _NET_WM_STATE | grep -q _NET_WM_STATE_DEMANDS_ATTENTION"
   es_activa "$otra_w" || fail "the notice took the keyboard from the other program"
@@ -158,7 +158,7 @@ otro)
   xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_DEMANDS_ATTENTION ||
     fail "the attention ended with the flashes"
   wait_for 10 "the desktop notification" test -s "$registro"
-  grep -q '"El lapsor Horno ha finalizado\."' "$registro" || { cat "$registro" >&2; fail "message"; }
+  grep -qF "\"$(mensaje_final Horno)\"" "$registro" || { cat "$registro" >&2; fail "message"; }
   focus "$(nota)" || true
   wait_for 5 "the notice to take the keyboard" es_activa "$(nota)"
   xdotool key --clearmodifiers Return
@@ -176,7 +176,7 @@ minimizada)
   otra_w=$(otra_ventana)
   xdotool windowminimize --sync "$main"
   focus "$otra_w"
-  wait_for 10 "the notice" aviso_dice "El lapsor Horno ha finalizado."
+  wait_for 10 "the notice" aviso_dice "$(mensaje_final "Horno")"
   n=$(xdotool search --onlyvisible --pid "$app" | head -1)
   xprop -id "$n" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the notice is not on top"
   # By its own frame, its bottom right corner on the work area's.
@@ -191,7 +191,7 @@ minimizada)
   es_activa "$otra_w" || fail "the notice took the keyboard"
   xdotool type --delay 50 "ab"
   es_activa "$otra_w" || fail "the notice took the keyboard"
-  aviso_dice "El lapsor Horno ha finalizado." || fail "the notice went away unanswered"
+  aviso_dice "$(mensaje_final "Horno")" || fail "the notice went away unanswered"
   # Back in Lapsor's window, the keys answer the notice.
   xdotool windowactivate "$main" >/dev/null 2>&1 || true
   wait_for 5 "the notice to take the keyboard" es_activa "$n"
@@ -202,7 +202,7 @@ reiniciar)
   printf '1\r\n-0:00:02 T\xc3\xa9\r\n' >"$doc"
   start_app "$lapsor" "$doc"
   xdotool key --clearmodifiers space
-  wait_for 10 "the finish" aviso_dice "El lapsor Té ha finalizado."
+  wait_for 10 "the finish" aviso_dice "$(mensaje_final "Té")"
   focus "$(nota)" || true
   xdotool key --clearmodifiers Return
   wait_for 5 "the notice to close" one_window_only
@@ -212,7 +212,7 @@ reiniciar)
   xdotool key --clearmodifiers i
   # Restarted from -0:00:02, it finishes again.
   wait_for 5 "the menu to close" one_window_only
-  wait_for 10 "the second finish" aviso_dice "El lapsor Té ha finalizado."
+  wait_for 10 "the second finish" aviso_dice "$(mensaje_final "Té")"
   focus "$(nota)" || true
   xdotool key --clearmodifiers Return
   wait_for 5 "the notice to close" one_window_only
@@ -223,7 +223,7 @@ reabrir)
   printf '1\r\n-0:00:04 T\xc3\xa9\r\n' >"$doc"
   start_app "$lapsor" "$doc"
   xdotool key --clearmodifiers space
-  wait_for 10 "the finish" aviso_dice "El lapsor Té ha finalizado."
+  wait_for 10 "the finish" aviso_dice "$(mensaje_final "Té")"
   focus "$(nota)" || true
   xdotool key --clearmodifiers Return
   wait_for 5 "the notice to close" one_window_only
@@ -239,7 +239,7 @@ reabrir)
   # Saved a second after the restart, on its way down from -0:00:04.
   en_cuenta_atras() { grep -aq -- $'^-0:00:0[1-4] T\xc3\xa9\r$' "$doc"; }
   wait_for 5 "the document to read the countdown again" en_cuenta_atras
-  wait_for 10 "the second finish" aviso_dice "El lapsor Té ha finalizado."
+  wait_for 10 "the second finish" aviso_dice "$(mensaje_final "Té")"
   focus "$(nota)" || true
   xdotool key --clearmodifiers Return
   wait_for 5 "the notice to close" one_window_only
@@ -250,7 +250,7 @@ clic)
   printf '2\r\n-0:00:02 T\xc3\xa9\r\n0:05:00 Pasta\r\n' >"$doc"
   start_app "$lapsor" "$doc"
   xdotool key --clearmodifiers space
-  wait_for 10 "the notice" aviso_dice "El lapsor Té ha finalizado."
+  wait_for 10 "the notice" aviso_dice "$(mensaje_final "Té")"
   n=$(nota)
   wait_for 5 "the notice to take the keyboard" es_activa "$n"
   # A click on the list under the notice: the window manager activates the
@@ -272,7 +272,7 @@ escribir)
   dlg=$(ventana "Sumar tiempo")
   wait_for 5 "the add dialog to take the keyboard" es_activa "$dlg"
   xdotool type --delay 50 "1:2"
-  wait_for 10 "the notice over the dialog" aviso_dice "El lapsor Té ha finalizado."
+  wait_for 10 "the notice over the dialog" aviso_dice "$(mensaje_final "Té")"
   wait_for 5 "the notice to take the keyboard" es_activa "$(nota "$dlg")"
   xdotool key --clearmodifiers Return
   wait_for 5 "the notice to close" sin_aviso
@@ -299,7 +299,7 @@ pasar_cero)
   wait_for 5 "the question" pregunta
   xdotool key --clearmodifiers Return
   wait_for 5 "the question to close" one_window_only
-  wait_for 10 "the countdown kept to ring" aviso_dice "El lapsor Té ha finalizado."
+  wait_for 10 "the countdown kept to ring" aviso_dice "$(mensaje_final "Té")"
   focus "$(nota)" || true
   xdotool key --clearmodifiers Return
   wait_for 5 "the notice to close" one_window_only
@@ -325,7 +325,7 @@ hojas)
   colgada "$(ventana "Nuevo lapsor")" "the edit dialog"
   xdotool key --clearmodifiers Escape
   wait_for 5 "the edit dialog to close" one_window_only
-  wait_for 10 "the notice" aviso_dice "El lapsor Té ha finalizado."
+  wait_for 10 "the notice" aviso_dice "$(mensaje_final "Té")"
   colgada "$(nota)" "the notice"
   ;;
 *) fail "unknown scenario $escenario" ;;

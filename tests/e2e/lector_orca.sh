@@ -130,8 +130,8 @@ keys End Up Up Up
 step "Up: Uno" 10 '^Uno\.?$'
 keys space Down space
 step "Uno and Dos started" 10 'Dos, en marcha'
-step "the first finish: the notice" 15 'El lapsor Uno ha finalizado'
-step "the second finish, a second later" 10 'Los lapsores Uno y Dos han finalizado'
+step "the first finish: the notice" 15 "$(mensaje_final Uno)"
+step "the second finish, a second later" 10 "$(mensaje_final Uno Dos)"
 keys Return
 step "Enter: back in the list" 10 '^(Uno|Dos)\.?$'
 wait_for 5 "the notice to close" one_window_only
@@ -144,7 +144,7 @@ keys space
 step "Cuatro started" 10 'Cuatro, en marcha'
 keys F10
 step "F10: the Organizar menu" 10 'Nuevo lapsor'
-step "the finish closes the menu: the notice" 15 'El lapsor Cuatro ha finalizado'
+step "the finish closes the menu: the notice" 15 "$(mensaje_final Cuatro)"
 keys Return
 step "Enter on the notice: back in the list, not the bar" 10 '^Cuatro\.?$'
 step_had "Enter on the notice: back in the list, not the bar" 'Barra de órdenes' &&
@@ -157,11 +157,11 @@ step "Up: the keys act on the list, and are heard" 10 '^Tres\.?$'
 keys space
 step "Tres started" 10 'Tres, en marcha'
 keys Escape
-wait_for 15 "the desktop notification" grep -q 'El lapsor Tres ha finalizado' "$registro"
+wait_for 15 "the desktop notification" grep -q "$(mensaje_final Tres)" "$registro"
 { echo "## the desktop's notification (stand-in service)"; sed 's/^/  /' "$registro"; } \
   >>"$work/transcript.txt"
 focus "$main"
-step "back in the window: the notice" 10 'El lapsor Tres ha finalizado'
+step "back in the window: the notice" 10 "$(mensaje_final Tres)"
 
 cat "$work/transcript.txt"
 kill -0 "$app" || fail "the program is gone"

@@ -24,6 +24,6 @@ xdotool windowminimize --sync "$main"
 wait_for 10 "the desktop notification" test -s "$registro"
 sleep 1 # a second call would come at once
 [ "$(wc -l <"$registro")" -eq 1 ] || { cat "$registro" >&2; fail "expected one notification"; }
-grep -q '"El lapsor Horno ha finalizado\."' "$registro" || { cat "$registro" >&2; fail "message"; }
+grep -qF "\"$(mensaje_final Horno)\"" "$registro" || { cat "$registro" >&2; fail "message"; }
 grep -q '"app_name": *"Lapsor"' "$registro" || { cat "$registro" >&2; fail "app name"; }
 echo "e2e desktop notification: ok"

@@ -40,7 +40,7 @@ aviso_bajo_la_ventana() { # mark
   nota_sf=$(surface_of_toplevel "$avisos_tl" "$1")
   wait_for 5 "the notice to take the keyboard" keyboard_entered "$1" "$nota_sf"
 }
-notificado() { grep -q '"El lapsor Horno ha finalizado\."' "$registro"; }
+notificado() { grep -qF "\"$(mensaje_final Horno)\"" "$registro"; }
 
 start_fake_notifications "$servicio"
 start_weston

@@ -5,6 +5,8 @@
 #include "FakeClock.h"
 #include "FakeDialogos.h"
 #include "OpcionesArranque.h"
+#include "Parametros.h"
+#include "Periodos.h"
 #include "Pulsar.h"
 #include "RecordingSound.h"
 #include "frmMain.h"
@@ -15,6 +17,23 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+
+// The finish message for these names, in the order they finished, worded by
+// TextoFinal: what a test that is not about the wording compares with.
+inline QString MensajeFinal(const QStringList& nombres)
+{
+    QString texto = nombres.size() == 1
+                        ? nombres.first()
+                        : nombres.mid(0, nombres.size() - 1).join(TextoFinal::Coma) +
+                              TextoFinal::Y + nombres.last();
+    QString mensaje = (nombres.size() == 1 ? TextoFinal::Uno : TextoFinal::Varios).toString();
+    return mensaje.replace(u'$', texto);
+}
+
+inline QString MensajeFinal(const QString& nombre)
+{
+    return MensajeFinal(QStringList{nombre});
+}
 
 // A main window on a document of the given lines, with its dialogs answered by
 // the test (or the real ones), a fake clock and a recording sound.

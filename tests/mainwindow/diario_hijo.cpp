@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A window on a document with two timers running, on clocks of its own, for
-// the test that kills it. "una": one autosave 16 s after the start, then
-// "listo" on stdout and a wait for the kill. "bucle": for ever, the last row
-// floated to the top and 16 s more with an autosave, while a second thread
+// the test that kills it. "una": one autosave once it is due after the start,
+// then "listo" on stdout and a wait for the kill. "bucle": for ever, the last
+// row floated to the top and the time to the next autosave, while a second thread
 // writes a byte to stdout every 50 µs so the test can choose the moment of
 // the kill anywhere in a save. "salir": the program ends in order without
 // closing its window, as at the end of the desktop session; it says first
@@ -17,8 +17,9 @@
 #include "FakeDialogos.h"
 #include "FakeWallClock.h"
 #include "MarcasDeProgreso.h"
-#include "OtroPrograma.h"
 #include "OpcionesArranque.h"
+#include "OtroPrograma.h"
+#include "Periodos.h"
 #include "Pulsar.h"
 #include "RecordingSound.h"
 #include "frmMain.h"
@@ -52,8 +53,8 @@ int main(int argc, char** argv)
         Pulsar(w, Accion::IniciarParar);
     }
     const auto pasar = [&] {
-        reloj.advance(16000);
-        pared.advance(16000);
+        reloj.advance(kGuardadoDebido);
+        pared.advance(kGuardadoDebido);
         w.tmrLapsors_Timer();
         w.tmrGuardar_Timer();
         // The window's loop would take the write's end now.

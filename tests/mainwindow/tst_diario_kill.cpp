@@ -8,6 +8,7 @@
 #include "DiarioMarcha.h"
 #include "DocumentoTexto.h"
 #include "FakeWallClock.h"
+#include "Tiempos.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -87,26 +88,28 @@ void TestDiarioKill::horasDespues()
 {
     Muerto m;
     m.Escribir("4\r\n0:10:00 trabajo\r\n1:00:00 parado\r\n-0:30:00 horno\r\n-5:00:00 largo\r\n");
-    // The child runs «trabajo» and «horno», saves 16 s later and is killed.
+    // The child runs «trabajo» and «horno», saves once that is due and is killed.
     m.Matar(u"una"_s, 6);
     if (QTest::currentTestFailed())
         return;
 
-    FakeWallClock pared(FakeWallClock::kInicio + 16000 + 3 * kHora);
+    FakeWallClock pared(FakeWallClock::kInicio + kGuardadoDebido + 3 * kHora);
     VentanaPrueba v;
     v.ruta = m.ruta;
     v.Abrir();
-    QCOMPARE(v.Filas(), (QStringList{u"0:10:16 trabajo"_s, u"1:00:00 parado"_s, u"-0:29:44 horno"_s,
+    const int32_t trabajo = 600000 + kGuardadoDebido;
+    QCOMPARE(v.Filas(), (QStringList{TiempoATexto(trabajo) + u" trabajo"_s, u"1:00:00 parado"_s,
+                                     TiempoATexto(-1800000 + kGuardadoDebido) + u" horno"_s,
                                      u"-5:00:00 largo"_s}));
     v.dialogos.Respuestas = {Respuesta::Si};
     v->show();
     QTRY_COMPARE(v.dialogos.Notificaciones.size(), 1);
-    // The saved times plus the three hours, to the second.
-    QCOMPARE(v->Tiempos(0), int32_t(600000 + 16000 + 3 * kHora));
-    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), u"3:10:16"_s);
+    // The journal's times plus the three hours, to the millisecond.
+    QCOMPARE(v->Tiempos(0), int32_t(trabajo + 3 * kHora));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), TiempoATexto(int32_t(trabajo + 3 * kHora)));
     QCOMPARE(v.Corriendo(), QList<int>{0});
     // The countdown whose zero passed finished once, with its notice and alarm.
-    QCOMPARE(v.dialogos.Notificaciones.first().Msg, u"El lapsor horno ha finalizado."_s);
+    QCOMPARE(v.dialogos.Notificaciones.first().Msg, MensajeFinal(QStringLiteral("horno")));
     QCOMPARE(v->Grid().Cell(Columna::Tiempo, 2), u"0:00:00"_s);
     QCOMPARE(v.sonido.files.size(), 1);
     // The stopped ones as saved.

@@ -158,7 +158,7 @@ void TestAcciones::nuevaCuentaAtrasTerminaEnCero()
     v.reloj.advance(100);
     v->tmrLapsors_Timer();
     QCOMPARE(v.dialogos.Notificaciones.size(), 1);
-    QCOMPARE(v.dialogos.Notificaciones[0].Msg, QStringLiteral("El lapsor Té ha finalizado."));
+    QCOMPARE(v.dialogos.Notificaciones[0].Msg, MensajeFinal(QStringLiteral("Té")));
     QVERIFY(v.Corriendo().isEmpty());
     QCOMPARE(v->Tiempos(1), 0);
 }

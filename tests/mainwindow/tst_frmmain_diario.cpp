@@ -7,6 +7,7 @@
 #include "DiarioMarcha.h"
 #include "FakeBootClock.h"
 #include "FakeWallClock.h"
+#include "Tiempos.h"
 #include "TiemposFijados.h"
 #include "WallClockWatch.h"
 
@@ -84,6 +85,20 @@ void Pasar(VentanaPrueba& v, Entorno& e, int32_t ms)
     v->tmrGuardar_Timer();
     // The window's loop runs meanwhile: the writes' ends are told.
     v.EsperarDisco();
+}
+
+// A time of kTres as the autosave due after the start writes it.
+QString TextoGuardado(int32_t desde)
+{
+    return TiempoATexto(desde + kGuardadoDebido);
+}
+
+// kTres with «trabajo» and «horno» running, as that autosave writes it.
+QByteArray TresGuardados()
+{
+    return (u"3\r\n"_s + TextoGuardado(600000) + u" trabajo\r\n1:00:00 parado\r\n"_s +
+            TextoGuardado(-5 * int32_t(kHora)) + u" horno\r\n"_s)
+        .toUtf8();
 }
 
 // The program dies without closing (the window is destroyed, nothing more)
@@ -191,27 +206,31 @@ void TestDiarioVentana::noSeEscribeEnCadaTick()
     VentanaPrueba v(kTres);
     Alternar(v, 0);
     QVERIFY(QFile::remove(RutaDiarioDe(v)));
-    // Fourteen seconds of ticks and autosave checks, none of them due.
-    for (int i = 1; i <= 140; ++i) {
+    // Ticks and autosave checks up to a second before the autosave is due.
+    const int32_t ticks = int32_t(kIntervaloAutoguardado.count() - 1000) / 100;
+    for (int32_t i = 1; i <= ticks; ++i) {
         v.reloj.advance(100);
         e.pared.advance(100);
         v->tmrLapsors_Timer();
         if (i % 10 == 0)
             v->tmrGuardar_Timer();
     }
-    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), u"0:10:14"_s);
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), TiempoATexto(600000 + ticks * 100));
     QVERIFY2(!QFileInfo::exists(RutaDiarioDe(v)), "written by a tick");
 
     // The autosave writes it before the document, naming both versions.
     const QString antes = SelloDocumento(v.Leer());
     Pasar(v, e, 1100);
-    QCOMPARE(v.Leer(), "3\r\n0:10:15 trabajo\r\n1:00:00 parado\r\n-5:00:00 horno\r\n"_ba);
+    QCOMPARE(v.Leer(), (u"3\r\n"_s + TiempoATexto(600000 + ticks * 100 + 1100) +
+                        u" trabajo\r\n1:00:00 parado\r\n-5:00:00 horno\r\n"_s)
+                           .toUtf8());
     const std::optional<Diario> d = DiarioDe(v);
     QVERIFY(d.has_value());
     QCOMPARE(d->Sellos, (QStringList{antes, SelloDocumento(v.Leer())}));
     QCOMPARE(d->Entradas.size(), 1);
     QCOMPARE(d->Entradas[0].Versiones,
-             (QList<FilaDiario>{{0, u"trabajo"_s, u"0:10:00"_s}, {0, u"trabajo"_s, u"0:10:15"_s}}));
+             (QList<FilaDiario>{{0, u"trabajo"_s, u"0:10:00"_s},
+                                {0, u"trabajo"_s, TiempoATexto(600000 + ticks * 100 + 1100)}}));
 }
 
 void TestDiarioVentana::cierreLimpioLoBorra()
@@ -342,8 +361,8 @@ void TestDiarioVentana::reabrirTrasMatar()
     VentanaPrueba v(kTres);
     Alternar(v, 0);
     Alternar(v, 2);
-    Pasar(v, e, 16000);
-    QCOMPARE(v.Leer(), "3\r\n0:10:16 trabajo\r\n1:00:00 parado\r\n-4:59:44 horno\r\n"_ba);
+    Pasar(v, e, kGuardadoDebido);
+    QCOMPARE(v.Leer(), TresGuardados());
     // Half a second more that no save wrote.
     Pasar(v, e, 500);
 
@@ -370,21 +389,22 @@ void TestDiarioVentana::reabrirTrasMatar()
     if (sigue) {
         QCOMPARE(v.Corriendo(), (QList<int>{0, 2}));
         const int32_t caido = int32_t(3 * kHora + 60000);
-        QCOMPARE(v->Tiempos(0), 600000 + 16500 + caido);
-        QCOMPARE(v->Tiempos(2), -5 * int32_t(kHora) + 16500 + caido);
-        QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), u"3:11:16"_s);
+        QCOMPARE(v->Tiempos(0), 600000 + (kGuardadoDebido + 500) + caido);
+        QCOMPARE(v->Tiempos(2), -5 * int32_t(kHora) + (kGuardadoDebido + 500) + caido);
+        QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0),
+                 TiempoATexto(600000 + kGuardadoDebido + 500 + caido));
         QCOMPARE(v->Tiempos(1), int32_t(kHora) + 1000);
         // Counting on from there by the tick, and the journal current again.
         v.reloj.advance(1000);
-        QCOMPARE(v->Tiempos(0), 600000 + 16500 + caido + 1000);
+        QCOMPARE(v->Tiempos(0), 600000 + (kGuardadoDebido + 500) + caido + 1000);
         const std::optional<Diario> d = DiarioDe(v);
         QVERIFY(d.has_value());
         QCOMPARE(d->Entradas.size(), 2);
-        QCOMPARE(d->Entradas[0].TiempoInicio, 600000 + 16500 + caido);
+        QCOMPARE(d->Entradas[0].TiempoInicio, 600000 + (kGuardadoDebido + 500) + caido);
     } else {
         QCOMPARE(v.Corriendo(), QList<int>{});
-        QCOMPARE(v.Filas(),
-                 (QStringList{u"0:10:16 trabajo"_s, u"1:00:01 parado"_s, u"-4:59:44 horno"_s}));
+        QCOMPARE(v.Filas(), (QStringList{TextoGuardado(600000) + u" trabajo"_s, u"1:00:01 parado"_s,
+                                         TextoGuardado(-5 * int32_t(kHora)) + u" horno"_s}));
         QVERIFY(!QFileInfo::exists(RutaDiarioDe(v)));
     }
     QCOMPARE(v.dialogos.Mensajes.size(), 1);
@@ -398,17 +418,17 @@ void TestDiarioVentana::cuentaAtrasQuePasoDeCeroFinalizaUnaVez()
     VentanaPrueba v({u"-0:30:00 horno"_s, u"0:00:00 trabajo"_s});
     Alternar(v, 0);
     Alternar(v, 1);
-    Pasar(v, e, 16000);
+    Pasar(v, e, kGuardadoDebido);
     v.dialogos.Respuestas = {Respuesta::Si};
     MatarYVolver(v, e, 3 * kHora);
     QTRY_COMPARE(v.dialogos.Notificaciones.size(), 1);
-    QCOMPARE(v.dialogos.Notificaciones.first().Msg, u"El lapsor horno ha finalizado."_s);
+    QCOMPARE(v.dialogos.Notificaciones.first().Msg, MensajeFinal(QStringLiteral("horno")));
     QCOMPARE(v.sonido.files, QStringList{frmMain::RutaAlarma()});
     // Stopped at zero, where it would have stopped with the program running.
     QCOMPARE(v.Corriendo(), QList<int>{1});
     QCOMPARE(v->Tiempos(0), 0);
     QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), u"0:00:00"_s);
-    QCOMPARE(v->Tiempos(1), int32_t(16000 + 3 * kHora));
+    QCOMPARE(v->Tiempos(1), int32_t(kGuardadoDebido + 3 * kHora));
 
     for (int i = 0; i < 30; ++i)
         Pasar(v, e, 100);
@@ -446,7 +466,7 @@ void TestDiarioVentana::reiniciarTrasMatar()
     Pasar(v, e, 600000);
     Alternar(v, 0);
     Alternar(v, 0);
-    Pasar(v, e, 16000);
+    Pasar(v, e, kGuardadoDebido);
     if (!conFijados)
         QVERIFY(QFile::remove(RutaTiemposFijados(v.ruta)));
     v.dialogos.Respuestas = {Respuesta::Si};
@@ -482,7 +502,7 @@ void TestDiarioVentana::filasMovidasTrasArrancar()
     v->Comando(u"flotar"_s, {}); // «tres» goes above the two countdowns
     QCOMPARE(v.Nombres(), (QStringList{u"tres"_s, u"uno"_s, u"dos"_s}));
     if (guardar)
-        Pasar(v, e, 16000);
+        Pasar(v, e, kGuardadoDebido);
     QCOMPARE(v.Leer() == disco, !guardar);
 
     v.dialogos.Respuestas = {Respuesta::Si};
@@ -492,7 +512,7 @@ void TestDiarioVentana::filasMovidasTrasArrancar()
     QCOMPARE(v.Nombres(), guardar ? (QStringList{u"tres"_s, u"uno"_s, u"dos"_s})
                                   : (QStringList{u"uno"_s, u"dos"_s, u"tres"_s}));
     QCOMPARE(v.Corriendo(), guardar ? (QList<int>{0, 1}) : (QList<int>{0, 2}));
-    const int32_t desde = guardar ? 17000 : 1000;
+    const int32_t desde = guardar ? 1000 + kGuardadoDebido : 1000;
     QCOMPARE(v->Tiempos(guardar ? 0 : 2), 300000 + desde + int32_t(kHora));
     QCOMPARE(v->Tiempos(guardar ? 1 : 0), -5 * int32_t(kHora) + desde + int32_t(kHora));
     QVERIFY(v.dialogos.Notificaciones.isEmpty());
@@ -504,12 +524,13 @@ void TestDiarioVentana::documentoCambiadoMientrasTanto()
     VentanaPrueba v(kTres);
     Alternar(v, 0);
     Alternar(v, 2);
-    Pasar(v, e, 16000);
+    Pasar(v, e, kGuardadoDebido);
     const QByteArray diario = LeerArchivo(RutaDiarioDe(v));
     v.w.reset();
     // Edited by hand while the program was down: a row on top, the
     // countdown set to another time.
-    v.Escribir("4\r\n0:00:00 nueva\r\n0:10:16 trabajo\r\n1:00:00 parado\r\n-2:00:00 horno\r\n");
+    v.Escribir(QByteArray("4\r\n0:00:00 nueva\r\n") + TextoGuardado(600000).toUtf8() +
+               " trabajo\r\n1:00:00 parado\r\n-2:00:00 horno\r\n");
     v.dialogos.Respuestas = {Respuesta::Si};
     MatarYVolver(v, e, kHora);
     QTRY_COMPARE(v.dialogos.Mensajes.size(), 2);
@@ -522,7 +543,7 @@ void TestDiarioVentana::documentoCambiadoMientrasTanto()
     QVERIFY2(aviso.Extended.contains(u"«horno»"_s), qPrintable(aviso.Extended));
 
     QCOMPARE(v.Corriendo(), QList<int>{1});
-    QCOMPARE(v->Tiempos(1), 600000 + 16000 + int32_t(kHora));
+    QCOMPARE(v->Tiempos(1), 600000 + kGuardadoDebido + int32_t(kHora));
     QCOMPARE(v->Tiempos(3), -2 * int32_t(kHora));
     // The journal of then kept aside, whole, and named to the user.
     const QStringList apartados = e.Apartados();
@@ -540,7 +561,7 @@ void TestDiarioVentana::relojAtrasadoNoQuitaTiempo()
     Entorno e;
     VentanaPrueba v(kTres);
     Alternar(v, 0);
-    Pasar(v, e, 16000);
+    Pasar(v, e, kGuardadoDebido);
     v.dialogos.Respuestas = {Respuesta::Si};
     MatarYVolver(v, e, -2 * kHora);
     QTRY_COMPARE(v.dialogos.Mensajes.size(), 2);
@@ -551,7 +572,7 @@ void TestDiarioVentana::relojAtrasadoNoQuitaTiempo()
              qPrintable(v.dialogos.Mensajes[1].Extended));
     // What was counted up to the last write stays; the time down counts 0.
     QCOMPARE(v.Corriendo(), QList<int>{0});
-    QCOMPARE(v->Tiempos(0), 616000);
+    QCOMPARE(v->Tiempos(0), 600000 + kGuardadoDebido);
 }
 
 // The wall clock is set an hour ahead while a count-up and a countdown run;
@@ -633,7 +654,7 @@ void TestDiarioVentana::rutaConTabYSaltoDeLinea()
     v.Escribir("1\r\n0:10:00 trabajo\r\n");
     v.Abrir();
     Alternar(v, 0);
-    Pasar(v, e, 16000);
+    Pasar(v, e, kGuardadoDebido);
     const std::optional<Diario> d = DiarioDe(v);
     QVERIFY(d.has_value());
     QCOMPARE(d->Documento, RutaCanonica(v.ruta));
@@ -641,7 +662,7 @@ void TestDiarioVentana::rutaConTabYSaltoDeLinea()
     MatarYVolver(v, e, kHora);
     QTRY_COMPARE(Mensajes(v), QStringList{kPregunta});
     QCOMPARE(v.Corriendo(), QList<int>{0});
-    QCOMPARE(v->Tiempos(0), 600000 + 16000 + int32_t(kHora));
+    QCOMPARE(v->Tiempos(0), 600000 + kGuardadoDebido + int32_t(kHora));
 }
 
 // Another program replaced the document and the user kept both: the timers
@@ -713,7 +734,7 @@ void TestDiarioVentana::sinDiario()
     EsperarArranque(v);
     QVERIFY(!Mensajes(v).contains(kPregunta));
     Alternar(v, 1);
-    Pasar(v, e, 16000);
+    Pasar(v, e, kGuardadoDebido);
     Alternar(v, 1);
     QCOMPARE(LeerArchivo(RutaDiarioDe(v)), diario);
     QVERIFY(v->close());
@@ -757,7 +778,7 @@ void TestDiarioVentana::diarioMayorQueSuDocumentoSeAparta()
     Entorno e;
     VentanaPrueba v(kTres);
     Alternar(v, 0);
-    Pasar(v, e, 16000);
+    Pasar(v, e, kGuardadoDebido);
     std::optional<Diario> d = DiarioDe(v);
     QVERIFY(d.has_value());
     v.w.reset();
@@ -790,7 +811,7 @@ void TestDiarioVentana::errorDeEscrituraSeAvisaUnaVez()
     v->show();
     Alternar(v, 0);
     Alternar(v, 2);
-    Pasar(v, e, 16000);
+    Pasar(v, e, kGuardadoDebido);
     EsperarArranque(v);
     QTRY_COMPARE(v.dialogos.Mensajes.size(), 1);
     const FakeDialogos::Mensaje& m = v.dialogos.Mensajes.first();
@@ -798,7 +819,7 @@ void TestDiarioVentana::errorDeEscrituraSeAvisaUnaVez()
     QVERIFY2(m.Extended.contains(u"volverán parados"_s), qPrintable(m.Extended));
     // The timers and the document go on as before.
     QCOMPARE(v.Corriendo(), (QList<int>{0, 2}));
-    QCOMPARE(v.Leer(), "3\r\n0:10:16 trabajo\r\n1:00:00 parado\r\n-4:59:44 horno\r\n"_ba);
+    QCOMPARE(v.Leer(), TresGuardados());
 }
 
 QTEST_MAIN(TestDiarioVentana)

@@ -149,12 +149,12 @@ void TestDocumento::documentoInexistenteSeCreaTrasUnCambio()
     VentanaPrueba v;
     QVERIFY(!QFileInfo::exists(v.ruta));
     QCOMPARE(Filas(*v), QStringList{QStringLiteral("0:00:00|Lapsor 1")});
-    v.reloj.advance(20000);
+    v.reloj.advance(kGuardadoDebido);
     v->tmrGuardar_Timer();
     QVERIFY2(!QFileInfo::exists(v.ruta), "an unchanged empty document is not written");
 
     v->setTiempos(0, 5000);
-    v.reloj.advance(16000);
+    v.reloj.advance(kGuardadoDebido);
     v->tmrGuardar_Timer();
     QCOMPARE(v.Leer(), QByteArray("1\r\n0:00:05 Lapsor 1\r\n"));
     QVERIFY(!v->Documento().Modificado());
@@ -212,7 +212,7 @@ void TestDocumento::idaYVueltaByteAByte()
     // A running timer marks the document changed at the next autosave; the
     // time cell is only rewritten by the tick, so the bytes must not change.
     v.Pulsar(Accion::IniciarParar);
-    v.reloj.advance(15001);
+    v.reloj.advance(kAutoguardadoVence);
     v->tmrGuardar_Timer();
     QVERIFY(!v->Documento().Modificado());
     QCOMPARE(v.Leer(), original);
@@ -245,10 +245,14 @@ void TestDocumento::calendarioDelAutoguardado_data()
     QTest::addColumn<bool>("corriendo");
     QTest::addColumn<uint32_t>("espera");
     QTest::addColumn<bool>("escrito");
-    QTest::newRow("a change, 999 ms later: not yet") << false << 999u << false;
-    QTest::newRow("a change, 1,000 ms later: saved") << false << 1000u << true;
-    QTest::newRow("running, 15,000 ms: not yet") << true << 15000u << false;
-    QTest::newRow("running, 15,001 ms: saved") << true << 15001u << true;
+    QTest::newRow("a change, just short of the delay: not yet")
+        << false << uint32_t(kRetrasoCambio.count() - 1) << false;
+    QTest::newRow("a change, after the delay: saved")
+        << false << uint32_t(kRetrasoCambio.count()) << true;
+    QTest::newRow("running, just short of the interval: not yet")
+        << true << uint32_t(kAutoguardadoVence - 1) << false;
+    QTest::newRow("running, just past the interval: saved")
+        << true << uint32_t(kAutoguardadoVence) << true;
 }
 
 void TestDocumento::calendarioDelAutoguardado()
@@ -285,7 +289,7 @@ void TestDocumento::autoguardadoSigueLosLapsoresEnMarcha()
 {
     VentanaPrueba v({QStringLiteral("0:00:00 a"), QStringLiteral("0:00:00 b")});
     const auto guardarLoDebido = [&v] {
-        v.reloj.advance(16000);
+        v.reloj.advance(kGuardadoDebido);
         v->tmrGuardar_Timer();
         v.EsperarDisco(); // the write's end plans the next save
     };
@@ -349,7 +353,7 @@ void TestDocumento::lapsorCorriendoSeGuardaEnSegundosEnterosYVuelveParado()
     v.Pulsar(Accion::IniciarParar);
     v.reloj.advance(600); // -0.4 s
     v->tmrLapsors_Timer();
-    v.reloj.advance(15001 - 600);
+    v.reloj.advance(kAutoguardadoVence - 600);
     v->tmrGuardar_Timer();
     // The file holds what the last tick wrote, in whole seconds; a countdown
     // in its last second is still a countdown when it is read again.
@@ -428,7 +432,7 @@ void TestDocumento::fallosDeGuardadoSeAvisanUnaVez()
     v.ruta = padre + QStringLiteral("/lapsors.txt");
     v.Abrir();
     v->setTiempos(0, 3000);
-    v.reloj.advance(16000);
+    v.reloj.advance(kGuardadoDebido);
     v->tmrGuardar_Timer();
     v.EsperarDisco(); // the failure is told once the write has ended
     QCOMPARE(v.dialogos.Mensajes.size(), 1);
@@ -440,7 +444,7 @@ void TestDocumento::fallosDeGuardadoSeAvisanUnaVez()
 
     // The same failure is not reported again at every autosave.
     for (int i = 0; i < 3; ++i) {
-        v.reloj.advance(16000);
+        v.reloj.advance(kGuardadoDebido);
         v->tmrGuardar_Timer();
         v.EsperarDisco();
     }
@@ -450,7 +454,7 @@ void TestDocumento::fallosDeGuardadoSeAvisanUnaVez()
     // Once the cause is gone the next autosave writes.
     QFile::remove(padre);
     QVERIFY(QDir().mkpath(padre));
-    v.reloj.advance(16000);
+    v.reloj.advance(kGuardadoDebido);
     v->tmrGuardar_Timer();
     v.EsperarDisco();
     QVERIFY(!v->Documento().Modificado());
@@ -471,13 +475,14 @@ void TestDocumento::bajoElAvisoNoSeReintentaSinParar()
         armado = v->GuardadoProgramado();
     };
     v->setTiempos(0, 3000);
-    v.reloj.advance(1000);
+    v.reloj.advance(uint32_t(kRetrasoCambio.count()));
     v->tmrGuardar_Timer();
     v.EsperarDisco();
     QCOMPARE(v.dialogos.Mensajes.size(), 1);
     QVERIFY2(!armado, "a save armed under the box would fire again at once");
     QVERIFY(v->GuardadoProgramado());
-    QVERIFY2(v->EsperaGuardado() > 15000, "a failed save is tried again about 16 s later");
+    QVERIFY2(v->EsperaGuardado() > kReintento.count() - kRetrasoCambio.count(),
+             "a failed save is tried again kReintento later");
 }
 
 // Closing when the save fails never ends with the timers only in memory: the

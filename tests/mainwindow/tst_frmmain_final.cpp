@@ -228,10 +228,9 @@ void TestFinal::avisoDeEscritorio()
     Correr(*v, v.reloj, 2000);
     QCOMPARE(v.dialogos.Notificaciones.size(), 2);
     // One desktop notification per finish, each naming its timer.
-    const QStringList esperadas =
-        escritorio ? QStringList{QStringLiteral("El lapsor Horno ha finalizado."),
-                                 QStringLiteral("El lapsor Té ha finalizado.")}
-                   : QStringList{};
+    const QStringList esperadas = escritorio ? QStringList{MensajeFinal(QStringLiteral("Horno")),
+                                                           MensajeFinal(QStringLiteral("Té"))}
+                                             : QStringList{};
     QCOMPARE(v.dialogos.NotificacionesEscritorio, esperadas);
 }
 

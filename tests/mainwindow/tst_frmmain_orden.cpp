@@ -305,7 +305,7 @@ void TestOrden::ordenarConUnaCuentaAtrasEnMarcha()
     v.reloj.advance(500);
     v->tmrLapsors_Timer();
     QCOMPARE(v.dialogos.Notificaciones.size(), 1);
-    QCOMPARE(v.dialogos.Notificaciones.first().Msg, QStringLiteral("El lapsor z ha finalizado."));
+    QCOMPARE(v.dialogos.Notificaciones.first().Msg, MensajeFinal(QStringLiteral("z")));
     QCOMPARE(v->Grid().Cell(Columna::Tiempo, 2), QStringLiteral("0:00:00"));
     QCOMPARE(v->Grid().Cell(Columna::Tiempo, 1), QStringLiteral("-0:00:01"));
     v.reloj.advance(3000);

@@ -180,7 +180,7 @@ void TestTick::cuentaAtrasTerminaEnCero()
     QVERIFY(v->Documento().Modificado());
     QCOMPARE(v.dialogos.Notificaciones.size(), 1);
     const FakeDialogos::Notificacion& n = v.dialogos.Notificaciones.first();
-    QCOMPARE(n.Msg, QStringLiteral("El lapsor Té ha finalizado."));
+    QCOMPARE(n.Msg, MensajeFinal(QStringLiteral("Té")));
     QVERIFY(n.Caption.isEmpty());
     QCOMPARE(n.Parent.data(), v.w.get());
     QVERIFY(n.ConIcono);
@@ -285,10 +285,10 @@ void TestTick::dosTerminanEnElMismoTick()
     v.Pulsar(Accion::IniciarParar);
     Correr(v, 1000);
     QCOMPARE(v.dialogos.Notificaciones.size(), 2);
-    QCOMPARE(v.dialogos.Notificaciones[0].Msg, QStringLiteral("El lapsor uno ha finalizado."));
+    QCOMPARE(v.dialogos.Notificaciones[0].Msg, MensajeFinal(QStringLiteral("uno")));
     // The second finds the notice open and joins it.
     QCOMPARE(v.dialogos.Notificaciones[1].Msg,
-             QStringLiteral("Los lapsores uno y dos han finalizado."));
+             MensajeFinal(QStringList{QStringLiteral("uno"), QStringLiteral("dos")}));
     QCOMPARE(v.sonido.files.size(), 2);
     QVERIFY(!v->Documento().LapsorDeFila(0).IsCounting());
     QVERIFY(v->Documento().LapsorDeFila(1).IsCounting());
@@ -304,8 +304,7 @@ void TestTick::minimizadaSeAvisaSinDuena()
     Correr(v, 1000);
     QCOMPARE(v.dialogos.Notificaciones.size(), 1);
     QVERIFY(v.dialogos.Notificaciones.first().Parent.isNull());
-    QCOMPARE(v.dialogos.NotificacionesEscritorio,
-             QStringList{QStringLiteral("El lapsor a ha finalizado.")});
+    QCOMPARE(v.dialogos.NotificacionesEscritorio, QStringList{MensajeFinal(QStringLiteral("a"))});
 }
 
 void TestTick::nombreConDolarNoSeSustituyeOtraVez()
@@ -314,8 +313,7 @@ void TestTick::nombreConDolarNoSeSustituyeOtraVez()
     v.Pulsar(Accion::IniciarParar);
     Correr(v, 1000);
     QCOMPARE(v.dialogos.Notificaciones.size(), 1);
-    QCOMPARE(v.dialogos.Notificaciones.first().Msg,
-             QStringLiteral("El lapsor $5 y $ ha finalizado."));
+    QCOMPARE(v.dialogos.Notificaciones.first().Msg, MensajeFinal(QStringLiteral("$5 y $")));
 }
 
 void TestTick::cuentaAtrasParadaNoSuenaHastaVolverAEmpezar()
@@ -734,8 +732,7 @@ void TestTick::suspensionPoneTodoAlDiaYSigue()
     v.reloj.set(antes + 3600 * 1000 + 123);
     v->tmrLapsors_Timer();
     QCOMPARE(v.dialogos.Notificaciones.size(), 1);
-    QCOMPARE(v.dialogos.Notificaciones.first().Msg,
-             QStringLiteral("El lapsor horno ha finalizado."));
+    QCOMPARE(v.dialogos.Notificaciones.first().Msg, MensajeFinal(QStringLiteral("horno")));
     QCOMPARE(v->Grid().Cell(Columna::Tiempo, 1), TiempoATexto(v->Tiempos(1)));
     QCOMPARE(v->Grid().Cell(Columna::Tiempo, 2), TiempoATexto(v->Tiempos(2)));
     QCOMPARE(v->Grid().Cell(Columna::Tiempo, 2), QStringLiteral("-1:00:00"));
@@ -838,10 +835,13 @@ void TestTick::filaFueraDeVistaNoDespiertaYSeVeAlDesplazar()
 
     // Not woken, yet up to date whenever it is read: the running autosave
     // finds its time.
-    v.reloj.advance(15300);
+    // The first instant past the autosave's interval 300 ms into a second:
+    // the row's seconds change 700 ms after each whole one from then on.
+    const int32_t guardado = (kAutoguardadoVence - 300 + 999) / 1000 * 1000 + 300;
+    v.reloj.advance(uint32_t(guardado));
     v->tmrGuardar_Timer();
-    QVERIFY(v.Leer().contains("0:00:15 f25"));
-    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 25), QStringLiteral("0:00:15"));
+    QVERIFY(v.Leer().contains((TiempoATexto(guardado) + u" f25").toUtf8()));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 25), TiempoATexto(guardado));
     QCOMPARE(v->ProximoDespertar(), std::nullopt);
 
     // Scrolled into view: drawn as it is now, and woken from then on at its
@@ -856,9 +856,9 @@ void TestTick::filaFueraDeVistaNoDespiertaYSeVeAlDesplazar()
     const uint32_t desplazado = v.reloj.now();
     QCOMPARE(EsperaDesde(v, desplazado), int64_t(0));
     QVERIFY(Despertar(v));
-    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 25), QStringLiteral("0:00:16"));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 25), TiempoATexto(guardado + 1000));
     QCOMPARE(Despertares(v, desplazado, 2000), (QList<int64_t>{700, 1700}));
-    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 25), QStringLiteral("0:00:18"));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 25), TiempoATexto(guardado + 3000));
 
     // Out of view again: no wake.
     list.setTopIndex(0);
@@ -893,8 +893,7 @@ void TestTick::ceroFueraDeVistaEsExacto()
     QVERIFY(Despertar(v));
     QCOMPARE(v.reloj.now(), inicio + 3000);
     QCOMPARE(v.dialogos.Notificaciones.size(), 1);
-    QCOMPARE(v.dialogos.Notificaciones.first().Msg,
-             QStringLiteral("El lapsor huevo ha finalizado."));
+    QCOMPARE(v.dialogos.Notificaciones.first().Msg, MensajeFinal(QStringLiteral("huevo")));
     QCOMPARE(v->Grid().Cell(Columna::Tiempo, 25), QStringLiteral("0:00:00"));
     QCOMPARE(v->Grid().Cell(Columna::Tiempo, 1), QStringLiteral("0:00:02"));
     QVERIFY(Despertar(v)); // the finish stopped a timer: the plan is made anew

@@ -369,8 +369,7 @@ void TestVentana::minimizadaDondeElSistemaNoLoDice()
     v->tmrLapsors_Timer();
     QCOMPARE(v.dialogos.Notificaciones.size(), 1);
     QVERIFY(v.dialogos.Notificaciones.first().Parent.isNull());
-    QCOMPARE(v.dialogos.NotificacionesEscritorio,
-             QStringList{QStringLiteral("El lapsor a ha finalizado.")});
+    QCOMPARE(v.dialogos.NotificacionesEscritorio, QStringList{MensajeFinal(QStringLiteral("a"))});
 }
 
 void TestVentana::listaVaciaNoTocaNada()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "CeldaFila.h"
 #include "DocumentoTexto.h"
 #include "EstadoDocumento.h"
 #include "Tiempos.h"
@@ -33,8 +34,8 @@ public:
     int32_t Filas() const override { return int32_t(filas.size()); }
     QString TextoFila(int32_t f) const override
     {
-        return (filas[f].Marcha ? u"2"_s : QString()) + u'\t' + filas[f].Nombre + u'\t' +
-               TiempoATexto(m_e.Tiempo(f));
+        return FilaLapsor::Componer(
+            {filas[f].Marcha, filas[f].Nombre, TiempoATexto(m_e.Tiempo(f))});
     }
     bool EnMarcha(int32_t f) const override { return filas[f].Marcha; }
     bool HayCorriendo() const override { return m_e.HayCorriendo(); }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cOwnerDrawnGrid.h"
 
+#include "CeldaFila.h"
 #include "PictureBox.h"
 #include "VScrollBar.h"
 
@@ -106,98 +107,81 @@ QString cOwnerDrawnGrid::Cell(int32_t Col, int32_t Row) const
 {
     if (Row < 0 || Row > ODL.ListCount() - 1)
         return QString();
-    const QString row = ODL.List(Row);
-    QStringView t(row);
-    for (int32_t k = 1; k < Col; ++k) {
-        const qsizetype tab = t.indexOf(kTab);
-        if (tab < 0)
-            return QString();
-        t = t.mid(tab + 1);
-    }
-    const qsizetype tab = t.indexOf(kTab);
-    return (tab < 0 ? t : t.left(tab)).toString();
+    return CellView(Col, Row).toString();
 }
+
+namespace {
+
+// A cell's new text stops at its first TAB: the text is one cell.
+QStringView OneCell(QStringView value)
+{
+    for (qsizetype k = 0; k < value.size(); ++k) {
+        if (value[k] == kTab)
+            return value.first(k);
+    }
+    return value;
+}
+
+} // namespace
 
 void cOwnerDrawnGrid::setCell(int32_t Col, int32_t Row, const QString& NewValue)
 {
-    QStringView value(NewValue);
-    if (const qsizetype tab = value.indexOf(kTab); tab >= 0)
-        value = value.left(tab);
+    const QStringView value = OneCell(NewValue);
     if (Row < 0 || Row > ODL.ListCount() - 1)
         return;
+    Col = std::max(Col, 1); // column 0 is the first, as reading has it
     const QStringView row = ODL.ListView(Row);
-    qsizetype start = 0;
-    int32_t k = 1;
-    for (; k < Col; ++k) {
-        const qsizetype tab = row.indexOf(kTab, start);
-        if (tab < 0)
-            break;
-        start = tab + 1;
-    }
-    if (k < Col) {
+    const TramoCelda cell = m_findCell(row, Col);
+    if (!cell.Existe) {
         // Missing cells are created empty.
+        const int32_t have = int32_t(row.count(kTab)) + 1;
         QString text;
-        text.reserve(row.size() + (Col - k) + value.size());
-        text.append(row).append(QString(Col - k, kTab)).append(value);
+        text.reserve(row.size() + (Col - have) + value.size());
+        text.append(row).append(QString(Col - have, kTab)).append(value);
         ODL.setList(Row, text);
         return;
     }
-    qsizetype end = row.indexOf(kTab, start);
-    if (end < 0)
-        end = row.size();
-    ODL.ReplaceText(Row, start, end - start, value, true);
+    ODL.ReplaceText(Row, cell.Inicio, cell.Largo, value, true);
 }
 
-void cOwnerDrawnGrid::UpdateLastCell(int32_t Row, QStringView NewValue)
+void cOwnerDrawnGrid::UpdateCell(int32_t Col, int32_t Row, QStringView NewValue)
 {
     if (Row < 0 || Row > ODL.ListCount() - 1)
         return;
-    // Both texts are short where it counts (a time); plain loops beat the
-    // library's vector searches there, thousands of rows a wake.
-    for (qsizetype k = 0; k < NewValue.size(); ++k) {
-        if (NewValue[k] == kTab) {
-            NewValue = NewValue.first(k);
-            break;
-        }
-    }
-    const QStringView row = ODL.ListView(Row);
-    qsizetype start = row.size();
-    while (start > 0 && row[start - 1] != kTab)
-        --start;
+    const TramoCelda cell = m_findCell(ODL.ListView(Row), Col);
+    if (!cell.Existe)
+        return;
     // A wake changes a time and nothing else of the row: only that cell is
     // drawn again, and only its rectangle goes to the screen.
-    if (ODL.ReplaceText(Row, start, row.size() - start, NewValue, false, false))
-        PaintLastCell(Row);
+    if (ODL.ReplaceText(Row, cell.Inicio, cell.Largo, OneCell(NewValue), false, false))
+        PaintOneCell(Col, Row);
 }
 
-void cOwnerDrawnGrid::PaintLastCell(int32_t Row)
+void cOwnerDrawnGrid::PaintOneCell(int32_t Col, int32_t Row)
 {
     double X0 = 0, XF = 0, Y0 = 0;
-    if (!ODL.ItemBox(Row, X0, XF, Y0) || !ODL.Output())
+    if (Col > FB.Panels() || !ODL.ItemBox(Row, X0, XF, Y0) || !ODL.Output())
         return;
     PictureBox* const Output = ODL.Output();
     const PictureBox::Lote lote(*Output);
     // The cells before it, laid out as the row's own drawing lays them out.
-    QStringView text = ODL.ListView(Row);
-    int32_t n = 1;
     double x = X0;
-    for (qsizetype tab = text.indexOf(kTab); tab >= 0; tab = text.indexOf(kTab)) {
+    for (int32_t n = 1; n < Col; ++n) {
         x += FB.Panel(n).Width;
-        ++n;
-        text = text.sliced(tab + 1);
-        if (x >= XF || n > FB.Panels())
+        if (x >= XF)
             return; // the row's drawing stops before it
     }
+    const QStringView text = CellView(Col, Row);
     const bool Selected = Row == ODL.ListIndex();
     const double h = ODL.ItemHeight();
-    const double w = FB.Panel(n).Width;
+    const double w = FB.Panel(Col).Width;
     // The row's edges stay as they are: the cell borders and the focus mark
     // lie there, and a row is taller than its text by two pixels each way.
     const double right = std::min(x + w - 2 * kPx, XF - kPx);
     const double bottom = Y0 + h - kPy;
     Output->FillRect(x, Y0 + kPy, right, bottom - kPy, RowBackground(Row, Selected, Output));
     if (!text.isEmpty())
-        DrawCell({Output, n, Row, x, Y0, w, h, Selected}, text);
+        DrawCell({Output, Col, Row, x, Y0, w, h, Selected}, text);
 }
 
 OleColor cOwnerDrawnGrid::RowBackground(int32_t Row, bool Selected, const PictureBox* Output) const
@@ -400,15 +384,9 @@ qsizetype cOwnerDrawnGrid::PaintReach(double width)
 
 QStringView cOwnerDrawnGrid::CellView(int32_t Col, int32_t Row) const
 {
-    QStringView t = ODL.ListView(Row);
-    for (int32_t k = 1; k < Col; ++k) {
-        const qsizetype tab = t.indexOf(kTab);
-        if (tab < 0)
-            return {};
-        t = t.sliced(tab + 1);
-    }
-    const qsizetype tab = t.indexOf(kTab);
-    return tab < 0 ? t : t.first(tab);
+    const QStringView row = ODL.ListView(Row);
+    const TramoCelda cell = m_findCell(row, std::max(Col, 1));
+    return row.sliced(cell.Inicio, cell.Largo);
 }
 
 double cOwnerDrawnGrid::TextColumnWidth(const QString& caption, const QStringList& texts) const

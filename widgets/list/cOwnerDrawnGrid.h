@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CFlexBar.h"
+#include "CeldaFila.h"
 #include "TranslateColor.h"
 #include "cOwnerDrawnList.h"
 
@@ -41,10 +42,15 @@ public:
     void AddRow(QString&& Item, int32_t Pos = -1, int32_t ItemData = 0);
     QString Cell(int32_t Col, int32_t Row) const;
     void setCell(int32_t Col, int32_t Row, const QString& NewValue);
-    // Writes the last cell of a row, as the owner's own refresh does: no
-    // search through the cells before it (a name of any length costs nothing
-    // here), no allocation when the length stays, and no ItemChanged.
-    void UpdateLastCell(int32_t Row, QStringView NewValue);
+    // Writes a cell of a row that has it, as the owner's own refresh does:
+    // no allocation when the length stays, no ItemChanged, and only that
+    // cell drawn again.
+    void UpdateCell(int32_t Col, int32_t Row, QStringView NewValue);
+    // How the cells of a row are found, for reading and for writing one. The
+    // default walks from the row's start; an owner whose rows hold one long
+    // cell sets a finder that goes round it.
+    using CellFinder = TramoCelda (*)(QStringView Row, int32_t Col);
+    void setCellFinder(CellFinder finder) { m_findCell = finder; }
     void Clear();
     void FixHeight();
     void Init(PictureBox* picFrame, PictureBox* picFlexBar, PictureBox* picList,
@@ -104,7 +110,7 @@ private:
     void ODL_PaintRow(PictureBox* Output, double X0, double XF, double Y0, int32_t Index,
                       bool Selected);
     void ODL_UpdateScrollBar(int32_t ScrollMax);
-    void PaintLastCell(int32_t Row);
+    void PaintOneCell(int32_t Col, int32_t Row);
     OleColor RowBackground(int32_t Row, bool Selected, const PictureBox* Output) const;
     double SnapToPixels(double v) const;
     // The room a text cell of width w leaves for its text.
@@ -114,6 +120,7 @@ private:
     // A cell of a row, no copy; empty when the row has no such cell.
     QStringView CellView(int32_t Col, int32_t Row) const;
 
+    CellFinder m_findCell = &TramoDeCelda;
     PictureBox* m_picFrame = nullptr;
     PictureBox* m_picFlexBar = nullptr;
     PictureBox* m_picList = nullptr;

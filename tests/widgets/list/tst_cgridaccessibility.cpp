@@ -251,21 +251,21 @@ void TestGridAccessibility::ownRefreshesFollowedWhileListening()
     AccessibleGrid a;
     QVERIFY(!AccessibilityListening());
     QSignalSpy refreshed(&a.g.grid.ODL, &cOwnerDrawnList::ItemRefreshed);
-    a.g.grid.UpdateLastCell(0, u"0:05:01");
+    a.g.grid.UpdateCell(3, 0, u"0:05:01");
     QCOMPARE(a.g.grid.Cell(3, 0), u"0:05:01"_s);
     QCOMPARE(refreshed.count(), 0);
     {
         AccessibleEvents events;
-        a.g.grid.UpdateLastCell(0, u"0:05:02");
+        a.g.grid.UpdateCell(3, 0, u"0:05:02");
         QCoreApplication::processEvents();
         QCOMPARE(events.Take(kTold), QStringList{u"name r0c3 0:05:02"_s});
         clock.set(51000);
-        a.g.grid.UpdateLastCell(1, u"-0:19:59");
+        a.g.grid.UpdateCell(3, 1, u"-0:19:59");
         QCoreApplication::processEvents();
         QCOMPARE(events.Take(kTold), QStringList{u"name r1c3 -0:19:59"_s});
         QCOMPARE(refreshed.count(), 2);
     }
-    a.g.grid.UpdateLastCell(0, u"0:05:03");
+    a.g.grid.UpdateCell(3, 0, u"0:05:03");
     QCOMPARE(a.g.grid.Cell(3, 0), u"0:05:03"_s);
     QCOMPARE(refreshed.count(), 2);
 }
@@ -287,7 +287,7 @@ void TestGridAccessibility::liveTimesOfRowsInViewOnceASecondInAll()
     const QList<QAccessible::Event> kNames{QAccessible::NameChanged};
     const auto tick = [&a](const QString& time) {
         for (int r = 0; r < 40; ++r)
-            a.g.grid.UpdateLastCell(r, time);
+            a.g.grid.UpdateCell(3, r, time);
     };
     tick(u"0:00:01"_s);
     QCOMPARE(events.Take(kNames), QStringList()); // told when the wake is over
@@ -300,14 +300,14 @@ void TestGridAccessibility::liveTimesOfRowsInViewOnceASecondInAll()
     // Within the second a change waits, whenever in the second it comes;
     // the next telling has the rows as they are then.
     clock.set(50400);
-    a.g.grid.UpdateLastCell(1, u"0:00:02");
+    a.g.grid.UpdateCell(3, 1, u"0:00:02");
     QCoreApplication::processEvents();
     QCOMPARE(events.Take(kNames), QStringList());
-    a.g.grid.UpdateLastCell(0, u"0:00:02");
+    a.g.grid.UpdateCell(3, 0, u"0:00:02");
     QCoreApplication::processEvents();
     QCOMPARE(events.Take(kNames), QStringList());
     clock.set(51000);
-    a.g.grid.UpdateLastCell(2, u"0:00:03");
+    a.g.grid.UpdateCell(3, 2, u"0:00:03");
     QCoreApplication::processEvents();
     QCOMPARE(events.Take(kNames),
              (QStringList{u"name r1c3 0:00:02"_s, u"name r0c3 0:00:02"_s, u"name r2c3 0:00:03"_s}));
@@ -326,8 +326,8 @@ void TestGridAccessibility::liveTimesOfRowsInViewOnceASecondInAll()
     }
     QCOMPARE(events.Take(kNames), expected);
     clock.set(53000);
-    a.g.grid.UpdateLastCell(31, u"0:00:09");
-    a.g.grid.UpdateLastCell(0, u"0:00:09"); // out of view now
+    a.g.grid.UpdateCell(3, 31, u"0:00:09");
+    a.g.grid.UpdateCell(3, 0, u"0:00:09"); // out of view now
     QCoreApplication::processEvents();
     QCOMPARE(events.Take(kNames), QStringList{u"name r31c3 0:00:09"_s});
 }

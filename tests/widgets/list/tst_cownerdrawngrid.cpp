@@ -70,10 +70,10 @@ private slots:
     void textCellsCutAndAligned();
     void longTextDrawnAsItsCutPrefix_data();
     void longTextDrawnAsItsCutPrefix();
-    void lastCellWrittenQuietly();
+    void cellWrittenQuietly();
     void refreshesAreToldForRowsInViewAndTheSelectedOne();
-    void lastCellDrawnAloneAsTheRowWouldDrawIt_data();
-    void lastCellDrawnAloneAsTheRowWouldDrawIt();
+    void cellDrawnAloneAsTheRowWouldDrawIt_data();
+    void cellDrawnAloneAsTheRowWouldDrawIt();
     void tooltipOfCutCell_data();
     void tooltipOfCutCell();
     void shortRowsAndCellBorders();
@@ -195,7 +195,7 @@ void TestOwnerDrawnGrid::rowsInViewFollowTheSurface()
     const auto repintadas = [&](int32_t row) {
         const bool nueve = m_g->grid.Cell(3, row) == QStringLiteral("9:00:00");
         const QImage antes = m_g->list->Image().copy();
-        m_g->grid.UpdateLastCell(row, nueve ? u"8:00:00" : u"9:00:00");
+        m_g->grid.UpdateCell(3, row, nueve ? u"8:00:00" : u"9:00:00");
         return m_g->list->Image() != antes ? 1 : 0;
     };
     QCOMPARE(repintadas(shown - 1), 1);
@@ -596,23 +596,28 @@ void TestOwnerDrawnGrid::tooltipOfCutCell()
     QVERIFY(m_g->list->TextWidth(tip.chopped(3)) > screen);
 }
 
-void TestOwnerDrawnGrid::lastCellWrittenQuietly()
+void TestOwnerDrawnGrid::cellWrittenQuietly()
 {
     Rows(3);
     QSignalSpy rows(&m_g->grid.ODL, &cOwnerDrawnList::PaintRow);
     QSignalSpy changed(&m_g->grid.ODL, &cOwnerDrawnList::ItemChanged);
     m_g->grid.ODL.setRefreshWatched(true);
     QSignalSpy refreshed(&m_g->grid.ODL, &cOwnerDrawnList::ItemRefreshed);
-    m_g->grid.UpdateLastCell(1, u"9:59:59");
+    m_g->grid.UpdateCell(3, 1, u"9:59:59");
     QCOMPARE(m_g->grid.ODL.List(1), QStringLiteral("\tLapsor 1\t9:59:59"));
     QCOMPARE(refreshed.count(), 1);
-    m_g->grid.UpdateLastCell(1, u"9:59:59");
-    m_g->grid.UpdateLastCell(3, u"1");
-    m_g->grid.UpdateLastCell(-1, u"1");
+    m_g->grid.UpdateCell(3, 1, u"9:59:59");
+    m_g->grid.UpdateCell(3, 3, u"1");
+    m_g->grid.UpdateCell(3, -1, u"1");
+    m_g->grid.UpdateCell(4, 1, u"1"); // a cell the row does not have
+    QCOMPARE(m_g->grid.ODL.List(1), QStringLiteral("\tLapsor 1\t9:59:59"));
     QCOMPARE(refreshed.count(), 1);
     QCOMPARE(rows.count(), 0); // the cell is drawn, not the row
-    m_g->grid.UpdateLastCell(2, u"10:00:00\tmore");
+    m_g->grid.UpdateCell(3, 2, u"10:00:00\tmore");
     QCOMPARE(m_g->grid.ODL.List(2), QStringLiteral("\tLapsor 2\t10:00:00"));
+    // A cell before the last: the cells after it stay.
+    m_g->grid.UpdateCell(2, 2, u"Pasta");
+    QCOMPARE(m_g->grid.ODL.List(2), QStringLiteral("\tPasta\t10:00:00"));
     QCOMPARE(changed.count(), 0);
     // setCell tells the owner.
     m_g->grid.setCell(3, 0, QStringLiteral("0:00:09"));
@@ -631,7 +636,7 @@ void TestOwnerDrawnGrid::refreshesAreToldForRowsInViewAndTheSelectedOne()
     list.setRefreshWatched(true);
     QSignalSpy refreshed(&list, &cOwnerDrawnList::ItemRefreshed);
     for (int32_t r = 0; r < 60; ++r)
-        m_g->grid.UpdateLastCell(r, u"1:00:00");
+        m_g->grid.UpdateCell(3, r, u"1:00:00");
     QList<int> told;
     for (const QList<QVariant>& args : refreshed)
         told << args.at(0).toInt();
@@ -642,23 +647,27 @@ void TestOwnerDrawnGrid::refreshesAreToldForRowsInViewAndTheSelectedOne()
     QCOMPARE(told, expected);
 }
 
-void TestOwnerDrawnGrid::lastCellDrawnAloneAsTheRowWouldDrawIt_data()
+void TestOwnerDrawnGrid::cellDrawnAloneAsTheRowWouldDrawIt_data()
 {
+    QTest::addColumn<int>("col");
     QTest::addColumn<int>("row");
-    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("selected");
     QTest::addColumn<bool>("borders");
-    QTest::newRow("same length, plain row") << 0 << u"0:00:09"_s << false << false;
-    QTest::newRow("longer, alternate row") << 1 << u"-10:00:00"_s << false << false;
-    QTest::newRow("shorter, selected row") << 2 << u"1"_s << true << false;
-    QTest::newRow("cell borders kept") << 1 << u"0:00:08"_s << false << true;
-    QTest::newRow("cell borders, selected") << 0 << u"-0:00:01"_s << true << true;
+    QTest::newRow("same length, plain row") << 3 << 0 << u"0:00:09"_s << false << false;
+    QTest::newRow("longer, alternate row") << 3 << 1 << u"-10:00:00"_s << false << false;
+    QTest::newRow("shorter, selected row") << 3 << 2 << u"1"_s << true << false;
+    QTest::newRow("cell borders kept") << 3 << 1 << u"0:00:08"_s << false << true;
+    QTest::newRow("cell borders, selected") << 3 << 0 << u"-0:00:01"_s << true << true;
+    QTest::newRow("a middle cell") << 2 << 1 << u"Pasta"_s << false << false;
+    QTest::newRow("a middle cell, selected, borders") << 2 << 0 << u"Té"_s << true << true;
 }
 
-void TestOwnerDrawnGrid::lastCellDrawnAloneAsTheRowWouldDrawIt()
+void TestOwnerDrawnGrid::cellDrawnAloneAsTheRowWouldDrawIt()
 {
+    QFETCH(int, col);
     QFETCH(int, row);
-    QFETCH(QString, time);
+    QFETCH(QString, text);
     QFETCH(bool, selected);
     QFETCH(bool, borders);
     if (borders)
@@ -669,14 +678,17 @@ void TestOwnerDrawnGrid::lastCellDrawnAloneAsTheRowWouldDrawIt()
     QSignalSpy rows(&m_g->grid.ODL, &cOwnerDrawnList::PaintRow);
     const QImage before = m_g->list->Image();
 
-    m_g->grid.UpdateLastCell(row, time);
+    m_g->grid.UpdateCell(col, row, text);
     const QImage after = m_g->list->Image();
     QCOMPARE(rows.count(), 0);
     QVERIFY(after != before);
-    // Outside the time cell of that row not a pixel changed.
+    // Outside that cell of that row not a pixel changed.
     const qreal dpr = after.devicePixelRatio();
+    double left = 0;
+    for (int c = 1; c < col; ++c)
+        left += Col(c);
     const QRect cell =
-        QRectF(Col(1) + Col(2), RowTop(row), Col(3), m_g->grid.ODL.ItemHeight()).toAlignedRect();
+        QRectF(left, RowTop(row), Col(col), m_g->grid.ODL.ItemHeight()).toAlignedRect();
     const QRect device(cell.topLeft() * dpr, cell.size() * dpr);
     const auto withoutCell = [&device](const QImage& image) {
         QImage out = image.copy();
