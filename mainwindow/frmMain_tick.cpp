@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int64_t kSegundo = 1000;
-
 // A timer fires up to two milliseconds after its instant: the counter is read
 // in whole milliseconds, and the event loop waits in whole milliseconds
 // rounded up. The wake of a finish is asked for this much earlier and waits
