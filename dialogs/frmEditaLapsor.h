@@ -46,7 +46,6 @@ public:
     QPushButton* cmdAceptar() const { return m_cmdAceptar; }
     QWidget* Shape1() const { return m_Shape1; }
     QWidget* linePanel() const { return m_linePanel; }
-    QMenu* mnuLapsors() const { return m_mnuLapsors; }
     QAction* cmdBorrar() const { return m_cmdBorrar; }
     QAction* cmdLapsors(int Index) const;
     int cmdLapsorsCount() const { return int(m_cmdLapsors.size()); }

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end tests that run the real program in an X server.
-# Sourced; expects $work (a scratch folder) to be set by the caller.
+# Sourced; expects $work (a scratch folder) to be set by the caller before it
+# calls a helper.
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -25,6 +26,15 @@ mensaje_final() { # NAME...
     nombres+="$final_y$1"
   fi
   printf '%s' "${plantilla%%\$*}$nombres${plantilla#*\$}"
+}
+
+# Runs the calling script again inside a session bus of its own, read from the
+# bus configuration given ("" for the standard one); the run inside the bus
+# goes on past this call.
+on_private_bus() { # bus configuration, the script's arguments...
+  [ -z "${LAPSOR_EN_BUS:-}" ] || return 0
+  local conf=$1; shift
+  LAPSOR_EN_BUS=1 exec dbus-run-session ${conf:+--config-file="$conf"} -- bash "$0" "$@"
 }
 
 # Bounded waits on the real clock: these tests run the real program. The

@@ -27,11 +27,9 @@ set -euo pipefail
 lapsor=$1 escenario=$2 servicio=${3:-}
 # A session bus of its own, with the standard services (the accessibility bus
 # is started on demand) and our stand-in for the desktop's notifications.
-if [ -z "${LAPSOR_EN_BUS:-}" ]; then
-  LAPSOR_EN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
-work=$(mktemp -d)
 . "$(dirname "$0")/comun_x.sh"
+on_private_bus "" "$@"
+work=$(mktemp -d)
 trap 'stop_all; stop_pids "${otra:-}" "${svc:-}"; rm -rf "$work"' EXIT
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1

@@ -11,11 +11,9 @@
 # and the transcript of what was said is printed, for a side-by-side.
 set -euo pipefail
 lapsor=$1 servicio=$2 bus=$3
-if [ -z "${LAPSOR_EN_BUS:-}" ]; then
-  LAPSOR_EN_BUS=1 exec dbus-run-session --config-file="$bus" -- bash "$0" "$@"
-fi
-work=$(mktemp -d)
 . "$(dirname "$0")/comun_x.sh"
+on_private_bus "$bus" "$@"
+work=$(mktemp -d)
 . "$(dirname "$0")/orca_x.sh"
 finish() {
   local status=$?

@@ -6,11 +6,9 @@
 # then the command bar used from the keyboard alone (F10, arrows, Enter).
 set -euo pipefail
 lapsor=$1
-if [ -z "${LAPSOR_EN_BUS:-}" ]; then
-  LAPSOR_EN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
-work=$(mktemp -d)
 . "$(dirname "$0")/comun_x.sh"
+on_private_bus "" "$@"
+work=$(mktemp -d)
 trap 'stop_all; stop_pids "${bus:-}"; rm -rf "$work"' EXIT
 
 arbol="$(dirname "$0")/arbol_accesible.py"

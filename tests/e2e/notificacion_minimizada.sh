@@ -5,11 +5,9 @@
 # session bus), once, with the finish message.
 set -euo pipefail
 lapsor=$1 servicio=$2 bus=$3
-if [ -z "${LAPSOR_EN_BUS:-}" ]; then
-  LAPSOR_EN_BUS=1 exec dbus-run-session --config-file="$bus" -- bash "$0" "$@"
-fi
-work=$(mktemp -d)
 . "$(dirname "$0")/comun_x.sh"
+on_private_bus "$bus" "$@"
+work=$(mktemp -d)
 trap 'stop_all; stop_pids "${svc:-}"; rm -rf "$work"' EXIT
 
 start_fake_notifications "$servicio"

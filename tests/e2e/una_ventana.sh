@@ -22,20 +22,19 @@
 #               shows that one in a window of its own and none of the user's
 set -euo pipefail
 lapsor=$1 escenario=$2 conf=$3
+. "$(dirname "$0")/comun_x.sh"
 if [ -z "${LAPSOR_EN_BUS:-}" ]; then
   # A bus that starts the program under the application's name, as the
-  # installed D-Bus service does, and nothing else.
+  # installed D-Bus service does, and nothing else; the run inside it removes
+  # the folder as it ends.
   servicios=$(mktemp -d)
   printf '[D-BUS Service]\nName=org.lapsor.Lapsor\nExec=%s -personal\n' "$lapsor" \
     >"$servicios/org.lapsor.Lapsor.service"
   sed "s|</busconfig>|  <servicedir>$servicios</servicedir>\n</busconfig>|" "$conf" >"$servicios/bus.conf"
-  estado=0
-  LAPSOR_EN_BUS=1 dbus-run-session --config-file="$servicios/bus.conf" -- bash "$0" "$@" || estado=$?
-  rm -rf "$servicios"
-  exit $estado
+  export LAPSOR_SERVICIOS=$servicios
+  on_private_bus "$servicios/bus.conf" "$@"
 fi
 work=$(mktemp -d)
-. "$(dirname "$0")/comun_x.sh"
 export XDG_STATE_HOME="$work/estado" XDG_DATA_HOME="$work/datos" XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 # What the bus starts lives in the same folders.
@@ -43,7 +42,7 @@ gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/
   --method org.freedesktop.DBus.UpdateActivationEnvironment \
   "{'XDG_STATE_HOME': '$XDG_STATE_HOME', 'XDG_DATA_HOME': '$XDG_DATA_HOME', 'XDG_RUNTIME_DIR': '$XDG_RUNTIME_DIR'}" \
   >/dev/null || fail "the bus's activation environment"
-trap 'stop_pids "${otra:-}" "${tercera:-}"; stop_all; rm -rf "$work"' EXIT
+trap 'stop_pids "${otra:-}" "${tercera:-}"; stop_all; rm -rf "$work" "$LAPSOR_SERVICIOS"' EXIT
 
 activa() { xdotool getactivewindow 2>/dev/null; }
 es_activa() { [ "$(activa)" = "$1" ]; }

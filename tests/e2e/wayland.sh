@@ -16,11 +16,9 @@
 #              place the window stays
 set -euo pipefail
 lapsor=$1 escenario=$2 servicio=$3 bus=$4
-if [ -z "${LAPSOR_EN_BUS:-}" ]; then
-  LAPSOR_EN_BUS=1 exec dbus-run-session --config-file="$bus" -- bash "$0" "$@"
-fi
-work=$(mktemp -d)
 . "$(dirname "$0")/comun_x.sh"
+on_private_bus "$bus" "$@"
+work=$(mktemp -d)
 . "$(dirname "$0")/comun_wayland.sh"
 trap 'stop_all; stop_pids "${term:-}" "${svc:-}"; stop_weston; rm -rf "$work"' EXIT
 
