@@ -189,7 +189,7 @@ public:
         window->installEventFilter(this);
         qApp->installNativeEventFilter(this);
     }
-    ~IconicPropertyMute() override { qApp->removeNativeEventFilter(this); }
+    // The filter's own destructor takes it out of the event loop.
 
     bool eventFilter(QObject*, QEvent* event) override
     {
