@@ -431,7 +431,7 @@ template <typename Ventana, typename Paso> void EsperarOrden(Ventana& w, Paso& p
     }
 }
 
-// A sort by one column (1 running first, 2 name, 3 time) of n stopped
+// A sort by one column (Columna::Estado running first, Nombre, Tiempo) of n stopped
 // timers, from its key to the rows drawn in their new order. Each press sorts
 // the other way from the one before, so every iteration moves the rows. The
 // counter "paso_ms" is the longest the window's thread was held at once: the
@@ -439,9 +439,9 @@ template <typename Ventana, typename Paso> void EsperarOrden(Ventana& w, Paso& p
 void BM_Ordenar(benchmark::State& state)
 {
     frmMain& w = VentanaCon(int(state.range(0)), Estado::Parados);
-    const Accion accion = state.range(1) == 1   ? Accion::OrdenarPorMarcha
-                          : state.range(1) == 2 ? Accion::OrdenarPorNombre
-                                                : Accion::OrdenarPorTiempo;
+    const Accion accion = state.range(1) == Columna::Estado   ? Accion::OrdenarPorMarcha
+                          : state.range(1) == Columna::Nombre ? Accion::OrdenarPorNombre
+                                                              : Accion::OrdenarPorTiempo;
     using Reloj = std::chrono::steady_clock;
     double pasoMaximo = 0;
     const auto paso = [&pasoMaximo](auto&& hacer) {
@@ -457,7 +457,7 @@ void BM_Ordenar(benchmark::State& state)
     state.counters["paso_ms"] = pasoMaximo;
 }
 BENCHMARK(BM_Ordenar)
-    ->ArgsProduct({{10000, 100000, 1000000}, {1, 2, 3}})
+    ->ArgsProduct({{10000, 100000, 1000000}, {Columna::Estado, Columna::Nombre, Columna::Tiempo}})
     ->ArgNames({"n", "col"})
     ->Repetitions(3)
     ->ReportAggregatesOnly(true)

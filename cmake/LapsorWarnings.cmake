@@ -6,6 +6,7 @@
 add_library(lapsor_warnings INTERFACE)
 target_compile_options(lapsor_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual -Werror=return-type
+  -Werror=switch
   $<$<CXX_COMPILER_ID:GNU>:-Wsuggest-override>
   $<$<CONFIG:Debug>:-Werror>)
 

@@ -5,6 +5,9 @@
 #include <QStringView>
 #include <cstdint>
 
+// A second, in the milliseconds every time of the program counts.
+inline constexpr int32_t kSegundo = 1000;
+
 // The one time text of the program: hours without leading zeros, two-digit
 // minutes and seconds, a leading "-" for a countdown, no milliseconds.
 QString TiempoATexto(int32_t ms);

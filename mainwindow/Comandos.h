@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <array>
 #include <optional>
 
 // A command word: what the menus and the command bar send (frmMain::Comando,
@@ -14,22 +15,29 @@ struct Palabra {
     Accion Hace;
 };
 
-// Compared after lower-casing both sides, so «Borrar» and «borrar» are one
-// command; any other word does nothing.
-inline constexpr Palabra kPalabras[] = {
-    {u"Borrar", Accion::Borrar},
-    {u"Editar", Accion::Editar},
-    {u"Flotar", Accion::Flotar},
-    {u"Info", Accion::AcercaDe},
-    {u"IniciarParar", Accion::IniciarParar},
-    {u"MenuContexto", Accion::MenuContexto},
-    {u"Minimizar", Accion::Minimizar},
-    {u"Nuevo", Accion::Nuevo},
-    {u"Sumar", Accion::Sumar},
-    {u"Restar", Accion::Restar},
-    {u"Reiniciar", Accion::Reiniciar},
-    {u"Total", Accion::Total},
-};
+namespace TablaAcciones {
+
+constexpr size_t CuantasPalabras()
+{
+    size_t n = 0;
+    for (const FilaAccion& f : kAcciones)
+        n += f.Palabra.isEmpty() ? 0 : 1;
+    return n;
+}
+
+} // namespace TablaAcciones
+
+// The words of kAcciones, in its order. Compared after lower-casing both
+// sides, so «Borrar» and «borrar» are one command; any other word does
+// nothing.
+inline constexpr std::array<Palabra, TablaAcciones::CuantasPalabras()> kPalabras = [] {
+    std::array<Palabra, TablaAcciones::CuantasPalabras()> palabras{};
+    size_t i = 0;
+    for (const FilaAccion& f : kAcciones)
+        if (!f.Palabra.isEmpty())
+            palabras[i++] = Palabra{f.Palabra, f.Hace};
+    return palabras;
+}();
 
 inline std::optional<Accion> AccionDePalabra(const QString& palabra)
 {
@@ -49,9 +57,5 @@ inline constexpr QStringView kParametroSlot = u"slot=";
 // The word that asks for an action; empty when no word does.
 inline QString PalabraDe(Accion accion)
 {
-    for (const Palabra& p : kPalabras) {
-        if (p.Hace == accion)
-            return p.Texto.toString();
-    }
-    return {};
+    return FilaDe(accion).Palabra.toString();
 }

@@ -37,6 +37,8 @@ class VScrollBar;
 class cGridAccessibility;
 
 enum class Accion; // Acciones.h
+struct EnMenu;
+struct FilaAccion;
 
 // The application's one window: the command bar, the list of timers with its
 // header, and the big time of the selected timer beside the start/stop button.
@@ -177,6 +179,8 @@ private:
     void Form_Load();
     void CrearControles();
     void CrearMenus();
+    // The items the action table places in a menu (FilaAccion::Organizar, ::Contexto).
+    void LlenarMenu(QMenu* menu, EnMenu FilaAccion::*donde);
     void Disposicion();
     void PonerBotonMinimizar();
     void IntercambiarFilas(int32_t p);
@@ -278,7 +282,8 @@ private:
     TiemposFijados::LectorFilas LectorDeFilas() const;
     bool PuedeReiniciar(int32_t row) const;
     void ReiniciarLapsor();
-    QAction* ItemReiniciar(QMenu* menu);
+    // The «Reiniciar» item of a menu, enabled as the menu opens.
+    void OfrecerReiniciar(QMenu* menu, QAction* action);
 
     // Every dialog of the window goes through this door. The modal ones run a
     // nested event loop under which the window's timers keep firing: while one
@@ -308,7 +313,7 @@ private:
     IDialogos& Dialogos() { return m_dialogosVentana; }
     // Starts the drain when nothing holds it back (an empty queue too, when asked).
     void ReanudarComandos(bool aunqueVacia);
-    // What a key binding or a command word asks for (Teclas.h, Comandos.h).
+    // What a key, a command word, a menu item or a bar button asks for (Acciones.h).
     void Actuar(Accion accion);
 
     // Controls.

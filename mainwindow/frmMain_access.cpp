@@ -42,10 +42,8 @@ void frmMain::PrepararAccesibilidad()
     });
     tabla->setLiveColumn(Columna::Tiempo);
     // A header used from the reader sorts as a double-click on it does.
-    connect(tabla, &cGridAccessibility::HeaderActivated, this, [this](int32_t Col) {
-        if (Col >= Columna::Estado && Col <= Columna::Tiempo)
-            OrdenarPor(int16_t(Col));
-    });
+    connect(tabla, &cGridAccessibility::HeaderActivated, this,
+            [this](int32_t Col) { OrdenarPor(int16_t(Col)); });
 
     new cBarAccessibility(Barra, QStringLiteral("Barra de órdenes"), this);
 }

@@ -73,7 +73,7 @@ void frmMain::EditarLapsor()
     ODG.setCell(Columna::Nombre, fila, LimpiarNombre(nombre));
     // The dialog shows whole seconds: a time left untouched comes back less than
     // a second away and must not set a running timer back to the second shown.
-    if (std::llabs(int64_t(t) - int64_t(t0)) >= 1000) {
+    if (std::llabs(int64_t(t) - int64_t(t0)) >= kSegundo) {
         PonerTiempoFila(fila, t);
         FijarDeNuevo(fila);
     }

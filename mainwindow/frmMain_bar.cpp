@@ -2,7 +2,7 @@
 // The command bar across the top of the window.
 #include "frmMain.h"
 
-#include "Comandos.h"
+#include "Acciones.h"
 #include "PictureBox.h"
 #include "ResIcons.h"
 #include "frmRes.h"
@@ -50,20 +50,21 @@ void frmMain::ConfigurarBarra()
 
 void frmMain::CrearPanelTareas()
 {
-    cVistaBarPanel* info =
-        Barra.AddPanel(QString(), ResIcons::kAboutIcon, QStringLiteral("Acerca de"), false, {});
-    info->Help = true;
-    info->Action = kRaiseCommand;
-    info->Command = PalabraDe(Accion::AcercaDe);
-
-    cVistaBarPanel* organizar =
-        Barra.AddPanel(QStringLiteral("Organizar"), ResIcons::kOrganiseIcon, QString(), true, {});
-    organizar->Action = kOpenMenu;
-    organizar->Menu = mnuOrganizar;
-
-    cVistaBarPanel* sumar = Barra.AddPanel(QStringLiteral("Sumar tiempo"), ResIcons::kAddTimeIcon,
-                                           QString(), false, {});
-    sumar->Action = kRaiseCommand;
-    sumar->Command = PalabraDe(Accion::Sumar);
+    for (int puesto = 1; const FilaAccion* fila = FilaEnPuesto(&FilaAccion::Barra, puesto);
+         ++puesto) {
+        const EnBarra& boton = fila->Barra;
+        // The first menu's button opens it; any other sends its word.
+        const bool menu = fila->Hace == Accion::MenuBarra;
+        cVistaBarPanel* panel =
+            Barra.AddPanel(boton.Caption.toString(), boton.Icono, boton.Tip.toString(), menu, {});
+        panel->Help = boton.Ayuda;
+        if (menu) {
+            panel->Action = kOpenMenu;
+            panel->Menu = mnuOrganizar;
+        } else {
+            panel->Action = kRaiseCommand;
+            panel->Command = fila->Palabra.toString();
+        }
+    }
     Barra.Paint();
 }

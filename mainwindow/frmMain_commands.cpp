@@ -164,13 +164,13 @@ void frmMain::Actuar(Accion accion)
         DecirFila();
         return;
     case Accion::OrdenarPorMarcha:
-        OrdenarPor(1);
+        OrdenarPor(Columna::Estado);
         return;
     case Accion::OrdenarPorNombre:
-        OrdenarPor(2);
+        OrdenarPor(Columna::Nombre);
         return;
     case Accion::OrdenarPorTiempo:
-        OrdenarPor(3);
+        OrdenarPor(Columna::Tiempo);
         return;
     }
 }

@@ -3,7 +3,6 @@
 // plays; and «Reiniciar», which starts a finished countdown again.
 #include "frmMain.h"
 
-#include "Comandos.h"
 #include "Parametros.h"
 #include "Sound.h"
 #include "Tiempos.h"
@@ -138,14 +137,11 @@ void frmMain::ReiniciarLapsor()
     MarcarModificado();
 }
 
-QAction* frmMain::ItemReiniciar(QMenu* menu)
+void frmMain::OfrecerReiniciar(QMenu* menu, QAction* action)
 {
-    QAction* action = menu->addAction(QStringLiteral("Re&iniciar"));
-    connect(action, &QAction::triggered, this,
-            [this] { ComandoEspera(PalabraDe(Accion::Reiniciar), {}); });
+    (menu == mnuOrganizar ? m_cmdReiniciarOrganizar : m_cmdReiniciarContexto) = action;
     // Offered only for a finished countdown; the command checks again, as a
     // queued word runs later.
     connect(menu, &QMenu::aboutToShow, action,
             [this, action] { action->setEnabled(PuedeReiniciar(ODG.ODL.ListIndex())); });
-    return action;
 }

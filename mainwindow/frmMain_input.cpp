@@ -145,6 +145,12 @@ void frmMain::picFlexBar_MouseDown(int Button, int Shift, double x, double y)
     m_xCabecera = x;
 }
 
+void frmMain::picFlexBar_DblClick()
+{
+    if (m_botonCabecera == kBotonIzquierdo)
+        OrdenarPor(int16_t(ODG.FB.Where(m_xCabecera)));
+}
+
 QImage frmMain::ODG_GetImage(int32_t Col, int32_t Row, const QString& Item) const
 {
     Q_UNUSED(Col);

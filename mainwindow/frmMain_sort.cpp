@@ -156,6 +156,9 @@ bool frmMain::OrdenEnCurso() const
 
 void frmMain::OrdenarPor(int16_t column)
 {
+    // Only the timers' columns sort; the header beyond them does nothing.
+    if (column < Columna::Estado || column > Columna::Tiempo)
+        return;
     // One sort at a time, each on the rows as the one before left them: a
     // press during a sort waits its turn, so two presses reverse as they
     // would on a short list.
@@ -235,14 +238,4 @@ void frmMain::AplicarOrden(const std::vector<int32_t>& orden, int16_t columna, b
     if (movida)
         list.Paint();
     AnunciarOrden(columna, descendente, movida);
-}
-
-void frmMain::picFlexBar_DblClick()
-{
-    if (m_botonCabecera != 1)
-        return;
-    const int32_t column = ODG.FB.Where(m_xCabecera);
-    if (column < Columna::Estado || column > Columna::Tiempo)
-        return;
-    OrdenarPor(int16_t(column));
 }

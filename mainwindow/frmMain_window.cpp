@@ -3,7 +3,6 @@
 // several actions share, and closing.
 #include "frmMain.h"
 
-#include "Comandos.h"
 #include "Fonts.h"
 #include "Globales.h"
 #include "Parametros.h"
@@ -233,36 +232,33 @@ void frmMain::CrearControles()
 
 void frmMain::CrearMenus()
 {
-    // An item shows its key after a tab, in the names Spanish keyboards print
-    // on their keys. Only shown: the window's key table does the work, so a
-    // key pressed with the menu open never runs an item behind the user's back.
-    const auto item = [this](QMenu* menu, const QString& caption, Accion accion) {
-        const QString word = PalabraDe(accion);
-        const QStringView tecla = TeclaEnMenu(accion);
-        QAction* action =
-            menu->addAction(tecla.isEmpty() ? caption : caption + u'\t' + tecla.toString());
-        connect(action, &QAction::triggered, this, [this, word] { ComandoEspera(word, {}); });
-        return action;
-    };
-
     mnuOrganizar = new QMenu(this);
-    item(mnuOrganizar, QStringLiteral("&Nuevo lapsor"), Accion::Nuevo);
-    item(mnuOrganizar, QStringLiteral("&Editar lapsor"), Accion::Editar);
-    item(mnuOrganizar, QStringLiteral("&Eliminar lapsor"), Accion::Borrar);
-    m_cmdReiniciarOrganizar = ItemReiniciar(mnuOrganizar);
-    mnuOrganizar->addSeparator();
-    item(mnuOrganizar, QStringLiteral("Calcular &total"), Accion::Total);
-    mnuOrganizar->addSeparator()->setVisible(false);
-    item(mnuOrganizar, QStringLiteral("&Minimizar ventana"), Accion::Minimizar)->setVisible(false);
-
+    LlenarMenu(mnuOrganizar, &FilaAccion::Organizar);
     mnuContexto = new QMenu(this);
-    item(mnuContexto, QStringLiteral("&Sumar tiempo..."), Accion::Sumar);
-    item(mnuContexto, QStringLiteral("&Restar tiempo..."), Accion::Restar);
-    m_cmdReiniciarContexto = ItemReiniciar(mnuContexto);
-    mnuContexto->addSeparator();
-    item(mnuContexto, QStringLiteral("&Eliminar"), Accion::Borrar);
-    mnuContexto->addSeparator();
-    item(mnuContexto, QStringLiteral("&Flotar"), Accion::Flotar);
+    LlenarMenu(mnuContexto, &FilaAccion::Contexto);
+}
+
+void frmMain::LlenarMenu(QMenu* menu, EnMenu FilaAccion::*donde)
+{
+    for (int puesto = 1; const FilaAccion* fila = FilaEnPuesto(donde, puesto); ++puesto) {
+        const EnMenu& item = fila->*donde;
+        const bool visible = !(item.Forma & kOculto);
+        if (item.Forma & kSeparado)
+            menu->addSeparator()->setVisible(visible);
+        // An item shows its key after a tab, in the names Spanish keyboards
+        // print on their keys. Only shown: the window's key table does the
+        // work, so a key pressed with the menu open never runs an item behind
+        // the user's back.
+        const QStringView tecla = TeclaEnMenu(fila->Hace);
+        QAction* action =
+            menu->addAction(tecla.isEmpty() ? item.Caption.toString()
+                                            : item.Caption.toString() + u'\t' + tecla.toString());
+        action->setVisible(visible);
+        const QString palabra = fila->Palabra.toString();
+        connect(action, &QAction::triggered, this, [this, palabra] { ComandoEspera(palabra, {}); });
+        if (fila->Hace == Accion::Reiniciar)
+            OfrecerReiniciar(menu, action);
+    }
 }
 
 void frmMain::Disposicion()

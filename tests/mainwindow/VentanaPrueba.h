@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Acciones.h"
 #include "FakeClock.h"
 #include "FakeDialogos.h"
 #include "OpcionesArranque.h"
@@ -119,6 +120,12 @@ public:
         }
         qWarning("no menu item %s", qPrintable(caption));
         return nullptr;
+    }
+    // The item the action table places in a menu of the window.
+    QAction* Item(Accion accion, EnMenu FilaAccion::*donde) const
+    {
+        QMenu* menu = donde == &FilaAccion::Organizar ? w->MenuOrganizar() : w->MenuContexto();
+        return Item(menu, (FilaDe(accion).*donde).Caption.toString());
     }
 
     // A double-click as the window system delivers it: a press and its

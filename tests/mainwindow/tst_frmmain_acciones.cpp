@@ -554,7 +554,7 @@ void TestAcciones::flotar()
     v.Seleccionar(fila);
     const int32_t slot = v->Documento().Slot(fila);
     const QStringList antes = v.Nombres();
-    VentanaPrueba::Item(v->MenuContexto(), QStringLiteral("&Flotar"))->trigger();
+    v.Item(Accion::Flotar, &FilaAccion::Contexto)->trigger();
     QCOMPARE(v.Nombres(), antes); // queued, not yet carried out
     v.Drenar();
     QCOMPARE(v.Nombres(), nombres);

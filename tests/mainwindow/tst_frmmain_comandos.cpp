@@ -7,22 +7,12 @@
 #include "Comandos.h"
 #include "Teclas.h"
 #include "cOwnerDrawnGrid.h"
+#include "cVistaBarPanel.h"
 
 namespace {
 
-struct ItemMenu {
-    QString Caption; // empty: a separator
-    bool Visible;
-    QString Palabra;
-};
-
-// A menu item's text: its caption, and after a tab the key the key table
-// binds to the same action, if any.
-QString TextoDeItem(const QString& caption, Accion accion)
-{
-    const QStringView tecla = TeclaEnMenu(accion);
-    return tecla.isEmpty() ? caption : caption + u'\t' + tecla.toString();
-}
+// The places an action's row gives it in the two menus.
+constexpr EnMenu FilaAccion::*kMenus[] = {&FilaAccion::Organizar, &FilaAccion::Contexto};
 
 } // namespace
 
@@ -36,6 +26,9 @@ private slots:
     void menus();
     void itemsDeMenuEncolanSuPalabra_data();
     void itemsDeMenuEncolanSuPalabra();
+    void barra();
+    void botonesDeLaBarraHacenSuAccion_data();
+    void botonesDeLaBarraHacenSuAccion();
     void dosEleccionesEnOrdenUnaPorTick();
     void lineaDeLaCola_data();
     void lineaDeLaCola();
@@ -95,30 +88,29 @@ void TestComandos::palabrasSinRepetir()
     }
 }
 
+// What the menus show, written out: the captions, the keys after a tab, the
+// separators and what is hidden.
 void TestComandos::menus_data()
 {
     QTest::addColumn<bool>("organizar");
     QTest::addColumn<QStringList>("items"); // caption|visible, "-" for a separator
-    QTest::newRow("organiser")
-        << true
-        << QStringList{TextoDeItem(QStringLiteral("&Nuevo lapsor"), Accion::Nuevo) + u"|1",
-                       TextoDeItem(QStringLiteral("&Editar lapsor"), Accion::Editar) + u"|1",
-                       TextoDeItem(QStringLiteral("&Eliminar lapsor"), Accion::Borrar) + u"|1",
-                       QStringLiteral("Re&iniciar|1"),
-                       QStringLiteral("-|1"),
-                       TextoDeItem(QStringLiteral("Calcular &total"), Accion::Total) + u"|1",
-                       QStringLiteral("-|0"),
-                       TextoDeItem(QStringLiteral("&Minimizar ventana"), Accion::Minimizar) +
-                           u"|0"};
-    QTest::newRow("context")
-        << false
-        << QStringList{TextoDeItem(QStringLiteral("&Sumar tiempo..."), Accion::Sumar) + u"|1",
-                       TextoDeItem(QStringLiteral("&Restar tiempo..."), Accion::Restar) + u"|1",
-                       QStringLiteral("Re&iniciar|1"),
-                       QStringLiteral("-|1"),
-                       TextoDeItem(QStringLiteral("&Eliminar"), Accion::Borrar) + u"|1",
-                       QStringLiteral("-|1"),
-                       TextoDeItem(QStringLiteral("&Flotar"), Accion::Flotar) + u"|1"};
+    QTest::newRow("organiser") << true
+                               << QStringList{QStringLiteral("&Nuevo lapsor\tCtrl+N|1"),
+                                              QStringLiteral("&Editar lapsor\tIntro|1"),
+                                              QStringLiteral("&Eliminar lapsor\tSupr|1"),
+                                              QStringLiteral("Re&iniciar|1"),
+                                              QStringLiteral("-|1"),
+                                              QStringLiteral("Calcular &total|1"),
+                                              QStringLiteral("-|0"),
+                                              QStringLiteral("&Minimizar ventana\tEsc|0")};
+    QTest::newRow("context") << false
+                             << QStringList{QStringLiteral("&Sumar tiempo...\t+|1"),
+                                            QStringLiteral("&Restar tiempo...\t\u2212|1"),
+                                            QStringLiteral("Re&iniciar|1"),
+                                            QStringLiteral("-|1"),
+                                            QStringLiteral("&Eliminar\tSupr|1"),
+                                            QStringLiteral("-|1"),
+                                            QStringLiteral("&Flotar|1")};
 }
 
 void TestComandos::menus()
@@ -134,63 +126,86 @@ void TestComandos::menus()
     QCOMPARE(hay, items);
 }
 
+// Every item the action table places in a menu queues its row's word, which
+// then does the row's action.
 void TestComandos::itemsDeMenuEncolanSuPalabra_data()
 {
     QTest::addColumn<bool>("organizar");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("palabra");
-    QTest::addColumn<QString>("efecto");
-    QTest::newRow("Nuevo lapsor") << true << QStringLiteral("&Nuevo lapsor")
-                                  << PalabraDe(Accion::Nuevo)
-                                  << QStringLiteral("editar Nuevo lapsor");
-    QTest::newRow("Editar lapsor")
-        << true << QStringLiteral("&Editar lapsor") << PalabraDe(Accion::Editar)
-        << QStringLiteral("editar Editar lapsor");
-    QTest::newRow("Eliminar lapsor")
-        << true << QStringLiteral("&Eliminar lapsor") << PalabraDe(Accion::Borrar)
-        << QStringLiteral("mensaje Eliminar lapsor");
-    QTest::newRow("Calcular total")
-        << true << QStringLiteral("Calcular &total") << PalabraDe(Accion::Total)
-        << QStringLiteral("filas 0:00:00 a, 0:00:05 b, 0:00:05 Total");
-    QTest::newRow("Minimizar ventana (hidden)")
-        << true << QStringLiteral("&Minimizar ventana") << PalabraDe(Accion::Minimizar)
-        << QStringLiteral("minimizada");
-    QTest::newRow("Sumar tiempo") << false << QStringLiteral("&Sumar tiempo...")
-                                  << PalabraDe(Accion::Sumar)
-                                  << QStringLiteral("editar Sumar tiempo");
-    QTest::newRow("Restar tiempo")
-        << false << QStringLiteral("&Restar tiempo...") << PalabraDe(Accion::Restar)
-        << QStringLiteral("editar Restar tiempo");
-    QTest::newRow("Eliminar") << false << QStringLiteral("&Eliminar") << PalabraDe(Accion::Borrar)
-                              << QStringLiteral("mensaje Eliminar lapsor");
-    QTest::newRow("Flotar") << false << QStringLiteral("&Flotar") << PalabraDe(Accion::Flotar)
-                            << QStringLiteral("filas 0:00:05 b, 0:00:00 a");
+    QTest::addColumn<int>("puesto");
+    for (const auto donde : kMenus) {
+        const bool organizar = donde == &FilaAccion::Organizar;
+        for (int puesto = 1; const FilaAccion* fila = FilaEnPuesto(donde, puesto); ++puesto)
+            QTest::newRow(qPrintable((organizar ? u"Organizar: " : u"context: ") +
+                                     (fila->*donde).Caption.toString()))
+                << organizar << puesto;
+    }
 }
 
 void TestComandos::itemsDeMenuEncolanSuPalabra()
 {
     QFETCH(bool, organizar);
-    QFETCH(QString, caption);
-    QFETCH(QString, palabra);
-    QFETCH(QString, efecto);
-    VentanaPrueba v({QStringLiteral("0:00:00 a"), QStringLiteral("0:00:05 b")});
-    v->show();
-    v.Seleccionar(1);
-    v.Marcar();
-    QMenu* menu = organizar ? v->MenuOrganizar() : v->MenuContexto();
-    VentanaPrueba::Item(menu, caption)->trigger();
+    QFETCH(int, puesto);
+    const auto donde = organizar ? &FilaAccion::Organizar : &FilaAccion::Contexto;
+    const FilaAccion& fila = *FilaEnPuesto(donde, puesto);
+    VentanaPrueba v(kEscenario);
+    PrepararAccion(v, fila.Hace);
+    QAction* item = v.Item(fila.Hace, donde);
+    QVERIFY(item);
+    item->trigger();
     // Queued, with an empty parameter text: the bare word.
     QCOMPARE(v->ColaComandos().size(), 1);
-    QCOMPARE(v->ColaComandos().at(0), palabra);
+    QCOMPARE(v->ColaComandos().at(0), fila.Palabra.toString());
     QVERIFY(v->ComandoActivo());
     QCOMPARE(v.Efectos(), QStringList());
 
     v->tmrComando_Timer();
-    QVERIFY(v.Efectos().contains(efecto));
+    QCOMPARE(v.Efectos(), EfectoDeAccion(fila.Hace));
     QCOMPARE(v->ColaComandos().size(), 0);
     QVERIFY(v->ComandoActivo());
     v->tmrComando_Timer();
     QVERIFY(!v->ComandoActivo());
+}
+
+// The command bar's buttons from the left, written out: caption, tip, whether
+// it stands at the right end, and what it does.
+void TestComandos::barra()
+{
+    VentanaPrueba v;
+    QStringList hay;
+    for (int32_t i = 0; i < v->Bar().PanelCount(); ++i) {
+        const cVistaBarPanel* p = v->Bar().Panels(i);
+        hay << p->Caption + u'|' + p->ToolTipText + u'|' + (p->Help ? u'1' : u'0') + u'|' +
+                   (p->Action == kOpenMenu && p->Menu == v->MenuOrganizar()
+                        ? QStringLiteral("menu Organizar")
+                    : p->Action == kRaiseCommand ? p->Command
+                                                 : QStringLiteral("?"));
+    }
+    QCOMPARE(hay, (QStringList{QStringLiteral("|Acerca de|1|Info"),
+                               QStringLiteral("Organizar||0|menu Organizar"),
+                               QStringLiteral("Sumar tiempo||0|Sumar")}));
+}
+
+// Every button the action table places on the bar does its row's action at
+// once, as a click on it does.
+void TestComandos::botonesDeLaBarraHacenSuAccion_data()
+{
+    QTest::addColumn<int>("puesto");
+    for (int puesto = 1; const FilaAccion* fila = FilaEnPuesto(&FilaAccion::Barra, puesto);
+         ++puesto)
+        QTest::newRow(qPrintable(
+            (fila->Barra.Caption.isEmpty() ? fila->Barra.Tip : fila->Barra.Caption).toString()))
+            << puesto;
+}
+
+void TestComandos::botonesDeLaBarraHacenSuAccion()
+{
+    QFETCH(int, puesto);
+    const FilaAccion& fila = *FilaEnPuesto(&FilaAccion::Barra, puesto);
+    VentanaPrueba v(kEscenario);
+    PrepararAccion(v, fila.Hace);
+    v->Bar().Action(puesto - 1);
+    QCOMPARE(v.Efectos(), EfectoDeAccion(fila.Hace));
+    QCOMPARE(v->ColaComandos().size(), 0);
 }
 
 void TestComandos::dosEleccionesEnOrdenUnaPorTick()
@@ -201,8 +216,8 @@ void TestComandos::dosEleccionesEnOrdenUnaPorTick()
         t = 120000;
         return true;
     };
-    VentanaPrueba::Item(v->MenuOrganizar(), QStringLiteral("&Nuevo lapsor"))->trigger();
-    VentanaPrueba::Item(v->MenuOrganizar(), QStringLiteral("Calcular &total"))->trigger();
+    v.Item(Accion::Nuevo, &FilaAccion::Organizar)->trigger();
+    v.Item(Accion::Total, &FilaAccion::Organizar)->trigger();
     QCOMPARE(v->ColaComandos().size(), 2);
     QVERIFY(v.dialogos.Ediciones.isEmpty());
 
@@ -308,18 +323,18 @@ void TestComandos::ningunComandoBajoUnDialogoModal()
 
     int enCola = 0;
     if (como == u"cola") {
-        VentanaPrueba::Item(v->MenuOrganizar(), QStringLiteral("&Editar lapsor"))->trigger();
-        VentanaPrueba::Item(v->MenuOrganizar(), QStringLiteral("Calcular &total"))->trigger();
+        v.Item(Accion::Editar, &FilaAccion::Organizar)->trigger();
+        v.Item(Accion::Total, &FilaAccion::Organizar)->trigger();
         enCola = 2;
         v->tmrComando_Timer();
     } else if (como == u"mensaje") {
-        VentanaPrueba::Item(v->MenuContexto(), QStringLiteral("&Eliminar"))->trigger();
-        VentanaPrueba::Item(v->MenuOrganizar(), QStringLiteral("Calcular &total"))->trigger();
+        v.Item(Accion::Borrar, &FilaAccion::Contexto)->trigger();
+        v.Item(Accion::Total, &FilaAccion::Organizar)->trigger();
         enCola = 2;
         v->tmrComando_Timer();
     } else {
         // Chosen in a menu, and Enter typed before the queue ran.
-        VentanaPrueba::Item(v->MenuOrganizar(), QStringLiteral("Calcular &total"))->trigger();
+        v.Item(Accion::Total, &FilaAccion::Organizar)->trigger();
         enCola = 1;
         v.Pulsar(Accion::Editar);
     }

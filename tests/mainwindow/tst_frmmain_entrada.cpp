@@ -167,7 +167,7 @@ void TestEntrada::cadaTeclaDeLaTablaHaceSuAccion_data()
 {
     QTest::addColumn<int>("linea");
     for (const Tecla& t : kTeclas) {
-        const int linea = int(&t - kTeclas);
+        const int linea = int(&t - kTeclas.data());
         QTest::newRow(qPrintable(NombreDeTecla(t, t.TeclaQt))) << linea;
     }
 }
@@ -191,7 +191,7 @@ void TestEntrada::cadaTeclaDeVerdadDeLaTabla_data()
     QTest::addColumn<int>("linea");
     QTest::addColumn<int>("tecla");
     for (const Tecla& t : kTeclas) {
-        const int linea = int(&t - kTeclas);
+        const int linea = int(&t - kTeclas.data());
         QTest::newRow(qPrintable(NombreDeTecla(t, t.TeclaQt))) << linea << int(t.TeclaQt);
         if (t.OtraTeclaQt != Qt::Key_unknown)
             QTest::newRow(qPrintable(NombreDeTecla(t, t.OtraTeclaQt)))
@@ -213,22 +213,23 @@ void TestEntrada::cadaTeclaDeVerdadDeLaTabla()
     QCOMPARE(v.Efectos(), EfectoDeAccion(t.Hace));
 }
 
-// A line the window can never reach is a binding lost without a word: a key
-// and shift state bound twice, a code bound with a shift state after its
-// "any shift" line, a keyboard key or character sending two codes.
+// A binding the window can never reach is one lost without a word: a key
+// and shift state bound twice (an exact shift state wins over "any"), a
+// keyboard key or character sending two codes.
 void TestEntrada::tablaDeTeclasSinRepetidas()
 {
     for (const Tecla& t : kTeclas) {
         const QString nombre = NombreDeTecla(t, t.TeclaQt);
         for (const Tecla* u = &t + 1; u != std::end(kTeclas); ++u) {
             if (u->Codigo == t.Codigo) {
-                QVERIFY2(t.Mayusculas != kCualquiera && u->Mayusculas != t.Mayusculas,
-                         qPrintable(NombreDeTecla(*u, u->TeclaQt) + u" never reached"_s));
+                QVERIFY2(u->Mayusculas != t.Mayusculas,
+                         qPrintable(NombreDeTecla(*u, u->TeclaQt) + u" bound twice"_s));
                 QVERIFY2(u->TeclaQt == t.TeclaQt && u->OtraTeclaQt == t.OtraTeclaQt &&
                              u->Caracter == t.Caracter,
                          qPrintable(nombre + u": one code, two keys"_s));
             }
         }
+        QCOMPARE(TeclaPulsada(t.Codigo, t.Mayusculas == kCualquiera ? 0 : t.Mayusculas), &t);
         QCOMPARE(CodigoDeTecla(t.TeclaQt, {}), t.Codigo);
         if (t.OtraTeclaQt != Qt::Key_unknown)
             QCOMPARE(CodigoDeTecla(t.OtraTeclaQt, {}), t.Codigo);
@@ -456,13 +457,15 @@ void TestEntrada::teclaDelMenuHaceLoQueSuItem_data()
     QTest::addColumn<bool>("organizar");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("accion");
-    QTest::newRow("Nuevo lapsor") << true << u"&Nuevo lapsor"_s << int(Accion::Nuevo);
-    QTest::newRow("Editar lapsor") << true << u"&Editar lapsor"_s << int(Accion::Editar);
-    QTest::newRow("Eliminar lapsor") << true << u"&Eliminar lapsor"_s << int(Accion::Borrar);
-    QTest::newRow("Minimizar ventana") << true << u"&Minimizar ventana"_s << int(Accion::Minimizar);
-    QTest::newRow("Sumar tiempo") << false << u"&Sumar tiempo..."_s << int(Accion::Sumar);
-    QTest::newRow("Restar tiempo") << false << u"&Restar tiempo..."_s << int(Accion::Restar);
-    QTest::newRow("Eliminar") << false << u"&Eliminar"_s << int(Accion::Borrar);
+    for (const bool organizar : {true, false}) {
+        const auto donde = organizar ? &FilaAccion::Organizar : &FilaAccion::Contexto;
+        for (int puesto = 1; const FilaAccion* fila = FilaEnPuesto(donde, puesto); ++puesto) {
+            if (TeclaEnMenu(fila->Hace).isEmpty())
+                continue;
+            const QString caption = (fila->*donde).Caption.toString();
+            QTest::newRow(qPrintable(caption)) << organizar << caption << int(fila->Hace);
+        }
+    }
 }
 
 void TestEntrada::teclaDelMenuHaceLoQueSuItem()
@@ -688,7 +691,7 @@ void TestEntrada::clicDerechoSeleccionaYAbreElMenuAlSoltar()
     QVERIFY(v.dialogos.Menus.isEmpty());
 
     v.dialogos.AlMostrarMenu = [](QMenu* menu) {
-        return VentanaPrueba::Item(menu, QStringLiteral("&Eliminar"));
+        return VentanaPrueba::Item(menu, FilaDe(Accion::Borrar).Contexto.Caption.toString());
     };
     QTest::mouseRelease(lista, Qt::RightButton, {}, punto);
     QCOMPARE(v.dialogos.Menus.size(), 1);

@@ -14,7 +14,7 @@ constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 // "Calcular total" chosen in the organiser menu, and the queue drained.
 void Totalizar(VentanaPrueba& v)
 {
-    VentanaPrueba::Item(v->MenuOrganizar(), QStringLiteral("Calcular &total"))->trigger();
+    v.Item(Accion::Total, &FilaAccion::Organizar)->trigger();
     v.Drenar();
 }
 
