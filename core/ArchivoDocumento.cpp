@@ -9,6 +9,7 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #ifdef Q_OS_UNIX
@@ -158,6 +159,16 @@ bool GuardarEnSitio(const QString& destino, const QByteArray& bytes, int* error)
 
 enum class Reemplazo { Hecho, Fallo, EnSitio };
 
+// A new name in the folder reaches the disk with the folder.
+void SincronizarCarpeta(const QString& carpeta)
+{
+    const int fd = ::open(Nativo(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 // A free name for the finished file beside the document, just before the rename.
 QByteArray NombreTemporal(const QFileInfo& info)
 {
@@ -272,13 +283,50 @@ Reemplazo GuardarReemplazando(const QString& destino, const QByteArray& bytes,
         ::unlink(nombre.constData());
         return Reemplazo::Fallo;
     }
-    // The rename itself reaches the disk with the folder.
-    const int carpeta = ::open(Nativo(info.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (carpeta >= 0) {
-        ::fsync(carpeta);
-        ::close(carpeta);
-    }
+    SincronizarCarpeta(info.path());
     return Reemplazo::Hecho;
+}
+
+// Gives the complete file of fd (anonymous, or named temporal) the name
+// destino, failing with EEXIST when something has that name already.
+bool Enlazar(int fd, bool anonimo, QByteArray* temporal, const QByteArray& destino)
+{
+    if (anonimo) {
+#ifdef O_TMPFILE
+        const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+        if (::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, destino.constData(),
+                     AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        return errno == ENOENT &&
+               ::linkat(fd, "", AT_FDCWD, destino.constData(), AT_EMPTY_PATH) == 0;
+#endif
+    }
+    if (::link(temporal->constData(), destino.constData()) == 0)
+        return true;
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
+        return false;
+#ifdef RENAME_NOREPLACE
+    // A file system without hard links may still rename without replacing.
+    if (::renameat2(AT_FDCWD, temporal->constData(), AT_FDCWD, destino.constData(),
+                    RENAME_NOREPLACE) == 0) {
+        temporal->clear(); // it has the name now
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return false;
+#endif
+    // Nor that (some network and user-space file systems): a rename to a name
+    // seen free, which only another program creating it in that instant
+    // could lose.
+    struct stat st {};
+    if (::lstat(destino.constData(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    if (::rename(temporal->constData(), destino.constData()) != 0)
+        return false;
+    temporal->clear();
+    return true;
 }
 #endif
 
@@ -480,30 +528,53 @@ QString GuardarComoNuevo(const std::function<QString(int)>& nombre, const QByteA
                          QString* error)
 {
 #ifdef Q_OS_UNIX
-    for (int n = 0; n < 10000; ++n) {
-        const QString ruta = nombre(n);
-        const int fd =
-            ::open(Nativo(ruta).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            if (error)
-                *error = RazonDelSistema(errno);
-            return {};
-        }
-        const bool ok = EscribirTodo(fd, bytes, 0) && ::fdatasync(fd) == 0;
-        const int e = errno;
-        if (::close(fd) != 0 || !ok) {
-            if (error)
-                *error = RazonDelSistema(ok ? errno : e);
-            ::unlink(Nativo(ruta).constData());
-            return {};
-        }
-        return ruta;
+    // Written whole and synced under a temporary name first, then given its
+    // name by a link, which never replaces anything: a kill at any moment
+    // leaves no empty or partial file under a name the user is told about.
+    const QFileInfo info(nombre(0));
+    QByteArray temporal;
+    bool anonimo = false;
+    const int fd = AbrirTemporal(info, &temporal, &anonimo);
+    if (fd < 0) {
+        if (error)
+            *error = RazonDelSistema(errno);
+        return {};
     }
-    if (error)
-        *error = RazonDelSistema(EEXIST);
-    return {};
+    const auto fallo = [&](int e) {
+        ::close(fd);
+        if (!temporal.isEmpty())
+            ::unlink(temporal.constData());
+        if (error)
+            *error = RazonDelSistema(e);
+        return QString();
+    };
+    if (::fchmod(fd, 0666 & ~MascaraDeCreacion()) != 0 || !EscribirTodo(fd, bytes, 0) ||
+        ::fdatasync(fd) != 0)
+        return fallo(errno);
+    QString usado;
+    int e = EEXIST;
+    for (int n = 0; n < 10000 && usado.isEmpty(); ++n) {
+        const QString ruta = nombre(n);
+        if (Enlazar(fd, anonimo, &temporal, Nativo(ruta)))
+            usado = ruta;
+        else if ((e = errno) != EEXIST)
+            break;
+    }
+    if (usado.isEmpty())
+        return fallo(e);
+    if (::close(fd) != 0) {
+        e = errno;
+        ::unlink(Nativo(usado).constData());
+        if (!temporal.isEmpty())
+            ::unlink(temporal.constData());
+        if (error)
+            *error = RazonDelSistema(e);
+        return {};
+    }
+    if (!temporal.isEmpty())
+        ::unlink(temporal.constData());
+    SincronizarCarpeta(info.path());
+    return usado;
 #else
     for (int n = 0; n < 10000; ++n) {
         const QString ruta = nombre(n);

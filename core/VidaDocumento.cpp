@@ -180,10 +180,13 @@ void VidaDocumento::Abrir(const QString& ruta)
 {
     m_ruta = ruta;
     m_sello = {};
+    m_preguntarDeNuevo = false;
     m_contenidoConocido.clear();
     m_filas.Vaciar();
     TomarDocumento();
-    AvisarRescates();
+    QByteArray rescatados;
+    const QString rescate = RescateBajoPregunta(&rescatados);
+    AvisarRescates(rescate);
 
     // A FIFO would block the read, a device never end it; neither is ever
     // replaced by a regular file.
@@ -199,6 +202,8 @@ void VidaDocumento::Abrir(const QString& ruta)
     QString error;
     switch (LeerArchivo(ruta, &bytes, &m_sello, &error)) {
     case ResultadoLectura::NoExiste:
+        if (!rescate.isEmpty())
+            break;
         CrearVacio();
         DiarioAlAbrir(0, {});
         return;
@@ -213,6 +218,15 @@ void VidaDocumento::Abrir(const QString& ruta)
         return;
     case ResultadoLectura::Leido:
         break;
+    }
+    if (!rescate.isEmpty()) {
+        // This program's version is the one it knows: the file, whatever it
+        // holds, is another program's change, asked about again at the first
+        // save. Until then the document stays as it is.
+        m_sello = {};
+        m_sello.Existe = true;
+        bytes = rescatados;
+        m_rescatePregunta = rescate;
     }
     m_contenidoConocido = bytes;
     if (bytes.isEmpty()) {
@@ -231,12 +245,67 @@ void VidaDocumento::Abrir(const QString& ruta)
         });
     m_filas.Leidas();
     DiarioAlAbrir(m_filas.Filas(), bytes);
-    m_filas.Leido(m_ruta);
+    CargarFijados();
     m_cambioPendiente = false;
     ProgramarGuardado();
 
-    if (lineaErronea != 0)
+    if (!rescate.isEmpty()) {
+        m_usuario.Avisar(
+            QStringLiteral("Lapsor terminó mientras preguntaba qué hacer con los cambios de otro "
+                           "programa en «%1».")
+                .arg(Nativa(m_ruta)),
+            QStringLiteral("Esta ventana tiene los lapsores de entonces, de la copia de rescate "
+                           "«%1». El documento sigue como lo dejó el otro programa hasta que "
+                           "se conteste qué conservar, en cuanto se guarde.")
+                .arg(Nativa(rescate)));
+        // Asked once the running timers are: its save writes them as they
+        // go on.
+        m_preguntarDeNuevo = true;
+    } else if (lineaErronea != 0) {
         ConservarOriginalDanado(bytes, lineaErronea);
+    }
+}
+
+QString VidaDocumento::RescateBajoPregunta(QByteArray* bytes) const
+{
+    // The program went down while the outside-change question was open: the
+    // journal names the rescue copy written as it opened, not the document,
+    // which holds the other program's version.
+    const QString rutaDiario = ::RutaDiario(m_ruta);
+    if (m_noAutoSave || m_ruta.isEmpty() || !QFileInfo::exists(rutaDiario))
+        return {};
+    QList<std::pair<QString, QByteArray>> rescates;
+    qsizetype lineas = 0, mayor = 0;
+    for (int n = 0; n < 1000; ++n) {
+        const QString r = NombreRescate(m_ruta, n);
+        if (!QFileInfo::exists(r))
+            break;
+        bool ok = false;
+        QByteArray b = LeerTodo(r, &ok);
+        if (!ok)
+            continue;
+        lineas = qMax(lineas, b.count('\n') + 1);
+        mayor = qMax(mayor, b.size());
+        rescates.append({r, std::move(b)});
+    }
+    if (rescates.isEmpty())
+        return {};
+    std::optional<Diario> diario;
+    if (LeerDiarioDeArchivo(rutaDiario, TopeDiario(lineas, mayor), &diario) !=
+            LecturaDiario::Leida ||
+        !diario)
+        return {};
+    bool ok = false;
+    const QByteArray documento = LeerTodo(m_ruta, &ok);
+    if (ok ? diario->Sellos.contains(SelloDocumento(documento)) : QFileInfo::exists(m_ruta))
+        return {}; // the journal is the document's, or the open tells why it cannot be read
+    for (auto& [ruta, contenido] : rescates) {
+        if (diario->Sellos.contains(SelloDocumento(contenido))) {
+            *bytes = std::move(contenido);
+            return ruta;
+        }
+    }
+    return {};
 }
 
 void VidaDocumento::TomarDocumento()
@@ -298,14 +367,15 @@ void VidaDocumento::ConservarOriginalDanado(const QByteArray& original, int line
                      extendido);
 }
 
-void VidaDocumento::AvisarRescates()
+void VidaDocumento::AvisarRescates(const QString& usado)
 {
     QStringList rescates;
     for (int n = 0; n < 1000; ++n) {
         const QString r = NombreRescate(m_ruta, n);
         if (!QFileInfo::exists(r))
             break;
-        rescates << Nativa(r);
+        if (r != usado)
+            rescates << Nativa(r);
     }
     if (rescates.isEmpty())
         return;
@@ -422,6 +492,49 @@ void VidaDocumento::NombrarRespaldos()
             .arg(Nativa(m_ruta)));
 }
 
+namespace {
+
+// The rows as the window holds them now (texts shared, not copied), read by
+// the set times' matching through views into them.
+struct FilasFijadas {
+    QList<int32_t> Slots;
+    QStringList Textos;
+    FilasFijadas(const IFilasDocumento& filas, const EstadoDocumento& estado)
+    {
+        for (int32_t i = 0, n = filas.Filas(); i < n; ++i) {
+            Slots.append(estado.Slot(i));
+            Textos.append(filas.TextoFila(i));
+        }
+    }
+    int32_t Filas() const { return int32_t(Textos.size()); }
+    TiemposFijados::LectorFilas Lector() const
+    {
+        return [this](int32_t fila) {
+            const QString& texto = Textos[fila];
+            return TiemposFijados::Fila{Slots[fila], CeldaFila(texto, Columna::Tiempo),
+                                        CeldaFila(texto, Columna::Nombre)};
+        };
+    }
+};
+
+} // namespace
+
+void VidaDocumento::CargarFijados()
+{
+    const FilasFijadas f(m_filas, m_estado);
+    m_fijados.Cargar(m_ruta, f.Filas(), f.Lector());
+}
+
+void VidaDocumento::GuardarFijados()
+{
+    // Apart from the document, not in it: every reader of its text keeps
+    // reading it. Not worth a message: a failure costs only the restart of a
+    // finished countdown after a reopen, and is tried again at the next save.
+    const FilasFijadas f(m_filas, m_estado);
+    QString error;
+    m_fijados.Guardar(m_ruta, f.Filas(), f.Lector(), &error);
+}
+
 void VidaDocumento::TerminarDiario()
 {
     if (m_diarioEscrito && !m_rutaDiario.isEmpty())
@@ -468,12 +581,15 @@ VidaDocumento::PasoGuardado VidaDocumento::ResolverCambioExterno(QByteArray* mio
                                              : QStringLiteral("otro programa lo ha borrado"));
         return PasoGuardado::Rescatado;
     }
-    // While the question is open these timers are in a rescue copy as well:
-    // a kill under it loses neither version.
+    // While the question is open these timers are in a rescue copy as well,
+    // and the journal names it: a kill under it loses neither version, and
+    // the next start finds them running, with the time it was down.
     QDir().mkpath(CarpetaEstado());
+    const QByteArray textoRescate = m_filas.Texto();
     QString errorRescate;
     const QString rescate = GuardarComoNuevo([this](int n) { return NombreRescate(m_ruta, n); },
-                                             m_filas.Texto(), &errorRescate);
+                                             textoRescate, &errorRescate);
+    const bool rescateEnDiario = !rescate.isEmpty() && DiarioDelRescate(textoRescate);
     const AntesDePreguntar antes = Antes();
     m_ultimoRescate.clear();
     ++m_preguntasAbiertas;
@@ -485,12 +601,19 @@ VidaDocumento::PasoGuardado VidaDocumento::ResolverCambioExterno(QByteArray* mio
     // stay as they were, so the next start finds all three.
     if (NadieContesta(antes)) {
         m_preguntaSinRespuesta = true;
-        if (!m_ultimoRescate.isEmpty() && !rescate.isEmpty())
+        if (!m_ultimoRescate.isEmpty() && rescateEnDiario) {
+            // One written as the program ended holds nothing more than the
+            // journal tells of the one it names.
+            QFile::remove(m_ultimoRescate);
+            m_avisoSalida.replace(Nativa(m_ultimoRescate), Nativa(rescate));
+            m_ultimoRescate = rescate;
+        } else if (!m_ultimoRescate.isEmpty() && !rescate.isEmpty()) {
             QFile::remove(rescate); // a later one, written as the program ended, holds more
-        else if (rescate.isEmpty() && m_estado.Modificado())
+        } else if (rescate.isEmpty() && m_estado.Modificado()) {
             EscribirRescate(m_filas.Texto(),
                             QStringLiteral("el programa terminó sin que se contestara si "
                                            "conservar los cambios de otro programa"));
+        }
         return PasoGuardado::Rescatado;
     }
     // Kept until the timers are on disk again, or given up.
@@ -572,7 +695,7 @@ bool VidaDocumento::GuardarAhora(bool alCerrar)
         break;
     case PasoGuardado::Hecho:
         DiarioGuardado(mios);
-        m_filas.Guardado(m_ruta);
+        GuardarFijados();
         SoltarRescatePregunta();
         break;
     case PasoGuardado::NoEscribir:
@@ -631,7 +754,7 @@ bool VidaDocumento::EscribirDocumento(QString* error)
     m_contenidoConocido = mios;
     m_bloqueo.SeguirArchivo(sello);
     DiarioGuardado(mios);
-    m_filas.Guardado(m_ruta);
+    GuardarFijados();
     SoltarRescatePregunta();
     return true;
 }
@@ -714,13 +837,27 @@ VidaDocumento::VersionArchivo VidaDocumento::VersionDeFilas(qsizetype lineas,
     return v;
 }
 
-bool VidaDocumento::DiarioActivo() const
+bool VidaDocumento::DiarioActivo(bool aunCerrando) const
 {
     // Without a document, with -noautosave or while another program holds
     // the document this window saves nothing, so it keeps no journal either:
     // the other program's journal is its own.
     return !m_noAutoSave && !m_ruta.isEmpty() && !m_rutaDiario.isEmpty() && !m_diarioPendiente &&
-           !m_restaurandoDiario && !m_cerrando;
+           !m_restaurandoDiario && (aunCerrando || !m_cerrando);
+}
+
+bool VidaDocumento::DiarioDelRescate(const QByteArray& bytes)
+{
+    // The copy is whole on disk first: a kill before the journal names it
+    // still finds the timers there, stopped.
+    if (!DiarioActivo(true))
+        return false;
+    VersionArchivo rescate = VersionDeFilas(m_filas.Filas(), bytes);
+    const bool escrito = EscribirDiarioAhora(&rescate, true);
+    // From now on the journal's version on disk is the rescue copy's, until
+    // the timers are in a document again.
+    m_diarioArchivo = std::move(rescate);
+    return escrito;
 }
 
 void VidaDocumento::DiarioAlAbrir(qsizetype lineas, const QByteArray& bytes)
@@ -791,6 +928,15 @@ void VidaDocumento::DiarioAlAbrir(qsizetype lineas, const QByteArray& bytes)
 }
 
 void VidaDocumento::PreguntarDiario()
+{
+    PreguntarDiarioPendiente();
+    // The outside-change question left unanswered when the program went
+    // down comes back at the save that follows.
+    if (!m_diarioPendiente && std::exchange(m_preguntarDeNuevo, false))
+        m_estado.MarcarModificado();
+}
+
+void VidaDocumento::PreguntarDiarioPendiente()
 {
     if (!m_diarioPendiente)
         return;
@@ -976,10 +1122,10 @@ void VidaDocumento::DiarioAlCerrar()
     m_diarioEscrito = false;
 }
 
-void VidaDocumento::EscribirDiarioAhora(const VersionArchivo* siguiente)
+bool VidaDocumento::EscribirDiarioAhora(const VersionArchivo* siguiente, bool aunCerrando)
 {
-    if (!DiarioActivo())
-        return;
+    if (!DiarioActivo(aunCerrando))
+        return false;
     Diario diario;
     diario.Documento = m_documentoCanonico;
 
@@ -1034,7 +1180,7 @@ void VidaDocumento::EscribirDiarioAhora(const VersionArchivo* siguiente)
         if (m_diarioEscrito)
             QFile::remove(m_rutaDiario);
         m_diarioEscrito = false;
-        return;
+        return false;
     }
     diario.Sellos.append(m_diarioArchivo.SelloCalculado());
     if (siguiente)
@@ -1042,10 +1188,10 @@ void VidaDocumento::EscribirDiarioAhora(const VersionArchivo* siguiente)
     QString error;
     if (GuardarDiario(m_rutaDiario, diario, &error)) {
         m_diarioEscrito = true;
-        return;
+        return true;
     }
     if (m_errorDiarioAvisado)
-        return;
+        return false;
     // Told once, and not from inside the tick or a start/stop.
     m_errorDiarioAvisado = true;
     m_usuario.AvisarLuego(
@@ -1053,4 +1199,5 @@ void VidaDocumento::EscribirDiarioAhora(const VersionArchivo* siguiente)
             .arg(Nativa(m_rutaDiario)),
         error + QStringLiteral("\r\nSi Lapsor no se cierra bien, los lapsores en marcha "
                                "volverán parados."));
+    return false;
 }

@@ -4,6 +4,7 @@
 #include "ArchivoDocumento.h"
 #include "BloqueoDocumento.h"
 #include "DiarioMarcha.h"
+#include "TiemposFijados.h"
 
 #include <QByteArray>
 #include <QList>
@@ -57,10 +58,6 @@ public:
     // Every restored timer is running: finish the countdowns whose zero
     // passed meanwhile.
     virtual void Restaurados() = 0;
-    // The document at the path was read into the rows, or saved from them:
-    // what the window keeps of it beside the document follows.
-    virtual void Leido(const QString& ruta) = 0;
-    virtual void Guardado(const QString& ruta) = 0;
 };
 
 // What the document asks and tells the user. Every question runs a nested
@@ -150,6 +147,11 @@ public:
     // user once, with its timers, and set aside.
     void AvisarDiariosSinDocumento();
 
+    // The time each countdown was set to, kept beside the document: read
+    // with it, written after each save.
+    TiemposFijados& Fijados() { return m_fijados; }
+    const TiemposFijados& Fijados() const { return m_fijados; }
+
     // The user's own document, for a start from the desktop's menu.
     static QString DocumentoPropio();
     // Called once a journal is kept: the window watches the wall clock being
@@ -161,7 +163,10 @@ private:
     void Cambio();
     void TomarDocumento();
     void ConservarOriginalDanado(const QByteArray& original, int linea);
-    void AvisarRescates();
+    // Every rescue copy of the document but usado (opened in its place) is
+    // named to the user.
+    void AvisarRescates(const QString& usado);
+    QString RescateBajoPregunta(QByteArray* bytes) const;
     bool EscribirRescate(const QByteArray& mios, const QString& motivo);
     // Escribir: the file may be written. Hecho: saved elsewhere (*mios holds
     // what). NoEscribir: not saved, *error says why when it is a failure.
@@ -174,6 +179,8 @@ private:
     bool ConservarAjeno(const QByteArray* vista, QString* error);
     bool Conservar(const QByteArray& suyos, QString* error);
     void NombrarRespaldos();
+    void CargarFijados();
+    void GuardarFijados();
     bool EscribirDocumento(QString* error);
     void SoltarRescatePregunta();
     bool FalloAlCerrar(QString error);
@@ -193,6 +200,7 @@ private:
     }
     // This window gives the document up: its journal has nothing to tell.
     void TerminarDiario();
+    void PreguntarDiarioPendiente();
 
     // One version of the document file: per line the slot and the text of
     // the row it was written from (shared with the row, not copied), and the
@@ -205,12 +213,16 @@ private:
         const QString& SelloCalculado() const;
     };
     VersionArchivo VersionDeFilas(qsizetype lineas, const QByteArray& bytes) const;
-    bool DiarioActivo() const;
+    bool DiarioActivo(bool aunCerrando = false) const;
     void DiarioAlAbrir(qsizetype lineas, const QByteArray& bytes);
     void DiarioAntesDeGuardar(const QByteArray& bytes);
+    // The rescue copy written as the outside-change question opens is what
+    // the journal names from then on.
+    bool DiarioDelRescate(const QByteArray& bytes);
     void DiarioGuardado(const QByteArray& bytes);
     void DiarioAlCerrar();
-    void EscribirDiarioAhora(const VersionArchivo* siguiente);
+    // True when the journal was written (false: none needed, or a failure).
+    bool EscribirDiarioAhora(const VersionArchivo* siguiente, bool aunCerrando = false);
     struct DiarioPorAplicar {
         bool Legible = false;
         ::Diario Registro;
@@ -251,6 +263,9 @@ private:
     // The rescue copy written while the outside-change question was open, until
     // the timers are on disk again.
     QString m_rescatePregunta;
+    // Opened from that copy: the question is asked again once the start's
+    // question about the running timers is answered.
+    bool m_preguntarDeNuevo = false;
 
     // The journal.
     VersionArchivo m_diarioArchivo;                  // what the document file holds now
@@ -267,4 +282,6 @@ private:
     int m_preguntasAbiertas = 0;
     bool m_errorDiarioAvisado = false;
     std::function<void()> m_vigilarReloj;
+
+    TiemposFijados m_fijados;
 };

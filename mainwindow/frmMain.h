@@ -6,7 +6,6 @@
 #include "EstadoDocumento.h"
 #include "OpcionesArranque.h"
 #include "PlanDespertar.h"
-#include "TiemposFijados.h"
 #include "VidaDocumento.h"
 #include "cLapsor.h"
 #include "cLista.h"
@@ -279,7 +278,6 @@ private:
     void AnotarInicio(int32_t row);
     // The user set the row's time (edit, add or subtract, total).
     void FijarDeNuevo(int32_t row);
-    TiemposFijados::LectorFilas LectorDeFilas() const;
     bool PuedeReiniciar(int32_t row) const;
     void ReiniciarLapsor();
     // The «Reiniciar» item of a menu, enabled as the menu opens.
@@ -358,8 +356,6 @@ private:
         void SeguirContando(int32_t fila, int32_t tiempo, int32_t tiempoPrevio,
                             int32_t tiempoInicio) override;
         void Restaurados() override;
-        void Leido(const QString& ruta) override;
-        void Guardado(const QString& ruta) override;
 
     private:
         frmMain& m_w;
@@ -432,10 +428,9 @@ private:
     OpcionesArranque m_opciones;
     std::unique_ptr<IDialogos> m_dialogosReales;
 
-    // The finish of a countdown (frmMain_final.cpp): per slot, the time its
-    // timer was set to; and the timers the open notice names, in the order
-    // they finished.
-    TiemposFijados m_tiemposFijados;
+    // The finish of a countdown (frmMain_final.cpp): the timers the open
+    // notice names, in the order they finished. The times they were set to
+    // are the document's (VidaDocumento::Fijados).
     QList<std::pair<int32_t, QString>> m_finalizados; // slot, name
     QAction* m_cmdReiniciarOrganizar = nullptr;
     QAction* m_cmdReiniciarContexto = nullptr;

@@ -284,27 +284,12 @@ void frmMain::FilasVentana::SeguirContando(int32_t fila, int32_t tiempo, int32_t
     m_w.m_estado.Restaurar(fila, tiempo, tiempoPrevio);
     // «Reiniciar» takes a finished countdown back to the time it was set
     // to, or without one kept to where its run began.
-    m_w.m_tiemposFijados.AlIniciar(m_w.Slot(fila), tiempoInicio);
+    m_w.m_vida.Fijados().AlIniciar(m_w.Slot(fila), tiempoInicio);
 }
 
 void frmMain::FilasVentana::Restaurados()
 {
     m_w.tmrLapsors_Timer();
-}
-
-void frmMain::FilasVentana::Leido(const QString& ruta)
-{
-    m_w.m_tiemposFijados.Cargar(ruta, m_w.ListCount(), m_w.LectorDeFilas());
-}
-
-void frmMain::FilasVentana::Guardado(const QString& ruta)
-{
-    // The set times, apart from the document, not in it: every reader of its
-    // text keeps reading it. Not worth a message: a failure costs only the
-    // restart of a finished countdown after a reopen, and is tried again at
-    // the next save.
-    QString error;
-    m_w.m_tiemposFijados.Guardar(ruta, m_w.ListCount(), m_w.LectorDeFilas(), &error);
 }
 
 // What the document asks and tells the user, in the window's dialogs.

@@ -94,25 +94,16 @@ void frmMain::AnotarInicio(int32_t row)
     // A run the journal brings back takes the time it had then, not the
     // time the document was saved with (VidaDocumento::PreguntarDiario).
     if (!m_vida.RestaurandoDiario())
-        m_tiemposFijados.AlIniciar(Slot(row), LapsorDeFila(row).Time());
+        m_vida.Fijados().AlIniciar(Slot(row), LapsorDeFila(row).Time());
 }
 
 void frmMain::FijarDeNuevo(int32_t row)
 {
     // The user set the row's time: a running timer has it as its set time
     // now, a stopped one at its next start.
-    m_tiemposFijados.Olvidar(Slot(row));
+    m_vida.Fijados().Olvidar(Slot(row));
     if (LapsorDeFila(row).IsCounting())
-        m_tiemposFijados.AlIniciar(Slot(row), LapsorDeFila(row).Time());
-}
-
-TiemposFijados::LectorFilas frmMain::LectorDeFilas() const
-{
-    return [this](int32_t fila) {
-        const QStringView texto = ODG.ODL.ListView(fila);
-        return TiemposFijados::Fila{Slot(fila), CeldaFila(texto, Columna::Tiempo),
-                                    CeldaFila(texto, Columna::Nombre)};
-    };
+        m_vida.Fijados().AlIniciar(Slot(row), LapsorDeFila(row).Time());
 }
 
 bool frmMain::PuedeReiniciar(int32_t row) const
@@ -122,7 +113,7 @@ bool frmMain::PuedeReiniciar(int32_t row) const
     // A finish stops a countdown at exactly zero. The set time is forgotten
     // whenever the user sets another, so a stopped countdown at zero with
     // one is a finished countdown waiting to run again.
-    const std::optional<int32_t> fijado = m_tiemposFijados.Fijado(Slot(row));
+    const std::optional<int32_t> fijado = m_vida.Fijados().Fijado(Slot(row));
     return fijado && *fijado < 0 && LapsorDeFila(row).Time() == 0;
 }
 
@@ -131,7 +122,7 @@ void frmMain::ReiniciarLapsor()
     const int32_t row = ODG.ODL.ListIndex();
     if (!PuedeReiniciar(row))
         return;
-    const int32_t tiempo = *m_tiemposFijados.Fijado(Slot(row));
+    const int32_t tiempo = *m_vida.Fijados().Fijado(Slot(row));
     PonerTiempoFila(row, tiempo);
     IniciarParar(row);
     MarcarModificado();

@@ -2,7 +2,9 @@
 // Saves two given contents over one document in turn, for ever, while a second
 // thread writes a byte to stdout every 50 µs. The test that starts it counts
 // those bytes to choose the moment it kills it, so the kill lands anywhere in
-// a save: while writing, syncing, linking or renaming.
+// a save: while writing, syncing, linking or renaming. With a fourth argument,
+// «respaldos», it writes them as backups beside the document instead, each
+// under the next free name.
 
 #include "ArchivoDocumento.h"
 #include "DocumentoTexto.h"
@@ -14,8 +16,8 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s document content-a content-b\n", argv[0]);
+    if (argc != 4 && !(argc == 5 && qstrcmp(argv[4], "respaldos") == 0)) {
+        std::fprintf(stderr, "usage: %s document content-a content-b [respaldos]\n", argv[0]);
         return 2;
     }
     // Read, not built here: the test starts this program a thousand times.
@@ -29,12 +31,18 @@ int main(int argc, char** argv)
         contenidos[i] = f.readAll();
     }
     const QString ruta = QString::fromLocal8Bit(argv[1]);
+    const bool respaldos = argc == 5;
 
     EmpezarMarcasDeProgreso();
 
     for (unsigned i = 1;; ++i) {
         QString error;
-        if (!GuardarAtomico(ruta, contenidos[i % 2], &error)) {
+        const bool ok = respaldos
+                            ? !GuardarComoNuevo([&](int n) { return NombreRespaldo(ruta, n); },
+                                                contenidos[i % 2], &error)
+                                   .isEmpty()
+                            : GuardarAtomico(ruta, contenidos[i % 2], &error);
+        if (!ok) {
             std::fprintf(stderr, "save failed: %s\n", qPrintable(error));
             return 1;
         }

@@ -66,6 +66,7 @@ class TestDocumentoKill : public QObject {
     Q_OBJECT
 private slots:
     void matarMientrasGuarda();
+    void matarMientrasGuardaUnRespaldo();
     void matarConOtroProgramaBajoLaPregunta();
 };
 
@@ -152,6 +153,66 @@ void TestDocumentoKill::matarMientrasGuarda()
     QVERIFY2(sobrantes.size() * 20 <= rondas, qPrintable(sobrantes.join(u", ")));
 }
 
+// A backup (or a rescue copy, written the same way) killed at any moment is
+// whole under its name or not there at all: never an empty or partial file
+// that a message names as holding the user's timers.
+void TestDocumentoKill::matarMientrasGuardaUnRespaldo()
+{
+    bool ok = false;
+    int rondas = qEnvironmentVariableIntValue("LAPSOR_KILL_ROUNDS", &ok);
+    if (!ok || rondas <= 0)
+        rondas = 200;
+    const quint32 semilla = qEnvironmentVariableIsSet("LAPSOR_KILL_SEED")
+                                ? quint32(qEnvironmentVariableIntValue("LAPSOR_KILL_SEED"))
+                                : QRandomGenerator::global()->generate();
+    qInfo("%d rounds, LAPSOR_KILL_SEED=%u", rondas, semilla);
+    QRandomGenerator azar(semilla);
+
+    const QByteArray contenidos[2] = {Contenido(0), Contenido(1)};
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(u"doc"_s));
+    const QString carpeta = dir.filePath(u"doc"_s);
+    const QString ruta = carpeta + u"/notas.txt"_s;
+    const QStringList argumentos{ruta, dir.filePath(u"a"_s), dir.filePath(u"b"_s), u"respaldos"_s};
+    QString error;
+    for (int i = 0; i < 2; ++i)
+        QVERIFY2(GuardarAtomico(argumentos[1 + i], contenidos[i], &error), qPrintable(error));
+
+    int completos = 0;
+    for (int ronda = 0; ronda < rondas; ++ronda) {
+        QProcess hijo;
+        hijo.start(QStringLiteral(LAPSOR_GUARDAR_EN_BUCLE), argumentos);
+        QVERIFY2(hijo.waitForStarted(), qPrintable(hijo.errorString()));
+        const qint64 ticks = azar.bounded(1, 100);
+        qint64 recibidos = 0;
+        while (recibidos < ticks) {
+            QVERIFY2(hijo.waitForReadyRead(30000),
+                     qPrintable(Ronda(ronda, QString::fromLocal8Bit(hijo.readAllStandardError()))));
+            recibidos += hijo.readAllStandardOutput().size();
+        }
+        hijo.kill();
+        QVERIFY(hijo.waitForFinished(30000));
+        QCOMPARE(hijo.exitStatus(), QProcess::CrashExit);
+
+        // Every name is a whole backup; each is removed for the next round.
+        QDir folder(carpeta);
+        for (const QString& nombre : folder.entryList(QDir::AllEntries | QDir::Hidden |
+                                                      QDir::System | QDir::NoDotAndDotDot)) {
+            QFile f(folder.filePath(nombre));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray bytes = f.readAll();
+            QVERIFY2(bytes == contenidos[0] || bytes == contenidos[1],
+                     qPrintable(Ronda(ronda, nombre + u": "_s + QString::number(bytes.size()) +
+                                                 u" bytes of neither content"_s)));
+            completos += nombre.endsWith(u".bak") ? 1 : 0;
+            QVERIFY(folder.remove(nombre));
+        }
+    }
+    qInfo("whole backups found after the kills: %d", completos);
+    QVERIFY(completos > 0);
+}
+
 // Killed at any moment while another program keeps putting its own version in
 // place of the document, also under the question about it: the document is
 // one whole version, every version written under a question is kept, and the
@@ -177,6 +238,7 @@ void TestDocumentoKill::matarConOtroProgramaBajoLaPregunta()
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
     int danados = 0, perdidos = 0, enRescate = 0, antesDePreguntar = 0, versiones = 0;
+    int entreCopiaYDiario = 0;
     const QByteArray estadoAntes = qgetenv("XDG_STATE_HOME");
     for (int ronda = 0; ronda < rondas; ++ronda) {
         QTemporaryDir dir;
@@ -206,8 +268,20 @@ void TestDocumentoKill::matarConOtroProgramaBajoLaPregunta()
         // Every version written under a question was written over by this
         // program and is kept; the one before it the other replaced itself.
         QSet<QByteArray> guardadas{leer(ruta)};
-        for (int n = 0; QFileInfo::exists(NombreRespaldo(ruta, n)); ++n)
-            guardadas.insert(leer(NombreRespaldo(ruta, n)));
+        for (int n = 0; QFileInfo::exists(NombreRespaldo(ruta, n)); ++n) {
+            // Each backup and rescue copy is whole, whatever the kill cut.
+            const QByteArray respaldo = leer(NombreRespaldo(ruta, n));
+            QVERIFY2(respaldo.startsWith("1\r\n0:00:0") && respaldo.endsWith("\r\n") &&
+                         LeerDocumento(respaldo).Lineas.size() == 1,
+                     qPrintable(Ronda(ronda, u"partial backup "_s + NombreRespaldo(ruta, n))));
+            guardadas.insert(respaldo);
+        }
+        for (const QFileInfo& r :
+             QDir(CarpetaEstado()).entryInfoList({u"*.rescate.txt"_s}, QDir::Files)) {
+            const DocumentoLeido copia = LeerDocumento(leer(r.filePath()));
+            QVERIFY2(copia.LineaErronea == 0 && copia.Lineas.size() == 3,
+                     qPrintable(Ronda(ronda, u"partial rescue copy "_s + r.fileName())));
+        }
         int ultima = 0;
         for (const QByteArray& g : guardadas)
             if (g.startsWith("1\r\n0:00:02 Suya "))
@@ -225,51 +299,78 @@ void TestDocumentoKill::matarConOtroProgramaBajoLaPregunta()
             QFAIL(qPrintable(Ronda(ronda, u"damaged document "_s + QString::fromUtf8(enDisco))));
         }
 
+        // Killed under the question: the timers are in its rescue copy, which
+        // the journal names once it is whole.
+        bool enCopia = false, nombrada = false;
+        {
+            const QDir estado(CarpetaEstado());
+            const std::optional<Diario> diario = LeerDiario(leer(RutaDiario(ruta)));
+            for (const QString& r : estado.entryList({u"*.rescate.txt"_s}, QDir::Files)) {
+                const QByteArray copia = leer(estado.filePath(r));
+                if (LeerDocumento(copia).Lineas.size() != 3)
+                    continue;
+                enCopia = true;
+                nombrada |= diario && diario->Sellos.contains(SelloDocumento(copia));
+            }
+        }
+        if (!nuestro && !enCopia) {
+            // The other program wrote over them before any question.
+            QVERIFY2(enDisco.startsWith("1\r\n0:00:01 "),
+                     qPrintable(Ronda(ronda, u"no rescue copy"_s)));
+            ++antesDePreguntar;
+            continue;
+        }
+        if (!nuestro && !nombrada) {
+            // Killed in the instant between the copy and the journal naming
+            // it: the copy holds them, stopped, and the next start says where.
+            ++entreCopiaYDiario;
+            Sesion despues;
+            despues.vida.Abrir(ruta);
+            QVERIFY2(despues.usuario.avisos.join(u' ').contains(u"copia de rescate"_s),
+                     qPrintable(Ronda(ronda, despues.usuario.avisos.join(u" // "_s))));
+            despues.vida.Cerrar();
+            continue;
+        }
+        enRescate += nuestro ? 0 : 1;
+
+        // Either way the next start has them running, with the time the
+        // program was down counted.
         FakeClock reloj(5000);
         FakeWallClock pared(FakeWallClock::kInicio + kDespues);
         Sesion despues;
         despues.vida.Abrir(ruta);
         despues.vida.PreguntarDiario();
-        if (nuestro) {
-            const int32_t a = despues.Fila(u"a"_s);
-            const int32_t c = despues.Fila(u"c"_s);
-            QVERIFY2(a >= 0 && c >= 0, qPrintable(Ronda(ronda, u"rows"_s)));
-            const bool bien = despues.filas.filas[a].Marcha && despues.filas.filas[c].Marcha &&
-                              despues.estado.Tiempo(a) == int32_t(-50 * kHora + kDespues) &&
-                              despues.estado.Tiempo(c) == int32_t(-70 * kHora + kDespues);
-            perdidos += bien ? 0 : 1;
-            if (!bien) {
-                qInfo("document: %s", enDisco.toPercentEncoding().constData());
-                qInfo("a %d running %d, c %d running %d; messages: %s", despues.estado.Tiempo(a),
+        const int32_t a = despues.Fila(u"a"_s);
+        const int32_t c = despues.Fila(u"c"_s);
+        const bool bien = a >= 0 && c >= 0 && despues.filas.filas[a].Marcha &&
+                          despues.filas.filas[c].Marcha &&
+                          despues.estado.Tiempo(a) == int32_t(-50 * kHora + kDespues) &&
+                          despues.estado.Tiempo(c) == int32_t(-70 * kHora + kDespues);
+        perdidos += bien ? 0 : 1;
+        if (!bien) {
+            qInfo("document: %s", enDisco.toPercentEncoding().constData());
+            if (a >= 0 && c >= 0)
+                qInfo("a %d running %d, c %d running %d", despues.estado.Tiempo(a),
                       int(despues.filas.filas[a].Marcha), despues.estado.Tiempo(c),
-                      int(despues.filas.filas[c].Marcha),
-                      qPrintable(despues.usuario.avisos.join(u" // "_s)));
-                const QDir estado(CarpetaEstado());
-                for (const QString& r : estado.entryList(QDir::Files))
-                    qInfo("%s: %s", qPrintable(r),
-                          leer(estado.filePath(r)).toPercentEncoding().constData());
-            }
-            QVERIFY2(bien, qPrintable(Ronda(ronda, u"the timers did not come back running"_s)));
-        } else {
-            bool rescatados = false;
+                      int(despues.filas.filas[c].Marcha));
+            qInfo("messages: %s", qPrintable(despues.usuario.avisos.join(u" // "_s)));
             const QDir estado(CarpetaEstado());
-            for (const QString& r : estado.entryList({u"*.rescate.txt"_s}, QDir::Files))
-                rescatados |= LeerDocumento(leer(estado.filePath(r))).Lineas.size() == 3;
-            if (!rescatados && enDisco.startsWith("1\r\n0:00:01 ")) {
-                ++antesDePreguntar; // the other program wrote over them before any question
-            } else {
-                perdidos += rescatados ? 0 : 1;
-                QVERIFY2(rescatados, qPrintable(Ronda(ronda, u"no rescue copy"_s)));
-                ++enRescate;
-            }
+            for (const QString& r : estado.entryList(QDir::Files))
+                qInfo("%s: %s", qPrintable(r),
+                      leer(estado.filePath(r)).toPercentEncoding().constData());
         }
+        QVERIFY2(bien, qPrintable(Ronda(ronda, u"the timers did not come back running"_s)));
+        // The other program's version stays the document until the question
+        // is answered again.
+        QCOMPARE(leer(ruta), enDisco);
         despues.vida.Cerrar();
     }
     qputenv("XDG_STATE_HOME", estadoAntes);
-    qInfo("%d rounds: %d documents damaged, %d timers lost, %d in the rescue copy, %d killed "
-          "before the question with the other program's version over this one's, %d versions "
-          "of the other program kept",
-          rondas, danados, perdidos, enRescate, antesDePreguntar, versiones);
+    qInfo("%d rounds: %d documents damaged, %d timers lost, %d back running from the rescue "
+          "copy, %d stopped in a rescue copy the journal did not name yet, %d killed before the "
+          "question with the other program's version over this one's, %d versions of the other "
+          "program kept",
+          rondas, danados, perdidos, enRescate, entreCopiaYDiario, antesDePreguntar, versiones);
 }
 
 QTEST_GUILESS_MAIN(TestDocumentoKill)

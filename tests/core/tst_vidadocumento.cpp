@@ -94,6 +94,7 @@ private slots:
     void suyosDeUnBorradoNoDejaDiario();
     void diarioSinDocumentoSeNombraUnaVez();
     void respuestaTrasLaPreguntaMiraOtraVez();
+    void tiemposFijadosSiguenAlDocumento();
 
 private:
     QTemporaryDir m_estado; // the state folder, the test's own
@@ -317,9 +318,39 @@ void TestVidaDocumento::entreDosSucesos()
 
     // The next start: the timers come back, from wherever they were kept.
     pasar(5000);
+    // Ended under the outside-change question, never answered: the next
+    // start has this window's timers, running, with the time it was down,
+    // and the other program's version still in the document until the
+    // question, asked again once the running timers are, is answered.
+    const bool bajoLaPregunta =
+        terminada && (estado == Estado::PreguntaMios || estado == Estado::PreguntaSuyos ||
+                      estado == Estado::PreguntaAmbos);
     auto despues = std::make_unique<Sesion>();
     despues->vida.Abrir(m_ruta);
+    if (bajoLaPregunta) {
+        // The save's timer may fire while the start's notices are open.
+        pasar(2000);
+        despues->vida.TemporizadorGuardar();
+        QVERIFY(despues->usuario.preguntas.isEmpty());
+    }
     despues->vida.PreguntarDiario();
+    if (bajoLaPregunta) {
+        QCOMPARE(despues->usuario.preguntas, QStringList{u"seguir"_s});
+        suyos = false;
+        const int32_t f = despues->Fila(u"Pasta"_s);
+        QVERIFY2(f >= 0, "the timers under the question did not come back");
+        QVERIFY2(despues->filas.filas[f].Marcha, "Pasta came back stopped");
+        QCOMPARE(despues->estado.Tiempo(f), esperado + 7000);
+        QCOMPARE(Leer(m_ruta), m_suyas.last());
+        pasar(1000);
+        despues->vida.TemporizadorGuardar();
+        QCOMPARE(despues->usuario.preguntas, (QStringList{u"seguir"_s, u"cambio"_s}));
+        // The document holds whole seconds.
+        QCOMPARE(TiempoEn(Leer(m_ruta), u"Pasta"_s), (esperado + 8000) / 1000 * 1000);
+        despues->vida.Cerrar();
+        QVERIFY(QDir(CarpetaEstado()).entryList({u"*.rescate.txt"_s}, QDir::Files).isEmpty());
+        return;
+    }
     // In the document the journal counts the time a killed program was
     // down; a copy kept elsewhere holds the time it was written with.
     int32_t enDocumento = INT32_MIN;
@@ -469,6 +500,38 @@ void TestVidaDocumento::respuestaTrasLaPreguntaMiraOtraVez()
     QVERIFY2(despues->usuario.avisos.isEmpty(), qPrintable(despues->usuario.avisos.join(u'\n')));
     QVERIFY(despues->filas.filas[0].Marcha);
     QCOMPARE(despues->estado.Tiempo(0), 300000 + 23001);
+}
+
+// The time a countdown was set to is kept beside the document by its life:
+// written after a save, read at the next open, gone once no countdown has one.
+void TestVidaDocumento::tiemposFijadosSiguenAlDocumento()
+{
+    FakeClock reloj(1000);
+    FakeWallClock pared;
+    Escribir(m_ruta, "2\r\n-0:05:00 Pasta\r\n0:01:00 Arroz\r\n");
+    {
+        Sesion s;
+        s.vida.Abrir(m_ruta);
+        const int32_t pasta = s.Fila(u"Pasta"_s);
+        QVERIFY(!s.vida.Fijados().Fijado(s.estado.Slot(pasta)));
+        s.vida.Fijados().AlIniciar(s.estado.Slot(pasta), -300000);
+        s.estado.MarcarModificado();
+        QVERIFY(s.vida.Guardar());
+        QVERIFY(QFile::exists(RutaTiemposFijados(m_ruta)));
+        s.vida.Cerrar();
+    }
+    {
+        Sesion s;
+        s.vida.Abrir(m_ruta);
+        const int32_t pasta = s.Fila(u"Pasta"_s);
+        QCOMPARE(s.vida.Fijados().Fijado(s.estado.Slot(pasta)), std::optional<int32_t>(-300000));
+        QVERIFY(!s.vida.Fijados().Fijado(s.estado.Slot(s.Fila(u"Arroz"_s))));
+        s.vida.Fijados().Olvidar(s.estado.Slot(pasta));
+        s.estado.MarcarModificado();
+        QVERIFY(s.vida.Guardar());
+        QVERIFY(!QFile::exists(RutaTiemposFijados(m_ruta)));
+        s.vida.Cerrar();
+    }
 }
 
 QTEST_GUILESS_MAIN(TestVidaDocumento)

@@ -103,8 +103,10 @@ foreach(escenario ruta fifo cero)
                        ENVIRONMENT "${_lapsor_e2e_env}")
 endforeach()
 # Where two events meet: an outside change under the question, a signal under
-# the restore question, a failed save at close, a synced folder.
-foreach(escenario cambio_bajo_pregunta senal_bajo_pregunta cierre_fallido carpeta_sincronizada)
+# the restore question, a kill under the outside-change question, a failed
+# save at close, a synced folder.
+foreach(escenario cambio_bajo_pregunta senal_bajo_pregunta matar_bajo_pregunta cierre_fallido
+                  carpeta_sincronizada)
   add_test(NAME e2e_vida_${escenario}
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/vida_documento.sh $<TARGET_FILE:lapsor>
                    ${escenario})

@@ -6,6 +6,9 @@
 #                         los míos»: both of its versions are in backups.
 #   senal_bajo_pregunta   SIGTERM while the restore question is open leaves the
 #                         journal as it was: the next start asks again.
+#   matar_bajo_pregunta   SIGKILL while the outside-change question is open: the
+#                         next start has the timer running, with the time it
+#                         was down, asks again, and the other version is kept.
 #   cierre_fallido        the document's folder is gone at close: the box names
 #                         the rescue copy, «Cerrar» ends with the timers in it.
 #   carpeta_sincronizada  a helper replaces the document every second while
@@ -112,6 +115,37 @@ senal_bajo_pregunta)
   secs=$(awk -F'[ :\r]' '$4 == "Pasta" { print $1 * 3600 + $2 * 60 + $3 }' "$doc")
   [ "${secs:-0}" -ge 1 ] || { od -c "$doc" >&2; fail "Pasta did not go on counting"; }
   echo "e2e signal under the restore question: ok"
+  ;;
+matar_bajo_pregunta)
+  start_app "$lapsor" "$doc"
+  xdotool key --clearmodifiers space space space # started, stopped (a change to save), running
+  replace $'1\r\n0:01:00 Suya 1\r\n'
+  wait_for 10 "the question" two_windows
+  kill -KILL "$app"
+  wait "$app" 2>/dev/null || true
+  app=
+  printf '1\r\n0:01:00 Suya 1\r\n' | cmp -s - "$doc" || fail "the document changed under the question"
+  sleep 4 # down
+  start_asking "$lapsor" "$doc"
+  # The notice, «¿Seguir contando?» («Sí»), the question again at the first
+  # save («Conservar los míos») and the backup named: each the default button
+  # of the box that has the focus.
+  for _ in $(seq 30); do
+    grep -q 'Pasta' "$doc" && one_window_only && break
+    two_windows && xdotool key --clearmodifiers Return
+    sleep 0.5
+  done
+  grep -q 'Pasta' "$doc" || fail "the timers did not come back into the document"
+  kept $'1\r\n0:01:00 Suya 1\r\n' || fail "the other program's version was lost"
+  found_main
+  focus "$main" || true
+  xdotool key --clearmodifiers ctrl+w
+  wait_exit 10
+  secs=$(awk -F'[ :\r]' '$4 == "Pasta" { print $1 * 3600 + $2 * 60 + $3 }' "$doc")
+  [ "${secs:-0}" -ge 4 ] || { od -c "$doc" >&2; fail "Pasta came back without the time it was down"; }
+  [ -z "$(journals)" ] || fail "a clean close left the journal"
+  ! ls "$XDG_STATE_HOME"/lapsor/*.rescate.txt >/dev/null 2>&1 || fail "the rescue copy stayed once saved"
+  echo "e2e kill under the outside-change question: ok (Pasta at $secs s)"
   ;;
 cierre_fallido)
   start_app "$lapsor" "$doc"

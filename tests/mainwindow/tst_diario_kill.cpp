@@ -202,6 +202,7 @@ void TestDiarioKill::matarConOtroPrograma()
     const QByteArray documento = "3\r\n-50:00:00 a\r\n-60:00:00 b\r\n-70:00:00 c\r\n";
     constexpr int64_t kDespues = 10 * kHora;
     int danados = 0, perdidos = 0, enRescate = 0, antesDePreguntar = 0, versiones = 0;
+    int entreCopiaYDiario = 0;
     for (int ronda = 0; ronda < rondas; ++ronda) {
         const QString cual = u"round "_s + QString::number(ronda);
         Muerto m;
@@ -243,6 +244,8 @@ void TestDiarioKill::matarConOtroPrograma()
             QFAIL(qPrintable(cual + u": damaged document "_s + QString::fromUtf8(enDisco)));
         }
 
+        // The journal as the kill left it.
+        const std::optional<Diario> diario = LeerDiario(leer(RutaDiario(m.ruta)));
         FakeWallClock pared(FakeWallClock::kInicio + kDespues);
         VentanaPrueba v;
         v.ruta = m.ruta;
@@ -253,41 +256,61 @@ void TestDiarioKill::matarConOtroPrograma()
         v.Abrir();
         v->show();
         QTRY_VERIFY2(!v.dialogos.Mensajes.isEmpty(), qPrintable(cual));
-        if (nuestro) {
-            const int32_t a = FilaDe(v, u"a"_s);
-            const int32_t c = FilaDe(v, u"c"_s);
-            QVERIFY2(a >= 0 && c >= 0, qPrintable(cual));
-            if (v->Tiempos(a) != int32_t(-50 * kHora + kDespues) ||
-                v->Tiempos(c) != int32_t(-70 * kHora + kDespues))
-                ++perdidos;
-            QCOMPARE(v->Tiempos(a), int32_t(-50 * kHora + kDespues));
-            QCOMPARE(v->Tiempos(c), int32_t(-70 * kHora + kDespues));
-        } else {
-            // Killed under the question: the timers are in the rescue copy
-            // written as it opened. Killed before it, with the other
-            // program's version just put over this one's, they were in
-            // memory only: that program wrote over them, not this one.
-            const QStringList rescates =
-                QDir(CarpetaEstado()).entryList({u"*.rescate.txt"_s}, QDir::Files);
-            bool rescatados = false;
-            for (const QString& r : rescates)
-                rescatados |= LeerDocumento(leer(QDir(CarpetaEstado()).filePath(r))).Lineas.size() == 3;
-            if (!rescatados && enDisco.startsWith("1\r\n0:00:01 ")) {
-                ++antesDePreguntar; // killed before the question, or writing its rescue copy
+        // Killed under the question: the timers are in the rescue copy
+        // written as it opened, which the next start opens in the document's
+        // place. Killed before it, with the other program's version just put
+        // over this one's, they were in memory only: that program wrote over
+        // them, not this one.
+        bool rescatados = false, nombrada = false;
+        for (const QString& r :
+             QDir(CarpetaEstado()).entryList({u"*.rescate.txt"_s}, QDir::Files)) {
+            const QByteArray copia = leer(QDir(CarpetaEstado()).filePath(r));
+            if (LeerDocumento(copia).Lineas.size() != 3)
                 continue;
-            }
-            if (!rescatados)
+            rescatados = true;
+            nombrada |= diario && diario->Sellos.contains(SelloDocumento(copia));
+        }
+        if (!nuestro && !rescatados) {
+            if (!enDisco.startsWith("1\r\n0:00:01 "))
                 ++perdidos;
-            QVERIFY2(rescatados, qPrintable(cual + u": no rescue copy holds the timers"_s));
+            QVERIFY2(enDisco.startsWith("1\r\n0:00:01 "),
+                     qPrintable(cual + u": no rescue copy holds the timers"_s));
+            ++antesDePreguntar; // killed before the question, or writing its rescue copy
+            continue;
+        }
+        if (!nuestro && !nombrada) {
+            // Killed in the instant between the copy and the journal naming
+            // it: the copy holds them, stopped, and the start says where.
             QVERIFY2(v.dialogos.Mensajes[0].Msg.contains(u"copia de rescate"_s),
+                     qPrintable(cual + u": "_s + v.dialogos.Mensajes[0].Msg));
+            ++entreCopiaYDiario;
+            continue;
+        }
+        if (!nuestro) {
+            QVERIFY2(v.dialogos.Mensajes[0].Msg.startsWith(u"Lapsor terminó mientras preguntaba"_s),
                      qPrintable(cual + u": "_s + v.dialogos.Mensajes[0].Msg));
             ++enRescate;
         }
+        // Either way they come back running, with the time the program was down.
+        const int32_t a = FilaDe(v, u"a"_s);
+        const int32_t c = FilaDe(v, u"c"_s);
+        QVERIFY2(a >= 0 && c >= 0, qPrintable(cual));
+        QTRY_VERIFY2(v.Corriendo() == (QList<int>{qMin(a, c), qMax(a, c)}), qPrintable(cual));
+        if (v->Tiempos(a) != int32_t(-50 * kHora + kDespues) ||
+            v->Tiempos(c) != int32_t(-70 * kHora + kDespues))
+            ++perdidos;
+        QCOMPARE(v->Tiempos(a), int32_t(-50 * kHora + kDespues));
+        QCOMPARE(v->Tiempos(c), int32_t(-70 * kHora + kDespues));
+        // The other program's version is the document until the question,
+        // asked again, is answered.
+        if (!nuestro)
+            QCOMPARE(leer(m.ruta), enDisco);
     }
-    qInfo("%d rounds: %d documents damaged, %d timers lost, %d found in the rescue copy, %d "
-          "killed before the question with the other program's version over this one's, %d "
-          "versions of the other program kept",
-          rondas, danados, perdidos, enRescate, antesDePreguntar, versiones);
+    qInfo("%d rounds: %d documents damaged, %d timers lost, %d back running from the rescue "
+          "copy, %d stopped in a rescue copy the journal did not name yet, %d killed before the "
+          "question with the other program's version over this one's, %d versions of the other "
+          "program kept",
+          rondas, danados, perdidos, enRescate, entreCopiaYDiario, antesDePreguntar, versiones);
 }
 
 // The end of the desktop session saves and quits; the window is not closed.

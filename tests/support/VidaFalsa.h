@@ -71,8 +71,6 @@ public:
         m_e.Restaurar(f, tiempo, previo);
     }
     void Restaurados() override {}
-    void Leido(const QString&) override {}
-    void Guardado(const QString&) override {}
 
 private:
     EstadoDocumento& m_e;
