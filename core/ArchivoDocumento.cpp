@@ -229,7 +229,7 @@ bool Nombrar(int fd, const QFileInfo& info, QByteArray* nombre)
 // A new file beside the old one, renamed over it once complete and synced.
 Reemplazo GuardarReemplazando(const QString& destino, const QByteArray& bytes,
                               const struct stat* viejo, int* error,
-                              const std::function<void(const SelloArchivo&)>& antesDeRenombrar)
+                              const std::function<bool(const SelloArchivo&)>& antesDeRenombrar)
 {
     const QFileInfo info(destino);
     QByteArray nombre;
@@ -270,8 +270,10 @@ Reemplazo GuardarReemplazando(const QString& destino, const QByteArray& bytes,
     }
     if (antesDeRenombrar) {
         struct stat nuevo {};
-        if (::fstat(fd, &nuevo) == 0)
-            antesDeRenombrar(SelloDeStat(nuevo));
+        if (::fstat(fd, &nuevo) == 0 && !antesDeRenombrar(SelloDeStat(nuevo))) {
+            errno = ECANCELED;
+            return fallo(Reemplazo::Fallo);
+        }
     }
     if (::close(fd) != 0) {
         *error = errno;
@@ -467,7 +469,7 @@ bool GuardarAtomico(const QString& ruta, const QByteArray& bytes, QString* error
 
 bool GuardarAtomico(const QString& ruta, const QByteArray& bytes, QString* error,
                     SelloArchivo* sello,
-                    const std::function<void(const SelloArchivo& nuevo)>& antesDeRenombrar)
+                    const std::function<bool(const SelloArchivo& nuevo)>& antesDeRenombrar)
 {
 #ifdef Q_OS_UNIX
     int e = 0;

@@ -59,10 +59,12 @@ bool GuardarAtomico(const QString& ruta, const QByteArray& bytes, QString* error
                     SelloArchivo* sello = nullptr);
 // The same; when the file is replaced by a new one, antesDeRenombrar is told
 // the new file's stamp once it is complete, before it takes the path (before
-// any other program can reach it), so its lock can be taken first.
+// any other program can reach it), so its lock can be taken first. When it
+// returns false the new file is dropped and the old one left as it is (the
+// save fails with ECANCELED's reason).
 bool GuardarAtomico(const QString& ruta, const QByteArray& bytes, QString* error,
                     SelloArchivo* sello,
-                    const std::function<void(const SelloArchivo& nuevo)>& antesDeRenombrar);
+                    const std::function<bool(const SelloArchivo& nuevo)>& antesDeRenombrar);
 
 // Writes the bytes to a file that did not exist, trying nombre(0), nombre(1),
 // … in turn until one is free: never over anything. Returns the path used, or

@@ -186,8 +186,29 @@ void TiemposFijados::Cargar(const QString& rutaDocumento, int32_t filas, const L
     }
 }
 
+bool EscribirArchivoFijados(const QString& ruta, const QByteArray& bytes, QString* error)
+{
+    if (bytes.isEmpty()) {
+        if (QFile::exists(ruta) && !QFile::remove(ruta)) {
+            if (error)
+                *error = QStringLiteral("No se ha podido borrar «%1».")
+                             .arg(QDir::toNativeSeparators(ruta));
+            return false;
+        }
+        return true;
+    }
+    const QString carpeta = QFileInfo(ruta).absolutePath();
+    if (!QDir().mkpath(carpeta)) {
+        if (error)
+            *error = QStringLiteral("No se ha podido crear la carpeta «%1».")
+                         .arg(QDir::toNativeSeparators(carpeta));
+        return false;
+    }
+    return GuardarAtomico(ruta, bytes, error);
+}
+
 bool TiemposFijados::Guardar(const QString& rutaDocumento, int32_t filas, const LectorFilas& fila,
-                             QString* error)
+                             QString* error, const Escritura& escribir)
 {
     const QString ruta = RutaTiemposFijados(rutaDocumento);
     QList<TiempoFijadoEnArchivo> fijados;
@@ -207,31 +228,11 @@ bool TiemposFijados::Guardar(const QString& rutaDocumento, int32_t filas, const 
     }
     m_fijados.swap(vivos);
 
-    if (fijados.isEmpty()) {
-        if (m_rutaEscrita == ruta && m_escrito.isEmpty())
-            return true;
-        // Nothing to keep: no file left behind for the next start to match.
-        if (QFile::exists(ruta) && !QFile::remove(ruta)) {
-            if (error)
-                *error = QStringLiteral("No se ha podido borrar «%1».")
-                             .arg(QDir::toNativeSeparators(ruta));
-            return false;
-        }
-        m_rutaEscrita = ruta;
-        m_escrito.clear();
-        return true;
-    }
-    const QByteArray bytes = EscribirTiemposFijados(fijados);
+    // None to keep: no file left behind for the next start to match.
+    const QByteArray bytes = fijados.isEmpty() ? QByteArray() : EscribirTiemposFijados(fijados);
     if (m_rutaEscrita == ruta && m_escrito == bytes)
         return true;
-    const QString carpeta = QFileInfo(ruta).absolutePath();
-    if (!QDir().mkpath(carpeta)) {
-        if (error)
-            *error = QStringLiteral("No se ha podido crear la carpeta «%1».")
-                         .arg(QDir::toNativeSeparators(carpeta));
-        return false;
-    }
-    if (!GuardarAtomico(ruta, bytes, error))
+    if (!(escribir ? escribir(ruta, bytes, error) : EscribirArchivoFijados(ruta, bytes, error)))
         return false;
     m_rutaEscrita = ruta;
     m_escrito = bytes;

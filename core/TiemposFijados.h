@@ -50,6 +50,9 @@ QList<int32_t> EmparejarTiemposFijados(const QList<TiempoFijadoEnArchivo>& fijad
 // CarpetaEstado()/<key>.fijados, the key of the document's canonical path.
 QString RutaTiemposFijados(const QString& rutaDocumento);
 
+// Writes a side file's bytes, making its folder; no bytes remove it.
+bool EscribirArchivoFijados(const QString& ruta, const QByteArray& bytes, QString* error);
+
 // The set times of an open document, per timer slot.
 class TiemposFijados {
 public:
@@ -77,8 +80,15 @@ public:
     // whose set time is known. Written only when that changed since the last
     // write (removed when there is none); false with the reason when it
     // could not be written, to be tried at the next save.
+    // escribir writes the file (or, given no bytes, removes it); by default
+    // EscribirArchivoFijados at once. One that hands the write over returns
+    // true and calls NoEscrito should it fail.
+    using Escritura =
+        std::function<bool(const QString& ruta, const QByteArray& bytes, QString* error)>;
     bool Guardar(const QString& rutaDocumento, int32_t filas, const LectorFilas& fila,
-                 QString* error);
+                 QString* error, const Escritura& escribir = {});
+    // A write handed over failed: the next save writes the file again.
+    void NoEscrito() { m_rutaEscrita.clear(); }
 
 private:
     QHash<int32_t, int32_t> m_fijados; // slot, set time

@@ -129,7 +129,9 @@ void VidaDocumento::ProgramarGuardado()
     // A save is waiting for the user's answer (its box runs a nested loop):
     // it plans the next one when it ends. Armed now, a due change would
     // fire again at once, for as long as the box stays open.
-    if (m_guardando) {
+    // A write is under way: its end plans the next save, so a change made
+    // meanwhile is never taken for another program's.
+    if (m_guardando || m_documentoEnCurso) {
         m_tmrGuardar.stop();
         return;
     }
@@ -162,8 +164,11 @@ void VidaDocumento::TemporizadorGuardar()
     if (dueCorriendo)
         m_estado.MarcarEnMarcha();
     if (dueCorriendo || dueCambio) {
-        Guardar();
-        m_ultimoGuardado = now;
+        // With the last write still under way the save waits for its end.
+        const bool aplazado = m_documentoEnCurso;
+        GuardarDocumento(false, false);
+        if (!aplazado)
+            m_ultimoGuardado = now;
     }
     ProgramarGuardado();
 }
@@ -393,7 +398,7 @@ void VidaDocumento::AvisarRescates(const QString& usado)
 
 void VidaDocumento::RescatarSiHaceFalta(const QString& motivo)
 {
-    if (m_estado.Modificado() && !m_ruta.isEmpty() && !m_noAutoSave)
+    if ((m_estado.Modificado() || m_documentoEnCurso) && !m_ruta.isEmpty() && !m_noAutoSave)
         EscribirRescate(m_filas.Texto(), motivo);
 }
 
@@ -402,6 +407,8 @@ void VidaDocumento::FinDeSesion()
     ++m_finesDeSesion;
     const bool antes = std::exchange(m_sinDialogos, true);
     GuardarAhora(true);
+    // The session may end the program any moment now: the journal too.
+    m_escritor.Esperar();
     m_sinDialogos = antes;
 }
 
@@ -413,6 +420,7 @@ void VidaDocumento::Cerrar()
     m_tmrGuardar.stop();
     GuardarAhora(true);
     DiarioAlCerrar();
+    // Every write is done before the lock goes.
     m_bloqueo.Soltar();
 }
 
@@ -532,13 +540,27 @@ void VidaDocumento::GuardarFijados()
     // finished countdown after a reopen, and is tried again at the next save.
     const FilasFijadas f(m_filas, m_estado);
     QString error;
-    m_fijados.Guardar(m_ruta, f.Filas(), f.Lector(), &error);
+    m_fijados.Guardar(m_ruta, f.Filas(), f.Lector(), &error,
+                      [this](const QString& ruta, const QByteArray& bytes, QString*) {
+                          m_escritor.Encargar(
+                              ruta,
+                              [ruta, bytes] {
+                                  EscritorDisco::Resultado r;
+                                  r.Ok = EscribirArchivoFijados(ruta, bytes, &r.Error);
+                                  return r;
+                              },
+                              [this](const EscritorDisco::Resultado& r) {
+                                  if (!r.Ok)
+                                      m_fijados.NoEscrito();
+                              });
+                          return true;
+                      });
 }
 
 void VidaDocumento::TerminarDiario()
 {
     if (m_diarioEscrito && !m_rutaDiario.isEmpty())
-        QFile::remove(m_rutaDiario);
+        BorrarDiario(m_rutaDiario);
     m_diarioEscrito = false;
     m_rutaDiario.clear();
     m_diarioPendiente.reset();
@@ -589,7 +611,13 @@ VidaDocumento::PasoGuardado VidaDocumento::ResolverCambioExterno(QByteArray* mio
     QString errorRescate;
     const QString rescate = GuardarComoNuevo([this](int n) { return NombreRescate(m_ruta, n); },
                                              textoRescate, &errorRescate);
-    const bool rescateEnDiario = !rescate.isEmpty() && DiarioDelRescate(textoRescate);
+    bool rescateEnDiario = !rescate.isEmpty() && DiarioDelRescate(textoRescate);
+    if (rescateEnDiario) {
+        // On disk before the question opens: a kill under it finds the
+        // timers running.
+        m_escritor.Esperar();
+        rescateEnDiario = m_ultimoDiarioEscrito;
+    }
     const AntesDePreguntar antes = Antes();
     m_ultimoRescate.clear();
     ++m_preguntasAbiertas;
@@ -669,8 +697,15 @@ VidaDocumento::PasoGuardado VidaDocumento::ResolverCambioExterno(QByteArray* mio
     return PasoGuardado::Hecho;
 }
 
-bool VidaDocumento::GuardarAhora(bool alCerrar)
+bool VidaDocumento::GuardarDocumento(bool alCerrar, bool esperar)
 {
+    // The last write's end must be known before the file is looked at again:
+    // until then the file is this program's own write, not another's.
+    if (m_documentoEnCurso) {
+        if (!esperar)
+            return true; // its end plans the next save
+        m_escritor.Esperar();
+    }
     // A running timer's time is a change still to save.
     if (!m_estado.Modificado() && alCerrar && m_filas.HayCorriendo())
         m_estado.MarcarEnMarcha();
@@ -688,10 +723,28 @@ bool VidaDocumento::GuardarAhora(bool alCerrar)
 
     QString error;
     bool ok = true;
+    bool desmarcar = true;
     QByteArray mios;
     switch (ResolverCambioExterno(&mios, &error)) {
     case PasoGuardado::Escribir:
+        desmarcar = false;
+        if (!esperar) {
+            ok = EncargarDocumento(&error);
+            if (ok) {
+                // Told when the write ends (TrasEscribirDocumento).
+                m_guardando = false;
+                ProgramarGuardado();
+                return true;
+            }
+            break;
+        }
         ok = EscribirDocumento(&error);
+        if (!ok && m_ultimaEscritura.Abandonado) {
+            // Another program changed the file while it was written: from
+            // the start, which finds that change.
+            m_guardando = false;
+            return GuardarDocumento(alCerrar, esperar);
+        }
         break;
     case PasoGuardado::Hecho:
         DiarioGuardado(mios);
@@ -704,14 +757,22 @@ bool VidaDocumento::GuardarAhora(bool alCerrar)
     case PasoGuardado::Rescatado:
         break;
     }
-    NombrarRespaldos();
+    return TerminarGuardado(ok, error, alCerrar, desmarcar);
+}
 
+bool VidaDocumento::TerminarGuardado(bool ok, const QString& error, bool alCerrar,
+                                     bool desmarcar)
+{
+    NombrarRespaldos();
     if (ok) {
-        m_estado.Desmarcar();
-        m_cambioPendiente = false;
+        if (desmarcar) {
+            m_estado.Desmarcar();
+            m_cambioPendiente = false;
+        }
         m_ultimoErrorGuardado.clear();
     } else {
         // Tried again a while later; not postponed by further changes.
+        m_estado.MarcarEnMarcha();
         m_cambioPendiente = true;
         m_cambioDesde = GetTickCount() + uint32_t((kReintento - kRetrasoCambio).count());
         if (m_sinDialogos) {
@@ -732,7 +793,7 @@ bool VidaDocumento::GuardarAhora(bool alCerrar)
     return ok;
 }
 
-bool VidaDocumento::EscribirDocumento(QString* error)
+bool VidaDocumento::EncargarDocumento(QString* error)
 {
     // The user's own document lives in a folder of the program's, made on
     // its first save.
@@ -743,20 +804,85 @@ bool VidaDocumento::EscribirDocumento(QString* error)
     const QByteArray mios = m_filas.Texto();
     if (!ConservarAjeno(nullptr, error))
         return false;
-    SelloArchivo sello;
+    // The file as it is now, with whatever another program put there kept.
+    const SelloArchivo visto = SelloDe(m_ruta);
     DiarioAntesDeGuardar(mios);
-    if (!GuardarAtomico(m_ruta, mios, error, &sello,
-                        [this](const SelloArchivo& nuevo) { m_bloqueo.PrepararArchivo(nuevo); })) {
-        *error = ErrorDeGuardado(m_ruta, *error);
-        return false;
-    }
-    m_sello = sello;
-    m_contenidoConocido = mios;
-    m_bloqueo.SeguirArchivo(sello);
-    DiarioGuardado(mios);
-    GuardarFijados();
-    SoltarRescatePregunta();
+    // What changes from now on is a change after these bytes.
+    m_estado.Desmarcar();
+    m_cambioPendiente = false;
+    m_documentoEnCurso = true;
+    const QString ruta = m_ruta;
+    // The write's thread takes the new file's lock before the rename, while
+    // this thread leaves the lock alone until the write's end is told.
+    m_escritor.Encargar(
+        ruta,
+        [this, ruta, mios, visto] {
+            EscritorDisco::Resultado r;
+            r.Ok = GuardarAtomico(ruta, mios, &r.Error, &r.Sello,
+                                  [&](const SelloArchivo& nuevo) {
+                                      // The last look, just before the rename: a file
+                                      // another program changed while this one was
+                                      // written (a busy disk's sync) is not written over.
+                                      if (SelloDe(ruta) != visto) {
+                                          r.Abandonado = true;
+                                          return false;
+                                      }
+                                      m_bloqueo.PrepararArchivo(nuevo);
+                                      return true;
+                                  });
+            return r;
+        },
+        [this, ruta, mios](const EscritorDisco::Resultado& r) {
+            TrasEscribirDocumento(ruta, mios, r);
+        });
     return true;
+}
+
+void VidaDocumento::TrasEscribirDocumento(const QString& ruta, const QByteArray& mios,
+                                          const EscritorDisco::Resultado& r)
+{
+    m_documentoEnCurso = false;
+    m_ultimaEscritura = r;
+    if (r.Ok) {
+        m_sello = r.Sello;
+        m_contenidoConocido = mios;
+        m_bloqueo.SeguirArchivo(r.Sello);
+        DiarioGuardado(mios);
+        GuardarFijados();
+        SoltarRescatePregunta();
+    } else {
+        // Never on disk: the journal goes on naming the file as it is.
+        m_diarioSiguiente.reset();
+        m_ultimaEscritura.Error = ErrorDeGuardado(ruta, r.Error);
+    }
+    if (r.Abandonado) {
+        // Another program changed the file meanwhile: the save starts over,
+        // now, and finds it.
+        m_ultimaEscritura.Error =
+            QStringLiteral("Otro programa ha cambiado el documento mientras se guardaba.");
+        m_estado.MarcarEnMarcha();
+        m_cambioPendiente = true;
+        m_cambioDesde = GetTickCount() - uint32_t(kRetrasoCambio.count());
+        if (!m_esperandoEscritura)
+            ProgramarGuardado();
+        return;
+    }
+    if (m_esperandoEscritura)
+        return; // the save waiting for it goes on
+    m_guardando = true;
+    TerminarGuardado(r.Ok, m_ultimaEscritura.Error, false, false);
+}
+
+bool VidaDocumento::EscribirDocumento(QString* error)
+{
+    if (!EncargarDocumento(error))
+        return false;
+    const bool antes = std::exchange(m_esperandoEscritura, true);
+    m_escritor.Esperar();
+    m_esperandoEscritura = antes;
+    if (!m_ultimaEscritura.Ok)
+        *error = m_ultimaEscritura.Error;
+    return m_ultimaEscritura.Ok;
 }
 
 void VidaDocumento::SoltarRescatePregunta()
@@ -1101,7 +1227,7 @@ void VidaDocumento::DiarioGuardado(const QByteArray& bytes)
     // journal follows the document these timers now live in.
     if (m_ruta != m_documentoDelDiario) {
         if (m_diarioEscrito)
-            QFile::remove(m_rutaDiario);
+            BorrarDiario(m_rutaDiario);
         m_diarioEscrito = false;
         m_rutaDiario = ::RutaDiario(m_ruta);
         m_documentoDelDiario = m_ruta;
@@ -1112,13 +1238,33 @@ void VidaDocumento::DiarioGuardado(const QByteArray& bytes)
 
 void VidaDocumento::DiarioAlCerrar()
 {
+    QuitarDiarioAlCerrar();
+    // The program ends after this: what is handed over reaches the disk.
+    m_escritor.Esperar();
+}
+
+void VidaDocumento::BorrarDiario(const QString& ruta)
+{
+    // In turn with the journal's writes, so a write still waiting can never
+    // bring it back after it is gone.
+    m_escritor.Encargar(
+        ruta,
+        [ruta] {
+            QFile::remove(ruta);
+            return EscritorDisco::Resultado{true, {}, {}};
+        },
+        {});
+}
+
+void VidaDocumento::QuitarDiarioAlCerrar()
+{
     // A question never answered (closed before it was shown, or while it is
     // open) keeps its journal for the next start.
     if (m_noAutoSave || m_rutaDiario.isEmpty() || m_diarioPendiente || m_restaurandoDiario ||
         m_preguntasAbiertas > 0 || m_preguntaSinRespuesta)
         return;
     if (m_diarioEscrito)
-        QFile::remove(m_rutaDiario);
+        BorrarDiario(m_rutaDiario);
     m_diarioEscrito = false;
 }
 
@@ -1126,6 +1272,10 @@ bool VidaDocumento::EscribirDiarioAhora(const VersionArchivo* siguiente, bool au
 {
     if (!DiarioActivo(aunCerrando))
         return false;
+    // While the document's write is under way either version may be the
+    // file's when the program goes down: both are named.
+    if (!siguiente && m_diarioSiguiente)
+        siguiente = &*m_diarioSiguiente;
     Diario diario;
     diario.Documento = m_documentoCanonico;
 
@@ -1178,26 +1328,35 @@ bool VidaDocumento::EscribirDiarioAhora(const VersionArchivo* siguiente, bool au
 
     if (diario.Entradas.isEmpty()) {
         if (m_diarioEscrito)
-            QFile::remove(m_rutaDiario);
+            BorrarDiario(m_rutaDiario);
         m_diarioEscrito = false;
         return false;
     }
     diario.Sellos.append(m_diarioArchivo.SelloCalculado());
     if (siguiente)
         diario.Sellos.append(siguiente->SelloCalculado());
-    QString error;
-    if (GuardarDiario(m_rutaDiario, diario, &error)) {
-        m_diarioEscrito = true;
-        return true;
-    }
-    if (m_errorDiarioAvisado)
-        return false;
-    // Told once, and not from inside the tick or a start/stop.
-    m_errorDiarioAvisado = true;
-    m_usuario.AvisarLuego(
-        QStringLiteral("No se puede llevar el registro de los lapsores en marcha en «%1».")
-            .arg(Nativa(m_rutaDiario)),
-        error + QStringLiteral("\r\nSi Lapsor no se cierra bien, los lapsores en marcha "
-                               "volverán parados."));
-    return false;
+    // Written on the writer's thread, ahead of any document write handed
+    // over after it; a journal still waiting its turn is replaced by this one.
+    const QString ruta = m_rutaDiario;
+    m_diarioEscrito = true;
+    m_escritor.Encargar(
+        ruta,
+        [ruta, diario = std::move(diario)] {
+            EscritorDisco::Resultado r;
+            r.Ok = GuardarDiario(ruta, diario, &r.Error);
+            return r;
+        },
+        [this, ruta](const EscritorDisco::Resultado& r) {
+            m_ultimoDiarioEscrito = r.Ok;
+            if (r.Ok || m_errorDiarioAvisado)
+                return;
+            // Told once, and not from inside the tick or a start/stop.
+            m_errorDiarioAvisado = true;
+            m_usuario.AvisarLuego(
+                QStringLiteral("No se puede llevar el registro de los lapsores en marcha en «%1».")
+                    .arg(Nativa(ruta)),
+                r.Error + QStringLiteral("\r\nSi Lapsor no se cierra bien, los lapsores en "
+                                         "marcha volverán parados."));
+        });
+    return true;
 }

@@ -4,6 +4,7 @@
 #include "ArchivoDocumento.h"
 #include "BloqueoDocumento.h"
 #include "DiarioMarcha.h"
+#include "EscritorDisco.h"
 #include "TiemposFijados.h"
 
 #include <QByteArray>
@@ -113,14 +114,17 @@ public:
     bool NoAutoSave() const { return m_noAutoSave; }
     void setNoAutoSave(bool on) { m_noAutoSave = on; }
 
-    // Saving.
+    // Saving. These wait for the write and tell how it ended; the schedule's
+    // saves (TemporizadorGuardar) and the journal are written on the disk
+    // writer's thread and never wait.
     bool Guardar() { return GuardarAhora(false); }
-    bool GuardarAhora(bool alCerrar);
+    bool GuardarAhora(bool alCerrar) { return GuardarDocumento(alCerrar, true); }
     // The save's schedule: armed by a change, by running timers and by a
     // failure; nothing at all while nothing is due.
     void ProgramarGuardado();
     void TemporizadorGuardar();
-    bool GuardadoProgramado() const { return m_tmrGuardar.isActive(); }
+    // A save is armed, or a write is under way, whose end plans the next.
+    bool GuardadoProgramado() const { return m_tmrGuardar.isActive() || m_documentoEnCurso; }
     int EsperaGuardado() const { return m_tmrGuardar.remainingTime(); }
 
     // Ends. A close saves, ends the journal and lets the lock go; the window
@@ -152,6 +156,13 @@ public:
     TiemposFijados& Fijados() { return m_fijados; }
     const TiemposFijados& Fijados() const { return m_fijados; }
 
+    // The writer of the document and its journal: whatever is handed over
+    // is on disk, and its end told, once this returns.
+    void EsperarEscrituras() { m_escritor.Esperar(); }
+    EscritorDisco& Escritor() { return m_escritor; }
+    // A write of the document is under way: its end is still to be told.
+    bool Escribiendo() const { return m_documentoEnCurso; }
+
     // The user's own document, for a start from the desktop's menu.
     static QString DocumentoPropio();
     // Called once a journal is kept: the window watches the wall clock being
@@ -179,6 +190,18 @@ private:
     bool ConservarAjeno(const QByteArray* vista, QString* error);
     bool Conservar(const QByteArray& suyos, QString* error);
     void NombrarRespaldos();
+    bool GuardarDocumento(bool alCerrar, bool esperar);
+    // The end of a save, once its write (if any) has ended: the failure told
+    // or tried again, the next save planned. desmarcar: the document's change
+    // mark is cleared on success (a write clears it when it is handed over).
+    bool TerminarGuardado(bool ok, const QString& error, bool alCerrar, bool desmarcar);
+    // Takes the bytes, keeps what another program put in the file, writes the
+    // journal and hands the document's write over; false (with *error) when
+    // nothing was handed over.
+    bool EncargarDocumento(QString* error);
+    void TrasEscribirDocumento(const QString& ruta, const QByteArray& mios,
+                               const EscritorDisco::Resultado& r);
+    // The same, waiting for the write's end.
     void CargarFijados();
     void GuardarFijados();
     bool EscribirDocumento(QString* error);
@@ -221,7 +244,11 @@ private:
     bool DiarioDelRescate(const QByteArray& bytes);
     void DiarioGuardado(const QByteArray& bytes);
     void DiarioAlCerrar();
-    // True when the journal was written (false: none needed, or a failure).
+    void QuitarDiarioAlCerrar();
+    void BorrarDiario(const QString& ruta);
+    // True when a journal was handed to the writer (false: none needed);
+    // m_ultimoDiarioEscrito tells, once it is waited for, whether it reached
+    // the disk.
     bool EscribirDiarioAhora(const VersionArchivo* siguiente, bool aunCerrando = false);
     struct DiarioPorAplicar {
         bool Legible = false;
@@ -284,4 +311,15 @@ private:
     std::function<void()> m_vigilarReloj;
 
     TiemposFijados m_fijados;
+
+    // A write of the document has been handed over and its end is not told
+    // yet; a save waited for (not the schedule's) sets m_esperandoEscritura
+    // and finds the end in m_ultimaEscritura.
+    bool m_documentoEnCurso = false;
+    bool m_ultimoDiarioEscrito = true;
+    bool m_esperandoEscritura = false;
+    EscritorDisco::Resultado m_ultimaEscritura;
+    // Last: gone first, once every write it was handed is done, while what
+    // those writes use is still there.
+    EscritorDisco m_escritor;
 };

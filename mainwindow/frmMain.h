@@ -59,6 +59,7 @@ public:
     // The document.
     void Abrir(const QString& Archivo);
     void Guardar() { m_vida.Guardar(); }
+    void EsperarEscrituras() { m_vida.EsperarEscrituras(); }
     void CrearDocumentoVacio();
     int32_t NuevoLapsor();
     int32_t ListCount() const override;

@@ -347,11 +347,14 @@ void TestBloqueo::sigueAlArchivoQueReemplazaElGuardado()
     QVERIFY2(GuardarAtomico(doc, "1\r\n0:00:01 a\r\n", &error, &despues,
                             [&](const SelloArchivo& nuevo) {
                                 primero.PrepararArchivo(nuevo);
-                                // The old file still has the path: still held.
-                                QVERIFY(enlazar());
-                                BloqueoDocumento segundo;
-                                QVERIFY(!segundo.Tomar(enlace));
-                                probado = true;
+                                [&] {
+                                    // The old file still has the path: still held.
+                                    QVERIFY(enlazar());
+                                    BloqueoDocumento segundo;
+                                    QVERIFY(!segundo.Tomar(enlace));
+                                    probado = true;
+                                }();
+                                return true;
                             }),
              qPrintable(error));
     QVERIFY(probado);

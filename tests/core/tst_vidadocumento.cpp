@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <semaphore>
 
 #include <cstdio>
 
@@ -74,7 +75,8 @@ enum class Estado {
     PreguntaAmbos,
     PreguntaSeguir,
     PreguntaFallo,
-    Escribiendo
+    Escribiendo,
+    EscrituraEnCurso
 };
 enum class Evento { EnSitio, Reemplaza, Borra, Senal, FinDeSesion, Matar, FalloDeGuardado };
 
@@ -94,6 +96,7 @@ private slots:
     void suyosDeUnBorradoNoDejaDiario();
     void diarioSinDocumentoSeNombraUnaVez();
     void respuestaTrasLaPreguntaMiraOtraVez();
+    void escritaSinContarNoEsDeOtroPrograma();
     void tiemposFijadosSiguenAlDocumento();
 
 private:
@@ -168,6 +171,7 @@ void TestVidaDocumento::entreDosSucesos_data()
         {Estado::PreguntaSeguir, "restore question"},
         {Estado::PreguntaFallo, "failed close question"},
         {Estado::Escribiendo, "writing"},
+        {Estado::EscrituraEnCurso, "write on the disk's thread"},
     };
     const std::pair<Evento, const char*> eventos[] = {
         {Evento::EnSitio, "writes in place"}, {Evento::Reemplaza, "replaces"},
@@ -219,6 +223,11 @@ void TestVidaDocumento::entreDosSucesos()
             terminada = true;
             break;
         case Evento::Matar:
+            // Killed once the disk has what the writer was handed (a kill in
+            // the middle of a write is the kill tests'), or with the
+            // document's write held.
+            if (estado != Estado::EscrituraEnCurso)
+                s->vida.EsperarEscrituras();
             esperado = s->estado.Tiempo(s->Fila(u"Pasta"_s));
             Listar(m_sub, &alMatar);
             Listar(CarpetaEstado(), &alMatar);
@@ -281,6 +290,34 @@ void TestVidaDocumento::entreDosSucesos()
         pasar(1000);
         s->vida.TemporizadorGuardar();
         break;
+    case Estado::EscrituraEnCurso: {
+        // The document's write held on the disk's thread (a slow sync), the
+        // journal written ahead of it; the event comes meanwhile.
+        std::binary_semaphore empezada{0};
+        std::binary_semaphore suelta{0};
+        bool retener = true;
+        s->vida.Escritor().setAntesDeEscribir([&](const QString& clave) {
+            if (clave != m_ruta || !std::exchange(retener, false))
+                return;
+            empezada.release();
+            suelta.acquire();
+        });
+        s->estado.PonerTiempo(s->Fila(u"Arroz"_s), 120000);
+        pasar(1000);
+        s->vida.TemporizadorGuardar();
+        empezada.acquire();
+        QVERIFY(s->vida.Escribiendo());
+        // A close waits for the write: let go first.
+        if (evento == Evento::Senal || evento == Evento::FinDeSesion)
+            suelta.release();
+        suceso();
+        if (evento != Evento::Senal && evento != Evento::FinDeSesion)
+            suelta.release();
+        s->vida.EsperarEscrituras();
+        QVERIFY(!s->vida.Escribiendo());
+        s->vida.Escritor().setAntesDeEscribir({});
+        break;
+    }
     case Estado::PreguntaSeguir:
         break;
     }
@@ -344,6 +381,7 @@ void TestVidaDocumento::entreDosSucesos()
         QCOMPARE(Leer(m_ruta), m_suyas.last());
         pasar(1000);
         despues->vida.TemporizadorGuardar();
+        despues->vida.EsperarEscrituras();
         QCOMPARE(despues->usuario.preguntas, (QStringList{u"seguir"_s, u"cambio"_s}));
         // The document holds whole seconds.
         QCOMPARE(TiempoEn(Leer(m_ruta), u"Pasta"_s), (esperado + 8000) / 1000 * 1000);
@@ -394,9 +432,11 @@ void TestVidaDocumento::suyosYReabrirDejanElDiarioAlDia()
     s->usuario.cambios << IUsuarioDocumento::Conservar::Suyos;
     reloj.advance(16001);
     s->vida.TemporizadorGuardar();
+    s->vida.EsperarEscrituras();
     QCOMPARE(s->filas.filas[0].Nombre, u"Suya 1"_s);
     QVERIFY2(!QFile::exists(RutaDiario(m_ruta)), "nothing of theirs runs");
     s->Iniciar(0);
+    s->vida.EsperarEscrituras();
     QVERIFY(QFile::exists(RutaDiario(m_ruta)));
     s.reset(); // killed
     pared.advance(4000);
@@ -418,11 +458,13 @@ void TestVidaDocumento::suyosDeUnBorradoNoDejaDiario()
     auto s = std::make_unique<Sesion>();
     s->vida.Abrir(m_ruta);
     s->Iniciar(0);
+    s->vida.EsperarEscrituras();
     QVERIFY(QFile::exists(RutaDiario(m_ruta)));
     Otro(Evento::Borra);
     s->usuario.cambios << IUsuarioDocumento::Conservar::Suyos;
     reloj.advance(16001);
     s->vida.TemporizadorGuardar();
+    s->vida.EsperarEscrituras();
     QVERIFY(!QFile::exists(RutaDiario(m_ruta)));
     s->vida.Cerrar();
     s.reset();
@@ -482,6 +524,7 @@ void TestVidaDocumento::respuestaTrasLaPreguntaMiraOtraVez()
     reloj.advance(16001);
     pared.advance(16001);
     s->vida.TemporizadorGuardar();
+    s->vida.EsperarEscrituras();
     QList<QByteArray> baks;
     for (int n = 0; n < 3; ++n)
         if (const QString b = NombreRespaldo(m_ruta, n); QFile::exists(b))
@@ -500,6 +543,36 @@ void TestVidaDocumento::respuestaTrasLaPreguntaMiraOtraVez()
     QVERIFY2(despues->usuario.avisos.isEmpty(), qPrintable(despues->usuario.avisos.join(u'\n')));
     QVERIFY(despues->filas.filas[0].Marcha);
     QCOMPARE(despues->estado.Tiempo(0), 300000 + 23001);
+}
+
+// The document's write has ended on the disk's thread but its end is not told
+// yet: the file is this program's own, not another's, and a change made
+// meanwhile is saved after it, with no question and no backup.
+void TestVidaDocumento::escritaSinContarNoEsDeOtroPrograma()
+{
+    FakeClock reloj(1000);
+    FakeWallClock pared;
+    std::counting_semaphore<> escritas{0};
+    Sesion s;
+    s.vida.Abrir(m_ruta);
+    s.vida.Escritor().setTrasEscribir([&](const QString& clave) {
+        if (clave == m_ruta)
+            escritas.release();
+    });
+    s.estado.PonerTiempo(0, 120000);
+    reloj.advance(1000);
+    s.vida.TemporizadorGuardar();
+    escritas.acquire(); // on disk; this thread has not been told
+    QCOMPARE(TiempoEn(Leer(m_ruta), u"Pasta"_s), 120000);
+    QVERIFY(s.vida.Escribiendo());
+    s.estado.PonerTiempo(1, 7000);
+    QVERIFY(s.vida.Guardar());
+    QCOMPARE(TiempoEn(Leer(m_ruta), u"Arroz"_s), 7000);
+    QCOMPARE(TiempoEn(Leer(m_ruta), u"Pasta"_s), 120000);
+    QVERIFY2(s.usuario.preguntas.isEmpty(), qPrintable(s.usuario.preguntas.join(u", ")));
+    QVERIFY(!QFile::exists(NombreRespaldo(m_ruta, 0)));
+    QVERIFY(!s.estado.Modificado());
+    s.vida.Cerrar();
 }
 
 // The time a countdown was set to is kept beside the document by its life:

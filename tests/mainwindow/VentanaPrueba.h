@@ -51,8 +51,16 @@ public:
         f.write(bytes);
     }
 
+    // What the window handed its disk writer is on disk, as it is once the
+    // window's loop has run; Leer waits for it first.
+    void EsperarDisco() const
+    {
+        if (w)
+            w->EsperarEscrituras();
+    }
     QByteArray Leer() const
     {
+        EsperarDisco();
         QFile f(ruta);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }

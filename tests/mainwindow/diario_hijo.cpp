@@ -56,9 +56,12 @@ int main(int argc, char** argv)
         pared.advance(16000);
         w.tmrLapsors_Timer();
         w.tmrGuardar_Timer();
+        // The window's loop would take the write's end now.
+        w.EsperarEscrituras();
     };
 
     if (modo("salir")) {
+        w.EsperarEscrituras();
         std::puts(QFileInfo::exists(RutaDiario(QString::fromLocal8Bit(argv[1]))) ? "con diario"
                                                                                  : "sin diario");
         std::fflush(stdout);
@@ -84,6 +87,8 @@ int main(int argc, char** argv)
         };
     }
 
+    // The start's journal is on disk before the kill's clock starts.
+    w.EsperarEscrituras();
     EmpezarMarcasDeProgreso();
     for (;;) {
         w.Grid().ODL.setListIndex(w.ListCount() - 1);

@@ -56,8 +56,10 @@ QByteArray LeerArchivo(const QString& ruta)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Once what the window handed its disk writer is on disk.
 QString RutaDiarioDe(const VentanaPrueba& v)
 {
+    v.EsperarDisco();
     return RutaDiario(v.ruta);
 }
 
@@ -80,6 +82,8 @@ void Pasar(VentanaPrueba& v, Entorno& e, int32_t ms)
     e.pared.advance(ms);
     v->tmrLapsors_Timer();
     v->tmrGuardar_Timer();
+    // The window's loop runs meanwhile: the writes' ends are told.
+    v.EsperarDisco();
 }
 
 // The program dies without closing (the window is destroyed, nothing more)
@@ -665,6 +669,7 @@ void TestDiarioVentana::sigueALaCopiaDeConservarAmbos()
     const QString copia = v->RutaDocumento();
     QVERIFY(copia != v.ruta);
     QVERIFY2(!QFileInfo::exists(original), "the journal stayed with the other program's file");
+    v.EsperarDisco();
     const std::optional<Diario> d = LeerDiario(LeerArchivo(RutaDiario(copia)));
     QVERIFY(d.has_value());
     QCOMPARE(d->Documento, RutaCanonica(copia));

@@ -287,6 +287,7 @@ void TestDocumento::autoguardadoSigueLosLapsoresEnMarcha()
     const auto guardarLoDebido = [&v] {
         v.reloj.advance(16000);
         v->tmrGuardar_Timer();
+        v.EsperarDisco(); // the write's end plans the next save
     };
     const auto pulsar = [&v](int fila) {
         v.Seleccionar(fila);
@@ -429,6 +430,7 @@ void TestDocumento::fallosDeGuardadoSeAvisanUnaVez()
     v->setTiempos(0, 3000);
     v.reloj.advance(16000);
     v->tmrGuardar_Timer();
+    v.EsperarDisco(); // the failure is told once the write has ended
     QCOMPARE(v.dialogos.Mensajes.size(), 1);
     const FakeDialogos::Mensaje m = v.dialogos.Mensajes.first();
     QVERIFY2(m.Msg.contains(QDir::toNativeSeparators(v.ruta)), qPrintable(m.Msg));
@@ -440,6 +442,7 @@ void TestDocumento::fallosDeGuardadoSeAvisanUnaVez()
     for (int i = 0; i < 3; ++i) {
         v.reloj.advance(16000);
         v->tmrGuardar_Timer();
+        v.EsperarDisco();
     }
     QCOMPARE(v.dialogos.Mensajes.size(), 1);
     QVERIFY(v->Documento().Modificado());
@@ -449,6 +452,7 @@ void TestDocumento::fallosDeGuardadoSeAvisanUnaVez()
     QVERIFY(QDir().mkpath(padre));
     v.reloj.advance(16000);
     v->tmrGuardar_Timer();
+    v.EsperarDisco();
     QVERIFY(!v->Documento().Modificado());
     QCOMPARE(v.Leer(), QByteArray("1\r\n0:00:03 Lapsor 1\r\n"));
     QCOMPARE(v.dialogos.Mensajes.size(), 1);
@@ -469,6 +473,7 @@ void TestDocumento::bajoElAvisoNoSeReintentaSinParar()
     v->setTiempos(0, 3000);
     v.reloj.advance(1000);
     v->tmrGuardar_Timer();
+    v.EsperarDisco();
     QCOMPARE(v.dialogos.Mensajes.size(), 1);
     QVERIFY2(!armado, "a save armed under the box would fire again at once");
     QVERIFY(v->GuardadoProgramado());
@@ -920,6 +925,7 @@ void TestDocumento::documentoPropioSeCreaAlPrimerCambio()
     (*v)->setTiempos(0, 5000);
     v->reloj.advance(1000);
     (*v)->tmrGuardar_Timer();
+    v->EsperarDisco();
     QCOMPARE(LeerRuta(propio), QByteArray("1\r\n0:00:05 Lapsor 1\r\n"));
 }
 
