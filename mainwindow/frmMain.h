@@ -5,6 +5,7 @@
 #include "Dialogos.h"
 #include "EstadoDocumento.h"
 #include "OpcionesArranque.h"
+#include "PlanDespertar.h"
 #include "VidaDocumento.h"
 #include "cLapsor.h"
 #include "cLista.h"
@@ -385,22 +386,17 @@ private:
     UsuarioVentana m_usuarioVentana{*this};
     VidaDocumento m_vida{m_estado, m_filasVentana, m_usuarioVentana};
 
-    // The wake schedule (frmMain_tick.cpp). Every running timer has one entry
-    // with the counter reading at which its shown second next changes; the
-    // entries stand in a ring in the order they fall due, so a wake takes the
-    // due ones from the front and puts them back at the end. Row numbers are
-    // valid for one generation of the list; any start, stop, move or edit of a
-    // running timer makes the next wake rebuild the plan.
-    struct Despertar {
-        uint32_t Vence;
-        int32_t Slot;
-        int32_t Fila;
-    };
+    // The wake (frmMain_tick.cpp): the plan says when and which rows; the
+    // window writes them, notes their times, and finishes what reached zero.
+    // Row numbers in the plan are valid for one generation of the list; any
+    // start, stop, move or edit of a running timer makes the next wake make
+    // the plan anew.
     void PlanificarDeNuevo();
     void RehacerPlan(uint32_t ahora);
     void ArmarDespertar(uint32_t ahora);
-    void OrdenarPlan(uint32_t ahora);
     void ODL_ItemChanged(int32_t Index);
+    // The one place a running row's time cell is written.
+    void EscribirTiempoFila(int32_t fila, int32_t tiempo);
     // Only what the user can see is woken for: the rows in view, the selected
     // row (the big time, the minimised caption), and every countdown's zero.
     // A running row out of view has its text brought up to date when it is
@@ -409,18 +405,9 @@ private:
     bool FilaALaVista(int32_t fila) const;
     void RefrescarFila(int32_t fila);
     void VistaCambiada();
-    void PonerCero(const Despertar& d, uint32_t ahora, int32_t tiempo);
-    std::vector<Despertar> m_plan;
-    // The countdowns out of view, each due at its zero (or, far from it, at
-    // kEsperaFueraDeVista): a heap, the earliest at the front.
-    std::vector<Despertar> m_ceros;
-    // Running rows in neither: count-ups out of view.
-    int32_t m_fueraDelPlan = 0;
-    // Per slot, whether the ring holds it: those rows the wake writes itself.
-    std::vector<uint8_t> m_enPlan;
+    PlanDespertar m_plan;
     bool m_refrescando = false;
     std::vector<std::pair<int32_t, int32_t>> m_finales; // row, slot
-    size_t m_planInicio = 0;
     bool m_planSucio = true;
     uint64_t m_generacionPlan = 0;
     uint32_t m_proximoDespertar = 0;

@@ -35,9 +35,7 @@ bool frmMain::HayLapsorCorriendo() const
     // them answers at once. Only when none is found are all rows looked at
     // (a running timer held at the top of the range has left the plan).
     if (!m_planSucio && ODG.ODL.Generation() == m_generacionPlan &&
-        std::any_of(m_plan.begin(), m_plan.end(), [this](const Despertar& d) {
-            return d.Slot != 0 && m_estado.Lapsor(d.Slot).IsCounting();
-        }))
+        m_plan.AlgunoCorriendo(m_estado))
         return true;
     return m_estado.HayCorriendo();
 }

@@ -107,6 +107,7 @@ void frmMain::Form_Load()
     // minimise is what tells the caption and the finish that the window is
     // away.
     TrackMinimized(this, [this] { ActualizarPantalla(); });
+    MutePropertyEchoWhileIconic(this);
     ConfigurarBarra();
     Barra.setDebugMode(m_opciones.ModoDepuracion);
     Barra.setMessageRunner([this](const QString& texto) { Dialogos().MensajeSencillo(texto); });

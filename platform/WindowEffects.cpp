@@ -3,6 +3,7 @@
 
 #include "XcbConnection.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
@@ -171,6 +172,118 @@ void TrackMinimized(QWidget* window, std::function<void()> whenChanged)
 {
     if (window && !TrackerOf(window) && !WindowSystemCan(WindowAbility::ReportMinimized))
         new MinimizedTracker(window, std::move(whenChanged));
+}
+
+#if LAPSOR_CON_XCB
+namespace {
+
+// Nothing the toolkit needs from the window's properties changes while the
+// window is minimised and unmapped: a restore maps it first. The property
+// events are turned off only once both are true, whichever comes last, and on
+// the map turned on again, with the window's states announced to the toolkit
+// as changed: what the window manager wrote meanwhile is read then.
+class IconicPropertyMute : public QObject, public QAbstractNativeEventFilter {
+public:
+    explicit IconicPropertyMute(QWidget* window) : QObject(window), m_window(window)
+    {
+        window->installEventFilter(this);
+        qApp->installNativeEventFilter(this);
+    }
+    // The filter's own destructor takes it out of the event loop.
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowStateChange || event->type() == QEvent::Hide)
+            Update();
+        return false;
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const uint8_t kind = event->response_type & 0x7f;
+        const xcb_window_t own = xcb_window_t(m_window->internalWinId());
+        if (kind == XCB_UNMAP_NOTIFY) {
+            const auto* e = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
+            if (e->window == own && e->event == own) {
+                m_unmapped = true;
+                Update();
+            }
+        } else if (kind == XCB_MAP_NOTIFY) {
+            const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+            if (e->window == own && e->event == own) {
+                m_unmapped = false;
+                Update();
+            }
+        }
+        return false;
+    }
+
+private:
+    void Update()
+    {
+        const bool mute = m_unmapped && m_window->isVisible() && m_window->isMinimized();
+        if (mute == (m_muted != 0))
+            return;
+        xcb_connection_t* c = QtXcbConnection();
+        if (!c)
+            return;
+        if (!mute) {
+            const xcb_window_t window = m_muted;
+            m_muted = 0;
+            // A window made anew meanwhile has the toolkit's own mask.
+            if (window != xcb_window_t(m_window->internalWinId()))
+                return;
+            xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &m_mask);
+            for (const char* state : {"WM_STATE", "_NET_WM_STATE"}) {
+                xcb_property_notify_event_t e{};
+                e.response_type = XCB_PROPERTY_NOTIFY;
+                e.window = window;
+                e.atom = Atom(c, state);
+                e.time = XCB_CURRENT_TIME;
+                e.state = XCB_PROPERTY_NEW_VALUE;
+                // An empty mask sends it to the window's creator alone: this
+                // program, not the window manager.
+                xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                               reinterpret_cast<const char*>(&e));
+            }
+            xcb_flush(c);
+            return;
+        }
+        const xcb_window_t window = xcb_window_t(m_window->internalWinId());
+        xcb_get_window_attributes_reply_t* reply =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+        if (!reply)
+            return;
+        m_mask = reply->your_event_mask;
+        std::free(reply);
+        if (!(m_mask & XCB_EVENT_MASK_PROPERTY_CHANGE))
+            return;
+        const uint32_t quiet = m_mask & ~uint32_t(XCB_EVENT_MASK_PROPERTY_CHANGE);
+        xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &quiet);
+        xcb_flush(c);
+        m_muted = window;
+    }
+
+    QWidget* m_window;
+    bool m_unmapped = false;
+    xcb_window_t m_muted = 0; // the window whose events are off
+    uint32_t m_mask = 0;      // its mask before
+};
+
+} // namespace
+#endif
+
+void MutePropertyEchoWhileIconic(QWidget* window)
+{
+#if LAPSOR_CON_XCB
+    if (window && QtXcbConnection())
+        new IconicPropertyMute(window);
+#else
+    Q_UNUSED(window);
+#endif
 }
 
 void MinimizeWindow(QWidget* window)

@@ -32,6 +32,14 @@ void SetWindowAbilitySource(bool (*source)(WindowAbility));
 // there) and remembers each until the window is activated or exposed again;
 // `whenChanged` runs at both ends, as a state change would. Elsewhere nothing.
 void TrackMinimized(QWidget* window, std::function<void()> whenChanged = {});
+// While the window is minimised and the window system has taken it off the
+// screen (an X window manager unmaps it), its property changes are not
+// reported back to the program: the caption of a minimised window changes
+// every second, and each change (the two names the toolkit writes, the two the
+// window manager writes back) would wake the program twice. Reported again
+// once the window is back on the screen, its state read anew. Elsewhere, or
+// for a window kept on the screen while minimised, nothing changes.
+void MutePropertyEchoWhileIconic(QWidget* window);
 // Asks the window system to minimise the window.
 void MinimizeWindow(QWidget* window);
 // Whether the window is minimised: as the window system says, or where it says

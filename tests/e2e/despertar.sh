@@ -3,7 +3,8 @@
 # End to end: the real program wakes only while a timer runs. Waiting, its
 # user-interface thread stays asleep; shown with a timer running, the time
 # changes on screen at about one wake a second; minimised with the selected timer
-# running, the caption the taskbar shows follows the timer second by second;
+# running, the caption the taskbar shows follows the timer second by second at
+# about one wake a second for the whole program;
 # stopped again, the thread goes back to sleep; a timer running out of view
 # costs no wake.
 set -euo pipefail
@@ -67,6 +68,18 @@ wait_for 10 "the caption to show the running time" caption_running
 first=$(xdotool getwindowname "$main")
 caption_moved() { caption_running && [ "$(xdotool getwindowname "$main")" != "$first" ]; }
 wait_for 3 "the caption to follow the next second" caption_moved
+# Minimised, the caption's second costs one wake: its property changes are
+# not echoed back to the program (they woke both threads some nine times a
+# second together). A little room for what the desktop sends.
+before=$(xdotool getwindowname "$main")
+ui0=$(switches) rd0=$(thread_switches "$reader")
+sleep 4
+ui1=$(switches) rd1=$(thread_switches "$reader")
+after=$(xdotool getwindowname "$main")
+[[ "$after" =~ ^0:00:[0-9][0-9]\ -\ Pasta$ && "$after" != "$before" ]] ||
+  fail "minimised, the caption stopped following the time ($before, then $after)"
+[ $((ui1 - ui0 + rd1 - rd0)) -le 14 ] ||
+  fail "minimised, the threads woke $((ui1 - ui0)) + $((rd1 - rd0)) times in 4 s"
 
 focus "$main" || true
 xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
@@ -90,7 +103,7 @@ ui1=$(switches)
 xdotool key --clearmodifiers ctrl+w
 wait_exit 10
 [ "$status" -eq 0 ] || fail "the program exited with $status"
-grep -qE '^0:00:0[1-9] Pasta' "$doc" || { od -c "$doc" >&2; fail "the timer did not run"; }
+grep -qE '^0:00:(0[1-9]|[1-5][0-9]) Pasta' "$doc" || { od -c "$doc" >&2; fail "the timer did not run"; }
 # Saved with the time it had run, though it was never drawn while it ran.
 grep -qE '^0:00:0[4-9] Fila 30' "$doc" || { od -c "$doc" >&2; fail "the timer out of view was not saved"; }
 echo "e2e wake: ok"

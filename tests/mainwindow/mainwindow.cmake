@@ -46,3 +46,8 @@ lapsor_add_test(NAME tst_frmmain_accesible
                 LIBS ${lapsor_mainwindow_test_libs})
 target_include_directories(tst_frmmain_accesible PRIVATE ${CMAKE_CURRENT_LIST_DIR}
                            ${PROJECT_SOURCE_DIR}/tests/support)
+
+# The wake plan alone, without a window.
+lapsor_add_test(NAME tst_plandespertar SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_plandespertar.cpp
+                LIBS ${lapsor_mainwindow_test_libs})
+target_include_directories(tst_plandespertar PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
