@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Accessibility.h"
-#include "Aplicacion.h"
-#include "ApplicationBus.h"
-#include "DesktopNotification.h"
-#include "DisplayConnection.h"
-#include "Fonts.h"
-#include "Globales.h"
-#include "OrdenExterna.h"
-#include "Translations.h"
-#include "WindowActivation.h"
-#include "frmMain.h"
-#include "mCmdLine.h"
+#include "core/Globales.h"
+#include "core/mCmdLine.h"
+#include "mainwindow/Aplicacion.h"
+#include "mainwindow/OrdenExterna.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Accessibility.h"
+#include "platform/ApplicationBus.h"
+#include "platform/DesktopNotification.h"
+#include "platform/DisplayConnection.h"
+#include "platform/Fonts.h"
+#include "platform/Translations.h"
+#include "platform/WindowActivation.h"
 
 #include <QApplication>
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The time text and the timer read, as the 100 ms tick loop uses them: every
-// running row is read and written as text on every tick. The "allocs" counter is
+// The time text and the timer read, as the wake uses them: every running row
+// in view is read and written as text at each wake. The "allocs" counter is
 // the number of heap allocations per call. Each benchmark reports the mean,
 // median and spread of 5 repetitions.
-#include "AllocationCounter.h"
-#include "Tiempos.h"
-#include "cLapsor.h"
+#include "bench/AllocationCounter.h"
+#include "core/Tiempos.h"
+#include "core/cLapsor.h"
 
 #include <benchmark/benchmark.h>
 

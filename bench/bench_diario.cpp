@@ -7,7 +7,7 @@
 //                                      journal of that size (52 MB by
 //                                      default) of many running timers, as a
 //                                      start after a crash reads it.
-#include "DiarioMarcha.h"
+#include "core/DiarioMarcha.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,9 +3,9 @@
 // 1,000,000 timers, and a single name of 10 MB. "allocs" is the number of heap
 // allocations per call; "bytes_per_second" the document's size over the time.
 // Each benchmark reports the mean, median and spread of 5 repetitions.
-#include "AllocationCounter.h"
-#include "DocumentoTexto.h"
-#include "Tiempos.h"
+#include "bench/AllocationCounter.h"
+#include "core/DocumentoTexto.h"
+#include "core/Tiempos.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The grid's drawing costs on the timer list as the main window sets it up:
 // a whole repaint of 30 visible rows, a selection change and the rewrite of
-// one time cell (what the 100 ms tick does for each running timer). The
+// one time cell (what the wake does for each running timer in view). The
 // "allocs" counter is the number of heap allocations per iteration.
 
-#include "AllocationCounter.h"
-#include "CeldaFila.h"
-#include "ListGrid.h"
-#include "Tiempos.h"
+#include "bench/AllocationCounter.h"
+#include "core/CeldaFila.h"
+#include "core/Tiempos.h"
+#include "tests/support/ListGrid.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -6,13 +6,13 @@
 // a fake, its sounds recorded, and time moved by hand, so every figure can be
 // run again anywhere. The "allocs" counter is the heap allocations per call;
 // each benchmark reports the mean, median and spread of 5 repetitions.
-#include "AllocationCounter.h"
-#include "FakeClock.h"
-#include "FakeDialogos.h"
-#include "Periodos.h"
-#include "Pulsar.h"
-#include "RecordingSound.h"
-#include "frmMain.h"
+#include "bench/AllocationCounter.h"
+#include "mainwindow/frmMain.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeDialogos.h"
+#include "tests/support/Periodos.h"
+#include "tests/support/Pulsar.h"
+#include "tests/support/RecordingSound.h"
 
 #include <QApplication>
 #include <QFile>

@@ -4,8 +4,8 @@
 // known. A save writes the side file only when what it holds changed: while a
 // countdown runs its time text changes at every save ("cambia"), otherwise
 // the save only compares ("igual"). The state folder is a temporary one.
-#include "Tiempos.h"
-#include "TiemposFijados.h"
+#include "core/Tiempos.h"
+#include "core/TiemposFijados.h"
 
 #include <QTemporaryDir>
 

@@ -12,8 +12,8 @@
 //   disco_ocupado FOLDER [SECONDS]
 // The document and the state folder (journal) go in FOLDER, which should be
 // on the disk being loaded. Prints the medians, 99th percentiles and worst.
-#include "Carpetas.h"
-#include "VidaFalsa.h"
+#include "core/Carpetas.h"
+#include "tests/support/VidaFalsa.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,4 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 lapsor_add_bench(bench_mainwindow ${CMAKE_CURRENT_LIST_DIR}/bench_mainwindow.cpp
                  ${CMAKE_CURRENT_LIST_DIR}/AllocationCounter.cpp)
-target_include_directories(bench_mainwindow PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
 target_link_libraries(bench_mainwindow PRIVATE lapsor_mainwindow)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ArchivoDocumento.h"
+#include "core/ArchivoDocumento.h"
 
 #include <QDateTime>
 #include <QDir>

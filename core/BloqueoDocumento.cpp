@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BloqueoDocumento.h"
+#include "core/BloqueoDocumento.h"
 
-#include "ArchivoDocumento.h"
-#include "Carpetas.h"
+#include "core/ArchivoDocumento.h"
+#include "core/Carpetas.h"
 
 #include <QCoreApplication>
 #include <QDir>

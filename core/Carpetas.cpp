@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Carpetas.h"
+#include "core/Carpetas.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DiarioMarcha.h"
+#include "core/DiarioMarcha.h"
 
-#include "ArchivoDocumento.h"
-#include "BootClock.h"
-#include "Carpetas.h"
-#include "Saturate.h"
-#include "WallClock.h"
+#include "core/ArchivoDocumento.h"
+#include "core/Carpetas.h"
+#include "core/Saturacion.h"
+#include "platform/BootClock.h"
+#include "platform/WallClock.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -287,7 +287,7 @@ public:
             EntradaDiario e;
             int64_t tiempo = 0;
             if (!LeerEntero(campos[1], e.Inicio) || !LeerEntero(campos[2], tiempo) ||
-                tiempo != Saturate32(tiempo))
+                tiempo != Saturar32(tiempo))
                 return Falla();
             e.TiempoInicio = int32_t(tiempo);
             e.Versiones.reserve((campos.size() - 3) / 3);
@@ -794,7 +794,7 @@ TiempoRestaurado CalcularTiempoRestaurado(const EntradaDiario& entrada, int64_t 
     if (ahora < escrito)
         r.RelojAtrasado = true;
     const int64_t transcurrido = desdeInicio(std::max(ahora, escrito));
-    r.Tiempo = Saturate32(int64_t(entrada.TiempoInicio) + transcurrido);
+    r.Tiempo = Saturar32(int64_t(entrada.TiempoInicio) + transcurrido);
     r.TiempoPrevio = r.Tiempo;
     if (entrada.TiempoInicio < 0 && r.Tiempo >= 0) {
         r.Finalizado = true;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "DocumentoTexto.h"
+#include "core/DocumentoTexto.h"
 
 #include <QList>
 #include <QString>
@@ -157,7 +157,7 @@ struct TiempoRestaurado {
     // A countdown whose zero passed meanwhile is at 0, where it would have
     // stopped had the program been running, not hours past it.
     int32_t Tiempo = 0;
-    // What the tick takes as the time last noted: for a countdown whose zero
+    // What the wake takes as the time last noted: for a countdown whose zero
     // passed meanwhile it is still negative, so the window's finish path
     // stops it, tells the user and plays the alarm as for any countdown.
     int32_t TiempoPrevio = 0;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DocumentoTexto.h"
+#include "core/DocumentoTexto.h"
 
-#include "Blancos.h"
+#include "core/Blancos.h"
 
 #include <QStringDecoder>
 
@@ -383,33 +383,33 @@ DocumentoLeido LeerDocumento(const QByteArray& bytes)
 
 EscritorDocumento::EscritorDocumento(qsizetype lineas, qsizetype bytes)
 {
-    m_out.reserve(qMax<qsizetype>(bytes, 24 + lineas * 32));
-    m_out += QByteArray::number(lineas);
-    m_out += "\r\n";
+    m_salida.reserve(qMax<qsizetype>(bytes, 24 + lineas * 32));
+    m_salida += QByteArray::number(lineas);
+    m_salida += "\r\n";
 }
 
 void EscritorDocumento::Linea(QStringView tiempo, QStringView nombre)
 {
     // The whole line in room made once: the buffer grows by doubling, so a
     // long document is copied a few times at most.
-    const qsizetype antes = m_out.size();
+    const qsizetype antes = m_salida.size();
     const qsizetype tope = antes + 3 * (tiempo.size() + nombre.size()) + 3;
-    if (tope > m_out.capacity())
-        m_out.reserve(qMax(tope, 2 * m_out.capacity()));
+    if (tope > m_salida.capacity())
+        m_salida.reserve(qMax(tope, 2 * m_salida.capacity()));
     // Within the capacity reserved above: neither resize reallocates.
-    m_out.resize(tope);
-    char* o = EscribirUtf8(m_out.data() + antes, tiempo, false);
+    m_salida.resize(tope);
+    char* o = EscribirUtf8(m_salida.data() + antes, tiempo, false);
     *o++ = ' ';
     // A TAB or line break in a name would shift cells or split the record.
     o = EscribirUtf8(o, nombre, true);
     *o++ = '\r';
     *o++ = '\n';
-    m_out.resize(o - m_out.constData());
+    m_salida.resize(o - m_salida.constData());
 }
 
 QByteArray EscritorDocumento::Terminar()
 {
-    return std::move(m_out);
+    return std::move(m_salida);
 }
 
 QByteArray EscribirDocumento(const QList<LineaLapsor>& lineas)

@@ -54,7 +54,7 @@ public:
     QByteArray Terminar();
 
 private:
-    QByteArray m_out;
+    QByteArray m_salida;
 };
 
 // A name may hold no TAB (the row's cells would shift) and no line break (the

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "EscritorDisco.h"
+#include "core/EscritorDisco.h"
 
 #include <QMetaObject>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "EstadoDocumento.h"
+#include "core/EstadoDocumento.h"
 
 #include <algorithm>
 #include <utility>

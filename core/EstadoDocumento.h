@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "cLapsor.h"
+#include "core/cLapsor.h"
 
 #include <QObject>
 #include <cstdint>
@@ -75,7 +75,7 @@ public:
     bool Anotar(int32_t slot, int32_t tiempo);
     // The times of running timers are now due to be saved. Raises the flag
     // without Cambio: they are saved at the running autosave's pace, not a
-    // moment after every tick.
+    // moment after every wake.
     void MarcarEnMarcha();
     // A running timer found again after the program went down: its time now
     // and its time at the last look before. Due to be saved as MarcarEnMarcha.

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FileFunction.h"
+#include "core/FileFunction.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-QChar PathSeparator()
+QChar SeparadorDeRuta()
 {
 #ifdef Q_OS_WIN
     return u'\\';
@@ -18,7 +18,7 @@ namespace {
 // A pattern matches as a plain path would: on Windows any file, hidden and system
 // ones too, by name in any case; elsewhere regular files only (not a device, a
 // socket or a dangling link) and by the exact name.
-QDir::Filters PatternFilter()
+QDir::Filters FiltroDePatron()
 {
 #ifdef Q_OS_WIN
     return QDir::Files | QDir::Hidden | QDir::System;
@@ -31,7 +31,7 @@ QDir::Filters PatternFilter()
 
 QString JoinPath(const QString& folder, const QString& name)
 {
-    return JoinPath(folder, name, PathSeparator());
+    return JoinPath(folder, name, SeparadorDeRuta());
 }
 
 QString JoinPath(const QString& folder, const QString& name, QChar separator)
@@ -49,10 +49,10 @@ bool FileExists(const QString& path)
     if (!pattern)
         return QFileInfo(path).isFile();
     QString folder = FolderPart(path);
-    if (folder.isEmpty() && path.startsWith(PathSeparator()))
-        folder = PathSeparator();
+    if (folder.isEmpty() && path.startsWith(SeparadorDeRuta()))
+        folder = SeparadorDeRuta();
     const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    return !dir.entryList({FileNamePart(path)}, PatternFilter()).isEmpty();
+    return !dir.entryList({FileNamePart(path)}, FiltroDePatron()).isEmpty();
 }
 
 bool FolderExists(const QString& path)
@@ -62,7 +62,7 @@ bool FolderExists(const QString& path)
 
 QString FileNamePart(const QString& path)
 {
-    return FileNamePart(path, PathSeparator());
+    return FileNamePart(path, SeparadorDeRuta());
 }
 
 QString FileNamePart(const QString& path, QChar separator)
@@ -73,7 +73,7 @@ QString FileNamePart(const QString& path, QChar separator)
 
 QString FolderPart(const QString& path)
 {
-    return FolderPart(path, PathSeparator());
+    return FolderPart(path, SeparadorDeRuta());
 }
 
 QString FolderPart(const QString& path, QChar separator)

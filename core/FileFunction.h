@@ -5,7 +5,7 @@
 #include <QString>
 
 // The separator of the platform's paths: the backslash on Windows, "/" elsewhere.
-QChar PathSeparator();
+QChar SeparadorDeRuta();
 
 QString JoinPath(const QString& folder, const QString& name);
 QString JoinPath(const QString& folder, const QString& name, QChar separator);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Globales.h"
+#include "core/Globales.h"
 
-#include "FileFunction.h"
-#include "mCmdLine.h"
-#include "mOSVersion.h"
+#include "core/FileFunction.h"
+#include "core/mCmdLine.h"
+#include "core/mOSVersion.h"
 
 namespace {
 Arranque* g_arranque = nullptr;
@@ -22,9 +22,9 @@ void Main(Arranque& arranque, const QString& argumentText)
 void LeerArgumentos(const QStringList& argumentos)
 {
 #ifdef Q_OS_WIN
-    ParseCmdLine(JoinArguments(argumentos));
+    ParseCmdLine(UnirArgumentos(argumentos));
 #else
-    ParseArguments(argumentos);
+    AnalizarArgumentos(argumentos);
 #endif
 }
 

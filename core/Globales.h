@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "OpcionesArranque.h"
+#include "core/OpcionesArranque.h"
 
 #include <QRect>
 #include <QString>

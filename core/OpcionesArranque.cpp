@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "OpcionesArranque.h"
+#include "core/OpcionesArranque.h"
 
-#include "mCmdLine.h"
+#include "core/mCmdLine.h"
 
 OpcionesArranque OpcionesDeLineaDeOrdenes()
 {

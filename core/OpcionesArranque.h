@@ -16,6 +16,6 @@ struct OpcionesArranque {
     bool operator==(const OpcionesArranque&) const = default;
 };
 
-// The options in the command line tables that ParseCmdLine (or ParseArguments)
+// The options in the command line tables that ParseCmdLine (or AnalizarArgumentos)
 // filled last.
 OpcionesArranque OpcionesDeLineaDeOrdenes();

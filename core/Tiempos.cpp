@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Tiempos.h"
+#include "core/Tiempos.h"
 
-#include "Blancos.h"
-#include "Saturate.h"
+#include "core/Blancos.h"
+#include "core/Saturacion.h"
 
 #include <QStringView>
 
@@ -66,7 +66,7 @@ std::optional<int64_t> Numero(QStringView conBlancos)
 
 int32_t Valor(QStringView text)
 {
-    return Saturate32(Numero(text).value_or(0));
+    return Saturar32(Numero(text).value_or(0));
 }
 
 bool NumeroOVacio(QStringView text)
@@ -99,20 +99,20 @@ TextoDeTiempo::TextoDeTiempo(int32_t ms)
     uint32_t a = ms < 0 ? uint32_t((-int64_t(ms) + 999) / 1000) : uint32_t(ms) / 1000;
     // Written from the right.
     const auto dosCifras = [this](uint32_t v) {
-        m_buf[--m_pos] = char16_t(u'0' + v % 10);
-        m_buf[--m_pos] = char16_t(u'0' + v / 10);
+        m_cifras[--m_desde] = char16_t(u'0' + v % 10);
+        m_cifras[--m_desde] = char16_t(u'0' + v / 10);
     };
     dosCifras(a % 60);
-    m_buf[--m_pos] = u':';
+    m_cifras[--m_desde] = u':';
     dosCifras(a / 60 % 60);
-    m_buf[--m_pos] = u':';
+    m_cifras[--m_desde] = u':';
     uint32_t horas = a / 3600;
     do {
-        m_buf[--m_pos] = char16_t(u'0' + horas % 10);
+        m_cifras[--m_desde] = char16_t(u'0' + horas % 10);
         horas /= 10;
     } while (horas != 0);
     if (ms < 0)
-        m_buf[--m_pos] = u'-';
+        m_cifras[--m_desde] = u'-';
 }
 
 QString TiempoATexto(int32_t ms)
@@ -130,7 +130,7 @@ int32_t TextoATiempo(QStringView text)
     // do not fit the narrower fields.
     const int64_t total =
         (int64_t(Valor(c.minutos)) * 60 + Valor(c.segundos)) + int64_t(Valor(c.horas)) * 3600;
-    return Saturate32(total * sign * 1000);
+    return Saturar32(total * sign * 1000);
 }
 
 bool EsTiempoValido(const QString& text)

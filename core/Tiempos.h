@@ -15,12 +15,15 @@ QString TiempoATexto(int32_t ms);
 class TextoDeTiempo {
 public:
     explicit TextoDeTiempo(int32_t ms);
-    QStringView Vista() const { return QStringView(m_buf + m_pos, qsizetype(kLargo) - m_pos); }
+    QStringView Vista() const
+    {
+        return QStringView(m_cifras + m_desde, qsizetype(kLargo) - m_desde);
+    }
 
 private:
     static constexpr int kLargo = 16;
-    char16_t m_buf[kLargo];
-    qsizetype m_pos = kLargo;
+    char16_t m_cifras[kLargo];
+    qsizetype m_desde = kLargo;
 };
 // Reads a time text ("." is taken for ":"); fields that are not numbers count 0.
 // The result saturates at the 32-bit range.

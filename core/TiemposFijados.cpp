@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TiemposFijados.h"
+#include "core/TiemposFijados.h"
 
-#include "ArchivoDocumento.h"
-#include "Blancos.h"
-#include "Carpetas.h"
-#include "DiarioMarcha.h"
-#include "DocumentoTexto.h"
+#include "core/ArchivoDocumento.h"
+#include "core/Blancos.h"
+#include "core/Carpetas.h"
+#include "core/DiarioMarcha.h"
+#include "core/DocumentoTexto.h"
 
 #include <QDir>
 #include <QFile>

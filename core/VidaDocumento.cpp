@@ -4,16 +4,16 @@
 // journal: which timers run and since when by the wall clock, kept beside the
 // document's other state so that a crash, a kill or a power cut does not cost
 // the time that passed until the next start.
-#include "VidaDocumento.h"
+#include "core/VidaDocumento.h"
 
-#include "Carpetas.h"
-#include "CeldaFila.h"
-#include "DocumentoTexto.h"
-#include "EstadoDocumento.h"
-#include "Saturate.h"
-#include "TickCount.h"
-#include "Tiempos.h"
-#include "WallClock.h"
+#include "core/Carpetas.h"
+#include "core/CeldaFila.h"
+#include "core/DocumentoTexto.h"
+#include "core/EstadoDocumento.h"
+#include "core/Saturacion.h"
+#include "core/Tiempos.h"
+#include "platform/TickCount.h"
+#include "platform/WallClock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -1115,7 +1115,7 @@ void VidaDocumento::PreguntarDiarioPendiente()
     m_restaurandoDiario = false;
     MarchaCambiada();
     // A countdown whose zero passed while the program was down finishes now,
-    // by the tick's own finish path.
+    // by the wake's own finish path.
     if (restaurado)
         m_filas.Restaurados();
 
@@ -1300,7 +1300,7 @@ bool VidaDocumento::EscribirDiarioAhora(const VersionArchivo* siguiente, bool au
         // The run's start as the tick counts it now, so an edit of a running
         // timer or a wall clock set meanwhile is taken in at the next write.
         const int32_t lap = lapsor.Lap();
-        EntradaDiario e{ahora - lap, SatSub(lapsor.Time(), lap), {}};
+        EntradaDiario e{ahora - lap, RestaSaturada(lapsor.Time(), lap), {}};
         bool enArchivo = false;
         QStringView nombreEnArchivo;
         for (int k = 0; k < 2; ++k) {
@@ -1350,7 +1350,7 @@ bool VidaDocumento::EscribirDiarioAhora(const VersionArchivo* siguiente, bool au
             m_ultimoDiarioEscrito = r.Ok;
             if (r.Ok || m_errorDiarioAvisado)
                 return;
-            // Told once, and not from inside the tick or a start/stop.
+            // Told once, and not from inside the wake or a start/stop.
             m_errorDiarioAvisado = true;
             m_usuario.AvisarLuego(
                 QStringLiteral("No se puede llevar el registro de los lapsores en marcha en «%1».")

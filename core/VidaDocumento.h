@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ArchivoDocumento.h"
-#include "BloqueoDocumento.h"
-#include "DiarioMarcha.h"
-#include "EscritorDisco.h"
-#include "TiemposFijados.h"
+#include "core/ArchivoDocumento.h"
+#include "core/BloqueoDocumento.h"
+#include "core/DiarioMarcha.h"
+#include "core/EscritorDisco.h"
+#include "core/TiemposFijados.h"
 
 #include <QByteArray>
 #include <QList>
@@ -85,7 +85,7 @@ public:
     // A message shown at once (error: the error's icon, else a warning).
     virtual void AvisarAhora(const QString& msg, const QString& extendido, bool error) = 0;
     // A message shown as soon as the caller has returned (not from inside a
-    // tick or a start/stop).
+    // wake or a start/stop).
     virtual void AvisarLuego(const QString& msg, const QString& extendido) = 0;
     // The messages given to Avisar, shown now if the window is on screen.
     virtual void MostrarAvisos() = 0;

@@ -1,82 +1,82 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cLapsor.h"
+#include "core/cLapsor.h"
 
-#include "Saturate.h"
-#include "TickCount.h"
+#include "core/Saturacion.h"
+#include "platform/TickCount.h"
 
 #include <cstdlib>
 
 void cLapsor::Clear()
 {
-    m_accumulated = 0;
-    m_counting = false;
+    m_acumulado = 0;
+    m_contando = false;
 }
 
-uint32_t cLapsor::Elapsed() const
+uint32_t cLapsor::Transcurrido() const
 {
     // The unsigned difference is right across the counter's sign change and wrap.
-    return uint32_t(GetTickCount() - m_startTick);
+    return uint32_t(GetTickCount() - m_tickInicio);
 }
 
 int32_t cLapsor::Lap() const
 {
-    if (!m_counting)
+    if (!m_contando)
         return 0;
-    return Saturate32(int64_t(Elapsed()));
+    return Saturar32(int64_t(Transcurrido()));
 }
 
 void cLapsor::Pause()
 {
-    if (!m_counting)
+    if (!m_contando)
         return;
-    m_accumulated = Saturate32(int64_t(m_accumulated) + int64_t(Elapsed()));
-    m_counting = false;
+    m_acumulado = Saturar32(int64_t(m_acumulado) + int64_t(Transcurrido()));
+    m_contando = false;
 }
 
 void cLapsor::Start()
 {
-    if (m_counting)
+    if (m_contando)
         return;
-    m_startTick = GetTickCount();
-    m_counting = true;
+    m_tickInicio = GetTickCount();
+    m_contando = true;
 }
 
 int32_t cLapsor::Time() const
 {
-    return m_counting ? TimeAt(GetTickCount()) : m_accumulated;
+    return m_contando ? TiempoEnTick(GetTickCount()) : m_acumulado;
 }
 
-int32_t cLapsor::TimeAt(uint32_t now) const
+int32_t cLapsor::TiempoEnTick(uint32_t now) const
 {
-    if (!m_counting)
-        return m_accumulated;
-    return Saturate32(int64_t(m_accumulated) + int64_t(uint32_t(now - m_startTick)));
+    if (!m_contando)
+        return m_acumulado;
+    return Saturar32(int64_t(m_acumulado) + int64_t(uint32_t(now - m_tickInicio)));
 }
 
 void cLapsor::setTime(int32_t value)
 {
-    if (!m_counting) {
-        m_accumulated = value;
+    if (!m_contando) {
+        m_acumulado = value;
         return;
     }
     const uint32_t now = GetTickCount();
-    const int64_t accumulated = int64_t(value) - int64_t(uint32_t(now - m_startTick));
-    if (accumulated == Saturate32(accumulated)) {
-        m_accumulated = int32_t(accumulated);
+    const int64_t accumulated = int64_t(value) - int64_t(uint32_t(now - m_tickInicio));
+    if (accumulated == Saturar32(accumulated)) {
+        m_acumulado = int32_t(accumulated);
     } else {
         // The run has gone on too long for the value to be kept as an offset from
         // its start: begin the run anew, so that the time still reads the value.
-        m_startTick = now;
-        m_accumulated = value;
+        m_tickInicio = now;
+        m_acumulado = value;
     }
 }
 
 QString cLapsor::TimeStr() const
 {
-    return FormatTime(Time());
+    return FormatearTiempo(Time());
 }
 
-QString cLapsor::FormatTime(int32_t ms)
+QString cLapsor::FormatearTiempo(int32_t ms)
 {
     const int64_t t = std::llabs(int64_t(ms));
     const int64_t days = t / 86400000;

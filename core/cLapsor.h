@@ -11,7 +11,7 @@
 class cLapsor {
 public:
     void Clear();
-    bool IsCounting() const { return m_counting; }
+    bool IsCounting() const { return m_contando; }
     int32_t Lap() const;
     void Pause();
     void Reset() { Clear(); }
@@ -19,17 +19,17 @@ public:
     int32_t Time() const;
     // The time at a counter reading the caller already holds, so a pass over
     // many timers reads the counter once.
-    int32_t TimeAt(uint32_t now) const;
+    int32_t TiempoEnTick(uint32_t now) const;
     void setTime(int32_t value);
     QString TimeStr() const;
 
     // The text of TimeStr for any time.
-    static QString FormatTime(int32_t ms);
+    static QString FormatearTiempo(int32_t ms);
 
 private:
-    uint32_t Elapsed() const;
+    uint32_t Transcurrido() const;
 
-    int32_t m_accumulated = 0;
-    uint32_t m_startTick = 0;
-    bool m_counting = false;
+    int32_t m_acumulado = 0;
+    uint32_t m_tickInicio = 0;
+    bool m_contando = false;
 };

@@ -1,28 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mCmdLine.h"
+#include "core/mCmdLine.h"
 
-#include "Blancos.h"
+#include "core/Blancos.h"
 
 #include <array>
 
 namespace {
 
-struct Tables {
+struct Tablas {
     int16_t switchCount = 0;
     int16_t argumentCount = 0;
-    std::array<QString, kMaxSwitches + 1> switchNames;
-    std::array<QString, kMaxSwitches + 1> switchValues;
-    std::array<QString, kMaxArguments + 1> arguments;
+    std::array<QString, kMaxOpciones + 1> switchNames;
+    std::array<QString, kMaxOpciones + 1> switchValues;
+    std::array<QString, kMaxArgumentos + 1> arguments;
 };
 
-Tables& State()
+Tablas& LasTablas()
 {
-    static Tables tables;
+    static Tablas tables;
     return tables;
 }
 
 // Reads one item that may be quoted; s keeps what follows it.
-QString TakeItem(QString& s)
+QString TomarElemento(QString& s)
 {
     QString item;
     if (s.startsWith(u'"')) {
@@ -49,7 +49,7 @@ QString TakeItem(QString& s)
 
 } // namespace
 
-QString DefaultSwitchMarkers()
+QString MarcadoresDeOpcion()
 {
 #ifdef Q_OS_WIN
     return QStringLiteral("-/");
@@ -60,17 +60,17 @@ QString DefaultSwitchMarkers()
 
 void ParseCmdLine(const QString& text)
 {
-    ParseCmdLine(text, DefaultSwitchMarkers());
+    ParseCmdLine(text, MarcadoresDeOpcion());
 }
 
 void ParseCmdLine(const QString& text, const QString& switchMarkers)
 {
-    Tables& t = State();
-    t = Tables{};
+    Tablas& t = LasTablas();
+    t = Tablas{};
     QString s = text;
 
     while (!s.isEmpty() && switchMarkers.contains(s.at(0))) {
-        if (t.switchCount == kMaxSwitches)
+        if (t.switchCount == kMaxOpciones)
             break;
         const int n = ++t.switchCount;
         const qsizetype sp = s.indexOf(u' ');
@@ -79,7 +79,7 @@ void ParseCmdLine(const QString& text, const QString& switchMarkers)
             // A value follows the colon.
             t.switchNames[n] = s.mid(1, co - 1).toUpper();
             s = s.mid(co + 1);
-            t.switchValues[n] = TakeItem(s);
+            t.switchValues[n] = TomarElemento(s);
         } else if (sp >= 0) {
             t.switchNames[n] = s.mid(1, sp - 1).toUpper();
             s = RecortarBlancos(s.mid(sp)).toString();
@@ -90,21 +90,21 @@ void ParseCmdLine(const QString& text, const QString& switchMarkers)
     }
 
     s = RecortarBlancos(s).toString();
-    while (!s.isEmpty() && t.argumentCount < kMaxArguments)
-        t.arguments[++t.argumentCount] = TakeItem(s);
+    while (!s.isEmpty() && t.argumentCount < kMaxArgumentos)
+        t.arguments[++t.argumentCount] = TomarElemento(s);
 }
 
-void ParseArguments(const QStringList& arguments)
+void AnalizarArgumentos(const QStringList& arguments)
 {
-    ParseArguments(arguments, DefaultSwitchMarkers());
+    AnalizarArgumentos(arguments, MarcadoresDeOpcion());
 }
 
-void ParseArguments(const QStringList& arguments, const QString& switchMarkers)
+void AnalizarArgumentos(const QStringList& arguments, const QString& switchMarkers)
 {
-    Tables& t = State();
-    t = Tables{};
+    Tablas& t = LasTablas();
+    t = Tablas{};
     qsizetype i = 0;
-    for (; i < arguments.size() && t.switchCount < kMaxSwitches; ++i) {
+    for (; i < arguments.size() && t.switchCount < kMaxOpciones; ++i) {
         const QString& a = arguments.at(i);
         if (a.isEmpty() || !switchMarkers.contains(a.at(0)))
             break;
@@ -114,13 +114,13 @@ void ParseArguments(const QStringList& arguments, const QString& switchMarkers)
         if (co >= 0)
             t.switchValues[n] = a.mid(co + 1);
     }
-    for (; i < arguments.size() && t.argumentCount < kMaxArguments; ++i)
+    for (; i < arguments.size() && t.argumentCount < kMaxArgumentos; ++i)
         t.arguments[++t.argumentCount] = arguments.at(i);
 }
 
 bool HasSwitch(const QString& name)
 {
-    const Tables& t = State();
+    const Tablas& t = LasTablas();
     const QString wanted = name.toUpper();
     for (int i = 1; i <= t.switchCount; ++i) {
         if (t.switchNames[i] == wanted)
@@ -131,7 +131,7 @@ bool HasSwitch(const QString& name)
 
 QString GetArgument(int n)
 {
-    const Tables& t = State();
+    const Tablas& t = LasTablas();
     if (n < 1 || n > t.argumentCount)
         return {};
     return t.arguments[n];
@@ -139,30 +139,30 @@ QString GetArgument(int n)
 
 int16_t SwitchCount()
 {
-    return State().switchCount;
+    return LasTablas().switchCount;
 }
 
 int16_t ArgumentCount()
 {
-    return State().argumentCount;
+    return LasTablas().argumentCount;
 }
 
 QString SwitchNames(int i)
 {
-    return i >= 0 && i <= kMaxSwitches ? State().switchNames[i] : QString();
+    return i >= 0 && i <= kMaxOpciones ? LasTablas().switchNames[i] : QString();
 }
 
 QString SwitchValues(int i)
 {
-    return i >= 0 && i <= kMaxSwitches ? State().switchValues[i] : QString();
+    return i >= 0 && i <= kMaxOpciones ? LasTablas().switchValues[i] : QString();
 }
 
-QString JoinArguments(const QStringList& arguments)
+QString UnirArgumentos(const QStringList& arguments)
 {
-    return JoinArguments(arguments, DefaultSwitchMarkers());
+    return UnirArgumentos(arguments, MarcadoresDeOpcion());
 }
 
-QString JoinArguments(const QStringList& arguments, const QString& switchMarkers)
+QString UnirArgumentos(const QStringList& arguments, const QString& switchMarkers)
 {
     const auto quoted = [](QStringView text) -> QString { return u'"' + text + u'"'; };
     QStringList parts;
@@ -172,7 +172,7 @@ QString JoinArguments(const QStringList& arguments, const QString& switchMarkers
     // would turn the switch into a plain argument, and so into the document path.
     bool inSwitches = true;
     for (const QString& a : arguments) {
-        inSwitches = inSwitches && parts.size() < kMaxSwitches && !a.isEmpty() &&
+        inSwitches = inSwitches && parts.size() < kMaxOpciones && !a.isEmpty() &&
                      switchMarkers.contains(a.at(0));
         const qsizetype blank = a.indexOf(u' ');
         if (!a.isEmpty() && blank < 0) {

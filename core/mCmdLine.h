@@ -7,12 +7,12 @@
 
 // The command line tables, filled once at start by ParseCmdLine and read-only
 // afterwards. Entry 0 of every table is the empty text.
-inline constexpr int kMaxSwitches = 20;
-inline constexpr int kMaxArguments = 10;
+inline constexpr int kMaxOpciones = 20;
+inline constexpr int kMaxArgumentos = 10;
 
 // The characters that open a switch. On Windows "-" and "/"; elsewhere only
 // "-", because there an absolute path begins with "/".
-QString DefaultSwitchMarkers();
+QString MarcadoresDeOpcion();
 
 void ParseCmdLine(const QString& text);
 void ParseCmdLine(const QString& text, const QString& switchMarkers);
@@ -21,8 +21,8 @@ void ParseCmdLine(const QString& text, const QString& switchMarkers);
 // marker are the switches (a value after the first ":"), the rest are the plain
 // arguments, each exactly as given. No element is split, joined or unquoted,
 // so a file name holding blanks or double quotes stays that name.
-void ParseArguments(const QStringList& arguments);
-void ParseArguments(const QStringList& arguments, const QString& switchMarkers);
+void AnalizarArgumentos(const QStringList& arguments);
+void AnalizarArgumentos(const QStringList& arguments, const QString& switchMarkers);
 bool HasSwitch(const QString& name);
 QString GetArgument(int n);
 
@@ -34,5 +34,5 @@ QString SwitchValues(int i);
 // The argument vector (without the program itself) joined into the one text that
 // ParseCmdLine reads back into the same switches and arguments: an element holding
 // a blank, or an empty one, is put in double quotes (a leading switch only its value).
-QString JoinArguments(const QStringList& arguments);
-QString JoinArguments(const QStringList& arguments, const QString& switchMarkers);
+QString UnirArgumentos(const QStringList& arguments);
+QString UnirArgumentos(const QStringList& arguments, const QString& switchMarkers);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mOSVersion.h"
+#include "core/mOSVersion.h"
 
 #include <QOperatingSystemVersion>
 
@@ -17,7 +17,7 @@ void SetOSGeneration(int16_t generation)
     g_generation = generation;
 }
 
-int16_t GenerationFromVersion(uint32_t versionWord)
+int16_t GeneracionDeVersion(uint32_t versionWord)
 {
     const uint32_t major = versionWord & 0xFFu;
     const uint32_t minor = (versionWord >> 8) & 0xFFu;
@@ -51,7 +51,7 @@ void DetectOSVersion()
     const QOperatingSystemVersion v = QOperatingSystemVersion::current();
     const uint32_t word =
         uint32_t(v.majorVersion() & 0xFF) | (uint32_t(qMax(0, v.minorVersion()) & 0xFF) << 8);
-    g_generation = GenerationFromVersion(word);
+    g_generation = GeneracionDeVersion(word);
 #else
     // Elsewhere the classic look, drawn from the desktop palette, is the default;
     // the switch "vista" gives the newer one.

@@ -10,7 +10,7 @@ void DetectOSVersion();
 
 // The generation for a Windows version word: major version in the lowest
 // byte, minor in the next, the highest bit set for the older (non-NT) family.
-int16_t GenerationFromVersion(uint32_t versionWord);
+int16_t GeneracionDeVersion(uint32_t versionWord);
 
 // For tests.
 void SetOSGeneration(int16_t generation);

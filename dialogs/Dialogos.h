@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "EstiloMensaje.h"
+#include "dialogs/EstiloMensaje.h"
 
 #include <QIcon>
 #include <QPoint>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Dialogos.h"
+#include "dialogs/Dialogos.h"
 
-#include "DesktopNotification.h"
-#include "frmEditaLapsor.h"
-#include "frmNotify.h"
-#include "mMsgBoxPlus.h"
+#include "dialogs/frmEditaLapsor.h"
+#include "dialogs/frmNotify.h"
+#include "dialogs/mMsgBoxPlus.h"
+#include "platform/DesktopNotification.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Diseno.h"
+#include "dialogs/Diseno.h"
 
 #include <QCoreApplication>
 #include <QList>

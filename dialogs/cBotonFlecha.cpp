@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cBotonFlecha.h"
+#include "dialogs/cBotonFlecha.h"
 
 #include <QPainter>
 #include <QPolygon>

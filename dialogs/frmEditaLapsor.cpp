@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmEditaLapsor.h"
+#include "dialogs/frmEditaLapsor.h"
 
-#include "Accessibility.h"
-#include "Dialogos.h"
-#include "Diseno.h"
-#include "DocumentoTexto.h"
-#include "Fonts.h"
-#include "Tiempos.h"
-#include "TranslateColor.h"
-#include "cBotonFlecha.h"
-#include "mHojas.h"
-#include "mMsgBoxPlus.h"
+#include "core/DocumentoTexto.h"
+#include "core/Tiempos.h"
+#include "dialogs/Dialogos.h"
+#include "dialogs/Diseno.h"
+#include "dialogs/cBotonFlecha.h"
+#include "dialogs/mHojas.h"
+#include "dialogs/mMsgBoxPlus.h"
+#include "platform/Accessibility.h"
+#include "platform/Fonts.h"
+#include "platform/TranslateColor.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmMsgBoxPlus.h"
+#include "dialogs/frmMsgBoxPlus.h"
 
-#include "Diseno.h"
-#include "Fonts.h"
-#include "PictureBox.h"
-#include "Sound.h"
-#include "WindowEffects.h"
-#include "mHojas.h"
-#include "mMsgBoxPlus.h"
+#include "dialogs/Diseno.h"
+#include "dialogs/mHojas.h"
+#include "dialogs/mMsgBoxPlus.h"
+#include "platform/Fonts.h"
+#include "platform/PictureBox.h"
+#include "platform/Sound.h"
+#include "platform/WindowEffects.h"
 
 #include <QIcon>
 #include <QKeyEvent>

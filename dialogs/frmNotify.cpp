@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmNotify.h"
+#include "dialogs/frmNotify.h"
 
-#include "Accessibility.h"
-#include "Diseno.h"
-#include "Fonts.h"
-#include "TranslateColor.h"
-#include "WindowEffects.h"
-#include "mHojas.h"
+#include "dialogs/Diseno.h"
+#include "dialogs/mHojas.h"
+#include "platform/Accessibility.h"
+#include "platform/Fonts.h"
+#include "platform/TranslateColor.h"
+#include "platform/WindowEffects.h"
 
 #include <QAccessible>
 #include <QApplication>

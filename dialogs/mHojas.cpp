@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mHojas.h"
+#include "dialogs/mHojas.h"
 
-#include "WindowEffects.h"
+#include "platform/WindowEffects.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mMsgBoxPlus.h"
+#include "dialogs/mMsgBoxPlus.h"
 
-#include "frmMsgBoxPlus.h"
-#include "mHojas.h"
+#include "dialogs/frmMsgBoxPlus.h"
+#include "dialogs/mHojas.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "EstiloMensaje.h"
-#include "TranslateColor.h"
+#include "dialogs/EstiloMensaje.h"
+#include "platform/TranslateColor.h"
 
 #include <QString>
 

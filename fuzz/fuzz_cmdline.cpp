@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FuzzComun.h"
-#include "mCmdLine.h"
+#include "core/mCmdLine.h"
+#include "fuzz/FuzzComun.h"
 
 namespace {
 
@@ -9,13 +9,13 @@ void Comprobar(const QString& text, const QString& marcas)
     ParseCmdLine(text, marcas);
     const int switches = SwitchCount();
     const int argumentos = ArgumentCount();
-    FUZZ_CHECK(switches >= 0 && switches <= kMaxSwitches);
-    FUZZ_CHECK(argumentos >= 0 && argumentos <= kMaxArguments);
+    FUZZ_CHECK(switches >= 0 && switches <= kMaxOpciones);
+    FUZZ_CHECK(argumentos >= 0 && argumentos <= kMaxArgumentos);
     FUZZ_CHECK(SwitchNames(0).isEmpty() && SwitchValues(0).isEmpty());
     FUZZ_CHECK(GetArgument(0).isEmpty());
-    for (int i = switches + 1; i <= kMaxSwitches + 1; ++i)
+    for (int i = switches + 1; i <= kMaxOpciones + 1; ++i)
         FUZZ_CHECK(SwitchNames(i).isEmpty() && SwitchValues(i).isEmpty());
-    for (int n = argumentos + 1; n <= kMaxArguments + 1; ++n)
+    for (int n = argumentos + 1; n <= kMaxArgumentos + 1; ++n)
         FUZZ_CHECK(GetArgument(n).isEmpty());
     for (int n = 1; n <= argumentos; ++n)
         (void)GetArgument(n).size();
@@ -30,14 +30,14 @@ void Comprobar(const QString& text, const QString& marcas)
 void ComprobarVector(const QString& text)
 {
     const QStringList argv = text.split(QChar(u'\0'));
-    ParseArguments(argv, QStringLiteral("-"));
+    AnalizarArgumentos(argv, QStringLiteral("-"));
     const int switches = SwitchCount();
-    FUZZ_CHECK(switches >= 0 && switches <= kMaxSwitches && switches <= argv.size());
+    FUZZ_CHECK(switches >= 0 && switches <= kMaxOpciones && switches <= argv.size());
     for (int i = 1; i <= switches; ++i)
         FUZZ_CHECK(argv.at(i - 1).startsWith(u'-'));
     for (int n = 1; n <= ArgumentCount(); ++n)
         FUZZ_CHECK(GetArgument(n) == argv.at(switches + n - 1));
-    FUZZ_CHECK(ArgumentCount() == qMin<qsizetype>(kMaxArguments, argv.size() - switches));
+    FUZZ_CHECK(ArgumentCount() == qMin<qsizetype>(kMaxArgumentos, argv.size() - switches));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DiarioMarcha.h"
-#include "FuzzComun.h"
+#include "core/DiarioMarcha.h"
+#include "fuzz/FuzzComun.h"
 
 #include <QByteArray>
 

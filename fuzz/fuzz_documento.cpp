@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DocumentoTexto.h"
-#include "FuzzComun.h"
+#include "core/DocumentoTexto.h"
+#include "fuzz/FuzzComun.h"
 
 #include <QByteArray>
 

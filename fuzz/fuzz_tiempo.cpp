@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FuzzComun.h"
-#include "Tiempos.h"
+#include "core/Tiempos.h"
+#include "fuzz/FuzzComun.h"
 
 #include <algorithm>
 #include <cstring>

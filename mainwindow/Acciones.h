@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "CodigosTecla.h"
-#include "ResIcons.h"
+#include "mainwindow/CodigosTecla.h"
+#include "widgets/commandbar/ResIcons.h"
 
 #include <QStringView>
 #include <cstddef>

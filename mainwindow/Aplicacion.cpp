@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Aplicacion.h"
+#include "mainwindow/Aplicacion.h"
 
-#include "Carpetas.h"
-#include "ExitSignals.h"
-#include "WindowEffects.h"
-#include "frmMain.h"
-#include "frmRes.h"
+#include "core/Carpetas.h"
+#include "mainwindow/frmMain.h"
+#include "platform/ExitSignals.h"
+#include "platform/WindowEffects.h"
+#include "widgets/commandbar/frmRes.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

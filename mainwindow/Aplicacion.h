@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ApplicationBus.h"
-#include "Globales.h"
-#include "OrdenExterna.h"
-#include "WindowActivation.h"
+#include "core/Globales.h"
+#include "mainwindow/OrdenExterna.h"
+#include "platform/ApplicationBus.h"
+#include "platform/WindowActivation.h"
 
 #include <QImage>
 #include <QList>

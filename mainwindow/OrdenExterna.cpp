@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "OrdenExterna.h"
+#include "mainwindow/OrdenExterna.h"
 
-#include "Comandos.h"
-#include "mCmdLine.h"
+#include "core/mCmdLine.h"
+#include "mainwindow/Comandos.h"
 
 namespace {
 

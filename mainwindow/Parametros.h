@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "VidaDocumento.h"
+#include "core/VidaDocumento.h"
 
 #include <QStringView>
 #include <chrono>

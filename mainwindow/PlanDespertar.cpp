@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PlanDespertar.h"
+#include "mainwindow/PlanDespertar.h"
 
-#include "Parametros.h"
+#include "mainwindow/Parametros.h"
 
 #include <algorithm>
 
@@ -56,7 +56,7 @@ void PlanDespertar::Rehacer(uint32_t ahora, const EstadoDocumento& estado, int32
         if (f.Vista) {
             m_anillo.push_back({ahora, f.Slot, fila});
             m_enPlan[size_t(f.Slot)] = 1;
-        } else if (const int32_t t = estado.Lapsor(f.Slot).TimeAt(ahora); t < 0) {
+        } else if (const int32_t t = estado.Lapsor(f.Slot).TiempoEnTick(ahora); t < 0) {
             PonerCero({ahora, f.Slot, fila}, ahora, t);
         } else if (estado.TiempoPrevio(f.Slot) < 0) {
             // Past its zero unseen: due at once, to be finished.
@@ -92,7 +92,7 @@ const std::vector<PlanDespertar::Vencida>& PlanDespertar::Vencidas(uint32_t ahor
         Entrada& e = m_anillo[i];
         if (Antes(ahora, e.Vence))
             break;
-        const int32_t t = estado.Lapsor(e.Slot).TimeAt(ahora);
+        const int32_t t = estado.Lapsor(e.Slot).TiempoEnTick(ahora);
         m_vencidas.push_back({e.Fila, e.Slot, t});
         if (const int32_t espera = HastaElCambio(t); espera < 0) {
             e.Slot = 0; // nothing more to show: taken out at the sort
@@ -111,7 +111,7 @@ const std::vector<PlanDespertar::Vencida>& PlanDespertar::Vencidas(uint32_t ahor
         std::pop_heap(m_ceros.begin(), m_ceros.end(), MasTarde<Entrada>);
         const Entrada c = m_ceros.back();
         m_ceros.pop_back();
-        const int32_t t = estado.Lapsor(c.Slot).TimeAt(ahora);
+        const int32_t t = estado.Lapsor(c.Slot).TiempoEnTick(ahora);
         m_vencidas.push_back({c.Fila, c.Slot, t});
         if (t < 0)
             PonerCero(c, ahora, t);
@@ -146,7 +146,7 @@ std::optional<PlanDespertar::Proximo> PlanDespertar::Siguiente(const EstadoDocum
         if (int32_t(e.Vence - primero) > kAgruparDespertares.count())
             break;
         proximo = e.Vence;
-        if (estado.Lapsor(e.Slot).TimeAt(e.Vence) == 0) {
+        if (estado.Lapsor(e.Slot).TiempoEnTick(e.Vence) == 0) {
             final = true; // due to the millisecond
             break;
         }
@@ -155,7 +155,7 @@ std::optional<PlanDespertar::Proximo> PlanDespertar::Siguiente(const EstadoDocum
     // it falls within.
     if (!m_ceros.empty()) {
         const Entrada& c = m_ceros.front();
-        const bool cero = estado.Lapsor(c.Slot).TimeAt(c.Vence) == 0;
+        const bool cero = estado.Lapsor(c.Slot).TiempoEnTick(c.Vence) == 0;
         if (n == 0 || Antes(c.Vence, primero)) {
             proximo = c.Vence;
             final = cero;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Acciones.h"
-#include "CodigosTecla.h"
+#include "mainwindow/Acciones.h"
+#include "mainwindow/CodigosTecla.h"
 
 #include <QStringView>
 #include <array>

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "CeldaFila.h"
-#include "Dialogos.h"
-#include "EstadoDocumento.h"
-#include "OpcionesArranque.h"
-#include "PlanDespertar.h"
-#include "VidaDocumento.h"
-#include "cLapsor.h"
-#include "cLista.h"
-#include "cOwnerDrawnGrid.h"
-#include "cVistaBar.h"
+#include "core/CeldaFila.h"
+#include "core/EstadoDocumento.h"
+#include "core/OpcionesArranque.h"
+#include "core/VidaDocumento.h"
+#include "core/cLapsor.h"
+#include "dialogs/Dialogos.h"
+#include "mainwindow/PlanDespertar.h"
+#include "widgets/commandbar/cVistaBar.h"
+#include "widgets/list/cLista.h"
+#include "widgets/list/cOwnerDrawnGrid.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -146,9 +146,6 @@ public:
     // Look and room (resizable window, remembered size, caption).
     // The client size the window opens with and never goes below.
     QSize TamanoInicial() const { return m_tamanoInicial; }
-    // The caption when not minimized: the title, and «(solo lectura)» while
-    // another program saves the document.
-    QString Titulo() const { return m_titulo; }
     // Whether the window is away, minimised: as the window system says, or as
     // the window last asked where the window system says nothing (Wayland).
     bool Minimizada() const;

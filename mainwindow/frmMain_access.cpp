@@ -2,11 +2,11 @@
 // What keyboard and screen-reader users need of the window beyond its keys:
 // the list's focus mark, the list as a table and the command bar as a tool
 // bar for screen readers.
-#include "frmMain.h"
+#include "mainwindow/frmMain.h"
 
-#include "cBarAccessibility.h"
-#include "cFocusMark.h"
-#include "cGridAccessibility.h"
+#include "widgets/commandbar/cBarAccessibility.h"
+#include "widgets/list/cFocusMark.h"
+#include "widgets/list/cGridAccessibility.h"
 
 #include <QAccessibleWidget>
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the user does to timers: new, edit, delete, add or subtract time,
 // float, about, the context menu.
-#include "frmMain.h"
+#include "mainwindow/frmMain.h"
 
-#include "Accessibility.h"
-#include "DocumentoTexto.h"
-#include "PictureBox.h"
-#include "Saturate.h"
-#include "Tiempos.h"
+#include "core/DocumentoTexto.h"
+#include "core/Saturacion.h"
+#include "core/Tiempos.h"
+#include "platform/Accessibility.h"
+#include "platform/PictureBox.h"
 
 #include <QMenu>
 #include <cstdlib>
@@ -140,7 +140,7 @@ void frmMain::SumarRestar(bool restar)
     // Read after the dialog: a running timer has gone on counting meanwhile.
     const auto resultado = [&] {
         const int32_t t = Tiempos(fila);
-        return restar ? SatSub(t, d) : SatAdd(t, d);
+        return restar ? RestaSaturada(t, d) : SumaSaturada(t, d);
     };
     if (PasaDeCero(Tiempos(fila), resultado())) {
         if (!ConfirmarPasoDeCero(fila, d, restar, resultado()))

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command bar across the top of the window.
-#include "frmMain.h"
+#include "mainwindow/frmMain.h"
 
-#include "Acciones.h"
-#include "PictureBox.h"
-#include "ResIcons.h"
-#include "frmRes.h"
-#include "mOSVersion.h"
+#include "core/mOSVersion.h"
+#include "mainwindow/Acciones.h"
+#include "platform/PictureBox.h"
+#include "widgets/commandbar/ResIcons.h"
+#include "widgets/commandbar/frmRes.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Command words and their queue: a word chosen in a popup menu runs after the
 // menu has closed, strictly one at a time and in order.
-#include "frmMain.h"
+#include "mainwindow/frmMain.h"
 
-#include "Blancos.h"
-#include "CeldaFila.h"
-#include "Comandos.h"
-#include "OrdenExterna.h"
-#include "WindowActivation.h"
+#include "core/Blancos.h"
+#include "core/CeldaFila.h"
+#include "mainwindow/Comandos.h"
+#include "mainwindow/OrdenExterna.h"
+#include "platform/WindowActivation.h"
 
 #include <QApplication>
 #include <QDir>
@@ -205,7 +205,7 @@ void frmMain::tmrComando_Timer()
     m_ejecutandoComando = false;
     if (!m_colaComandos.isEmpty())
         m_colaComandos.dequeue();
-    // The tick after the last command finds the queue empty and stops.
+    // The drain after the last command finds the queue empty and stops.
     ReanudarComandos(true);
 }
 

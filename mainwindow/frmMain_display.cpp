@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starting and stopping a timer, and keeping caption, big time and button in
 // step with the selected timer.
-#include "frmMain.h"
+#include "mainwindow/frmMain.h"
 
 #include <QLabel>
 #include <QPushButton>

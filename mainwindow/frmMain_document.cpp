@@ -2,14 +2,14 @@
 // The timer document: rows of the grid plus timer slots, kept in step; the
 // document's life on disk is VidaDocumento's, reached through the two doors
 // at the end of this file.
-#include "frmMain.h"
+#include "mainwindow/frmMain.h"
 
-#include "CeldaFila.h"
-#include "DocumentoTexto.h"
-#include "Globales.h"
-#include "Parametros.h"
-#include "PictureBox.h"
-#include "Tiempos.h"
+#include "core/CeldaFila.h"
+#include "core/DocumentoTexto.h"
+#include "core/Globales.h"
+#include "core/Tiempos.h"
+#include "mainwindow/Parametros.h"
+#include "platform/PictureBox.h"
 
 #include <QCoreApplication>
 #include <QDir>

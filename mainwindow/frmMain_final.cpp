@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The finish of a countdown: the timer stops, the user is told and the alarm
 // plays; and «Reiniciar», which starts a finished countdown again.
-#include "frmMain.h"
+#include "mainwindow/frmMain.h"
 
-#include "Parametros.h"
-#include "Sound.h"
-#include "Tiempos.h"
-#include "WindowEffects.h"
+#include "core/Tiempos.h"
+#include "mainwindow/Parametros.h"
+#include "platform/Sound.h"
+#include "platform/WindowEffects.h"
 
 #include <QAction>
 #include <QMenu>
@@ -54,9 +54,10 @@ void frmMain::FinalizarLapsor(int32_t row)
     NotificarFinal(MensajeVarios(nombres), MensajeUno(nombre));
 
     IniciarParar(row);
-    // The tick sees the finish up to a tick late: the time that passed zero
-    // meanwhile belongs to no one, and left in place it would show in every
-    // later sum («0:00:00» less two minutes giving «-0:01:59»).
+    // The wake may come after the zero instant (a busy machine delivers a
+    // timer late): the time that passed zero meanwhile belongs to no one, and
+    // left in place it would show in every later sum («0:00:00» less two
+    // minutes giving «-0:01:59»).
     PonerTiempoFila(row, 0);
 }
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Keys and mouse gestures of the main window.
-#include "frmMain.h"
+#include "mainwindow/frmMain.h"
 
-#include "Comandos.h"
-#include "PictureBox.h"
-#include "Teclas.h"
-#include "VScrollBar.h"
+#include "mainwindow/Comandos.h"
+#include "mainwindow/Teclas.h"
+#include "platform/PictureBox.h"
+#include "platform/VScrollBar.h"
 
 #include <QApplication>
 #include <QKeyEvent>

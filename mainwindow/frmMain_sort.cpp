@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Sorting the rows by a column from a double-click on its header, a key or a
 // screen reader.
-#include "frmMain.h"
+#include "mainwindow/frmMain.h"
 
-#include "Parametros.h"
+#include "mainwindow/Parametros.h"
 
 #include <QCollatorSortKey>
 

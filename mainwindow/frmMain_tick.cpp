@@ -2,12 +2,12 @@
 // The wake: the time cells of running timers, the display and the countdowns
 // that reach zero, each at the instant it changes, and nothing at all while no
 // timer runs.
-#include "frmMain.h"
+#include "mainwindow/frmMain.h"
 
-#include "Parametros.h"
-#include "PictureBox.h"
-#include "TickCount.h"
-#include "Tiempos.h"
+#include "core/Tiempos.h"
+#include "mainwindow/Parametros.h"
+#include "platform/PictureBox.h"
+#include "platform/TickCount.h"
 
 #include <QScopedValueRollback>
 
@@ -51,7 +51,7 @@ void frmMain::tmrLapsors_Timer()
         // The wake writes its rows itself; they need no refresh as they are read.
         const QScopedValueRollback<bool> escribiendo(m_refrescando, true);
         // The rows drawn in this wake share one painter on the list's surface.
-        std::optional<PictureBox::Lote> lote;
+        std::optional<PictureBox::Batch> lote;
         if (PictureBox* const superficie = ODG.ODL.Output())
             lote.emplace(*superficie);
         for (const PlanDespertar::Vencida& v : m_plan.Vencidas(ahora, m_estado)) {
@@ -138,7 +138,7 @@ void frmMain::RefrescarFila(int32_t fila)
         m_planSucio ? FilaALaVista(fila) : m_plan.Escribe(slot);
     if (delDespertar)
         return;
-    const int32_t t = lapsor.TimeAt(GetTickCount());
+    const int32_t t = lapsor.TiempoEnTick(GetTickCount());
     // A countdown past its zero is shown at zero by the wake that finishes it.
     if (t >= 0 && m_estado.TiempoPrevio(slot) < 0)
         return;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The total of all timers, kept in the timer named "Total".
-#include "frmMain.h"
+#include "mainwindow/frmMain.h"
 
-#include "Saturate.h"
-#include "Tiempos.h"
+#include "core/Saturacion.h"
+#include "core/Tiempos.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void frmMain::CalcularTotal()
         else
             totalRow = i;
     }
-    const int32_t sum = Saturate32(suma);
+    const int32_t sum = Saturar32(suma);
 
     if (totalRow >= 0) {
         PonerTiempoFila(totalRow, sum);

@@ -1,21 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Building the main window: its controls, menus and layout, the row swap
 // several actions share, and closing.
-#include "frmMain.h"
+#include "mainwindow/frmMain.h"
 
-#include "Fonts.h"
-#include "Globales.h"
-#include "Parametros.h"
-#include "PictureBox.h"
-#include "ResumeNotice.h"
-#include "Sound.h"
-#include "Teclas.h"
-#include "TickCount.h"
-#include "WallClockWatch.h"
-#include "Tiempos.h"
-#include "VScrollBar.h"
-#include "WindowEffects.h"
-#include "frmRes.h"
+#include "core/Globales.h"
+#include "core/Tiempos.h"
+#include "mainwindow/Parametros.h"
+#include "mainwindow/Teclas.h"
+#include "platform/Fonts.h"
+#include "platform/PictureBox.h"
+#include "platform/ResumeNotice.h"
+#include "platform/Sound.h"
+#include "platform/TickCount.h"
+#include "platform/VScrollBar.h"
+#include "platform/WallClockWatch.h"
+#include "platform/WindowEffects.h"
+#include "widgets/commandbar/frmRes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,7 +36,7 @@
 namespace {
 
 // Design geometry of the window, in pixels (the design's twips / 15).
-constexpr int kClientWidth = 321;
+constexpr int kAnchoCliente = 321;
 constexpr int kMargen = 8; // 120 twips
 constexpr QRect kShFrame{8, 48, 305, 137};
 constexpr QRect kPicFrame{9, 49, 303, 135};
@@ -161,7 +161,7 @@ void frmMain::Form_Load()
 void frmMain::CrearControles()
 {
     picBarra = new PictureBox(this);
-    picBarra->setGeometry(0, 0, kClientWidth, 33);
+    picBarra->setGeometry(0, 0, kAnchoCliente, 33);
     picBarra->setFocusPolicy(Qt::NoFocus);
 
     LineBarra = new QWidget(this);
@@ -266,7 +266,7 @@ void frmMain::Disposicion()
     const int hb = picBarra->height();
     m_altoMarcoInicial = picFrame->height() + 2 * kBordeMarco;
     m_tamanoInicial =
-        QSize(kClientWidth, hb + kMargen + 3 + m_altoMarcoInicial + kPicPanel.height() + kMargen);
+        QSize(kAnchoCliente, hb + kMargen + 3 + m_altoMarcoInicial + kPicPanel.height() + kMargen);
     setMinimumSize(m_tamanoInicial);
     resize(m_tamanoInicial);
     Redistribuir();
@@ -279,8 +279,8 @@ void frmMain::Redistribuir()
     const int dw = std::max(0, width() - m_tamanoInicial.width());
     const int dh = std::max(0, height() - m_tamanoInicial.height());
     const int hb = picBarra->height();
-    picBarra->setGeometry(0, 0, kClientWidth + dw, hb);
-    LineBarra->setGeometry(0, hb, kClientWidth + dw, 1);
+    picBarra->setGeometry(0, 0, kAnchoCliente + dw, hb);
+    LineBarra->setGeometry(0, hb, kAnchoCliente + dw, 1);
 
     m_shFrame = kShFrame;
     m_shFrame.moveTop(hb + kMargen + 3);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ApplicationBus.h"
+#include "platform/ApplicationBus.h"
 
-#include "DesktopNotification.h"
+#include "platform/DesktopNotification.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "WindowActivation.h"
+#include "platform/WindowActivation.h"
 
 #include <QDBusContext>
 #include <QObject>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BootClock.h"
+#include "platform/BootClock.h"
 
 #include <cstdio>
 #include <ctime>
@@ -11,16 +11,16 @@ namespace {
 std::string SystemBootId()
 {
     static const std::string id = [] {
-        std::string texto;
+        std::string text;
         if (std::FILE* f = std::fopen("/proc/sys/kernel/random/boot_id", "re")) {
             char buf[64] = {};
             if (std::fgets(buf, sizeof buf, f))
-                texto = buf;
+                text = buf;
             std::fclose(f);
         }
-        while (!texto.empty() && (texto.back() == '\n' || texto.back() == ' '))
-            texto.pop_back();
-        return texto;
+        while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+            text.pop_back();
+        return text;
     }();
     return id;
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DesktopNotification.h"
+#include "platform/DesktopNotification.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

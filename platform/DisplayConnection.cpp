@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DisplayConnection.h"
+#include "platform/DisplayConnection.h"
 
 #include <QByteArray>
 #include <QStringList>

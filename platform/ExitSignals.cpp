@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ExitSignals.h"
+#include "platform/ExitSignals.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

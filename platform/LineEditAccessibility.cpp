@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Accessibility.h"
+#include "platform/Accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>

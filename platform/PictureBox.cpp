@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PictureBox.h"
+#include "platform/PictureBox.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -78,19 +78,19 @@ int LineCount(const QString& text)
 }
 
 // What running times, counts and their gaps are written with.
-constexpr char16_t kCifras[] = u"0123456789:-+., ";
-constexpr int kCifrasCount = int(std::size(kCifras)) - 1;
+constexpr char16_t kDigits[] = u"0123456789:-+., ";
+constexpr int kDigitCount = int(std::size(kDigits)) - 1;
 
-// Each character's place in kCifras; -1 for any other.
+// Each character's place in kDigits; -1 for any other.
 constexpr auto kIndice = [] {
     std::array<qint8, u':' + 1> index{};
     index.fill(-1);
-    for (int i = 0; i < kCifrasCount; ++i)
-        index[kCifras[i]] = qint8(i);
+    for (int i = 0; i < kDigitCount; ++i)
+        index[kDigits[i]] = qint8(i);
     return index;
 }();
 
-bool SoloCifras(QStringView text)
+bool OnlyDigits(QStringView text)
 {
     if (text.isEmpty())
         return false;
@@ -202,7 +202,7 @@ void PictureBox::FillRect(double x1, double y1, double x2, double y2, OleColor c
 void PictureBox::FillRect(double x1, double y1, double x2, double y2, const QColor& color)
 {
     const QRect rect = PixelRect(x1, y1, x2, y2);
-    const Lote lote(*this);
+    const Batch batch(*this);
     ReallocateImage();
     Painter().fillRect(rect, color);
     UpdateInner(rect);
@@ -218,7 +218,7 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor& 
     const int ax = Px(x1), ay = Px(y1), bx = Px(x2), by = Px(y2);
     if (ax == bx && ay == by)
         return;
-    const Lote lote(*this);
+    const Batch batch(*this);
     ReallocateImage();
     QPainter& painter = Painter();
     QRect dirty;
@@ -250,7 +250,7 @@ void PictureBox::FocusRect(double x1, double y1, double x2, double y2, const QCo
 {
     const QRect rect = PixelRect(x1, y1, x2, y2);
     const int l = rect.left(), t = rect.top(), r = rect.right(), b = rect.bottom();
-    const Lote lote(*this);
+    const Batch batch(*this);
     ReallocateImage();
     QPainter& painter = Painter();
     // Dots on the squares of one colour of a chessboard laid from the
@@ -274,24 +274,24 @@ void PictureBox::FocusRect(double x1, double y1, double x2, double y2, const QCo
 
 void PictureBox::Print(const QString& text)
 {
-    const Lote lote(*this);
+    const Batch batch(*this);
     ReallocateImage();
     PrintText(text, FastText(text), &text);
 }
 
 void PictureBox::Print(QStringView text)
 {
-    const Lote lote(*this);
+    const Batch batch(*this);
     ReallocateImage();
-    if (const Cifras* const cifras = FastText(text); cifras && cifras->drawable) {
-        PrintText(text, cifras, nullptr);
+    if (const Digits* const digits = FastText(text); digits && digits->drawable) {
+        PrintText(text, digits, nullptr);
     } else {
         const QString whole = text.toString();
-        PrintText(whole, cifras, &whole);
+        PrintText(whole, digits, &whole);
     }
 }
 
-void PictureBox::PrintText(QStringView text, const Cifras* cifras, const QString* whole)
+void PictureBox::PrintText(QStringView text, const Digits* digits, const QString* whole)
 {
     const QFontMetricsF& metrics = Metrics();
     const int x = Px(m_currentX), y = Px(m_currentY);
@@ -303,13 +303,13 @@ void PictureBox::PrintText(QStringView text, const Cifras* cifras, const QString
         painter.setPen(m_pen);
     else
         painter.setPen(m_pen = QPen(fore));
-    if (cifras && cifras->drawable) {
-        DrawCifras(painter, *cifras, text, x, y);
+    if (digits && digits->drawable) {
+        DrawDigits(painter, *digits, text, x, y);
     } else {
         painter.setFont(font());
         painter.drawStaticText(QPointF(x, y), StaticText(*whole));
     }
-    const double w = cifras ? cifras->Width(text) : TextWidth(*whole);
+    const double w = digits ? digits->Width(text) : TextWidth(*whole);
     // Glyphs may reach a little beyond their advance on either side.
     UpdateInner(QRectF(x - 2, y, w + 4, metrics.height()));
     m_currentX += w;
@@ -318,8 +318,8 @@ void PictureBox::PrintText(QStringView text, const Cifras* cifras, const QString
 double PictureBox::TextWidth(const QString& text) const
 {
     const QFontMetricsF& metrics = Metrics();
-    if (const Cifras* cifras = FastText(text))
-        return cifras->Width(text);
+    if (const Digits* digits = FastText(text))
+        return digits->Width(text);
     if (!text.contains(u'\n')) {
         // Owners measure the same few texts (spaces, cells, captions) on every
         // repaint; shaping them again each time is most of a row's cost.
@@ -341,8 +341,8 @@ double PictureBox::TextWidth(const QString& text) const
 
 double PictureBox::TextWidth(QStringView text) const
 {
-    if (const Cifras* cifras = FastText(text))
-        return cifras->Width(text);
+    if (const Digits* digits = FastText(text))
+        return digits->Width(text);
     return TextWidth(text.toString());
 }
 
@@ -362,10 +362,10 @@ double PictureBox::TextWidth(QStringView first, const QString& second) const
 
 std::optional<double> PictureBox::GlyphsWidth(QStringView first, QStringView second) const
 {
-    if (const Cifras* cifras = FastText(first); cifras && FastText(second)) {
+    if (const Digits* digits = FastText(first); digits && FastText(second)) {
         const QChar join[2] = {first.back(), second.front()};
-        if (cifras->Adds(QStringView(join, 2)))
-            return cifras->Width(first) + cifras->Width(second);
+        if (digits->Adds(QStringView(join, 2)))
+            return digits->Width(first) + digits->Width(second);
     }
     return std::nullopt;
 }
@@ -373,8 +373,8 @@ std::optional<double> PictureBox::GlyphsWidth(QStringView first, QStringView sec
 bool PictureBox::DrawnFromGlyphs(QStringView text) const
 {
     ReallocateImage();
-    const Cifras* cifras = FastText(text);
-    return cifras && cifras->drawable;
+    const Digits* digits = FastText(text);
+    return digits && digits->drawable;
 }
 
 double PictureBox::TextHeight(const QString& text) const
@@ -402,12 +402,12 @@ const QFontMetricsF& PictureBox::Metrics() const
         m_metrics.emplace(font(), &m_image);
         m_widths.clear();
         m_texts.clear();
-        m_cifras.reset();
+        m_digits.reset();
     }
     return *m_metrics;
 }
 
-bool PictureBox::Cifras::Adds(QStringView text) const
+bool PictureBox::Digits::Adds(QStringView text) const
 {
     for (qsizetype k = 1; k < text.size(); ++k)
         if (!(adds[size_t(kIndice[text[k - 1].unicode()])] >> kIndice[text[k].unicode()] & 1))
@@ -415,7 +415,7 @@ bool PictureBox::Cifras::Adds(QStringView text) const
     return true;
 }
 
-double PictureBox::Cifras::Width(QStringView text) const
+double PictureBox::Digits::Width(QStringView text) const
 {
     double w = 0;
     for (const QChar ch : text)
@@ -423,42 +423,42 @@ double PictureBox::Cifras::Width(QStringView text) const
     return w;
 }
 
-const PictureBox::Cifras* PictureBox::FastText(QStringView text) const
+const PictureBox::Digits* PictureBox::FastText(QStringView text) const
 {
-    if (!SoloCifras(text))
+    if (!OnlyDigits(text))
         return nullptr;
     Metrics();
-    if (!m_cifras) {
+    if (!m_digits) {
         // Every surface measures its gaps, once each and then from the cache:
         // the check waits for a text with something in it.
         if (text.count(u' ') == text.size())
             return nullptr;
-        ComputeCifras();
+        ComputeDigits();
     }
-    return m_cifras->Adds(text) ? &*m_cifras : nullptr;
+    return m_digits->Adds(text) ? &*m_digits : nullptr;
 }
 
-void PictureBox::ComputeCifras() const
+void PictureBox::ComputeDigits() const
 {
-    static_assert(kCifrasCount == Cifras::kCount);
-    Cifras& c = m_cifras.emplace();
+    static_assert(kDigitCount == Digits::kCount);
+    Digits& c = m_digits.emplace();
     const QFontMetricsF& metrics = *m_metrics;
     // The shaped advances, so that a sum is what shaping the text gives.
-    for (int i = 0; i < kCifrasCount; ++i)
-        c.advance[kCifras[i]] = metrics.horizontalAdvance(QString(QChar(kCifras[i])));
+    for (int i = 0; i < kDigitCount; ++i)
+        c.advance[kDigits[i]] = metrics.horizontalAdvance(QString(QChar(kDigits[i])));
     QString pair(2, QChar());
-    for (int i = 0; i < kCifrasCount; ++i) {
-        pair[0] = QChar(kCifras[i]);
-        for (int j = 0; j < kCifrasCount; ++j) {
-            pair[1] = QChar(kCifras[j]);
-            if (metrics.horizontalAdvance(pair) == c.advance[kCifras[i]] + c.advance[kCifras[j]])
+    for (int i = 0; i < kDigitCount; ++i) {
+        pair[0] = QChar(kDigits[i]);
+        for (int j = 0; j < kDigitCount; ++j) {
+            pair[1] = QChar(kDigits[j]);
+            if (metrics.horizontalAdvance(pair) == c.advance[kDigits[i]] + c.advance[kDigits[j]])
                 c.adds[size_t(i)] |= quint16(1u << j);
         }
     }
     c.drawable = GlyphsMatchLayout(c);
 }
 
-bool PictureBox::GlyphsMatchLayout(Cifras& c) const
+bool PictureBox::GlyphsMatchLayout(Digits& c) const
 {
     const QFont f = font();
     // A decoration is drawn along the laid-out text, not from its glyphs.
@@ -485,23 +485,23 @@ bool PictureBox::GlyphsMatchLayout(Cifras& c) const
     if (!c.rawFont.isValid())
         return false;
     const QList<quint32> glyphs =
-        c.rawFont.glyphIndexesForString(QString::fromUtf16(kCifras, kCifrasCount));
-    if (glyphs.size() != kCifrasCount)
+        c.rawFont.glyphIndexesForString(QString::fromUtf16(kDigits, kDigitCount));
+    if (glyphs.size() != kDigitCount)
         return false;
-    for (int i = 0; i < kCifrasCount; ++i) {
+    for (int i = 0; i < kDigitCount; ++i) {
         if (glyphs[i] == 0)
             return false; // missing: another font would stand in for it
-        c.glyph[kCifras[i]] = glyphs[i];
+        c.glyph[kDigits[i]] = glyphs[i];
     }
 
     // Every pair, laid out in a line as a painter lays out a text: each glyph
     // must be the character's own, from this font, on one baseline, and where
     // a pair adds up the second must follow the first by the first's advance.
     QString pairs;
-    pairs.reserve(2 * kCifrasCount * kCifrasCount);
-    for (int i = 0; i < kCifrasCount; ++i)
-        for (int j = 0; j < kCifrasCount; ++j)
-            pairs.append(QChar(kCifras[i])).append(QChar(kCifras[j]));
+    pairs.reserve(2 * kDigitCount * kDigitCount);
+    for (int i = 0; i < kDigitCount; ++i)
+        for (int j = 0; j < kDigitCount; ++j)
+            pairs.append(QChar(kDigits[i])).append(QChar(kDigits[j]));
     QTextLayout layout(pairs, drawn);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -541,7 +541,7 @@ bool PictureBox::GlyphsMatchLayout(Cifras& c) const
     return true;
 }
 
-void PictureBox::DrawCifras(QPainter& painter, const Cifras& cifras, QStringView text, int x, int y)
+void PictureBox::DrawDigits(QPainter& painter, const Digits& digits, QStringView text, int x, int y)
 {
     const size_t n = size_t(text.size());
     if (m_glyphBuffer.size() < n) {
@@ -551,12 +551,12 @@ void PictureBox::DrawCifras(QPainter& painter, const Cifras& cifras, QStringView
     double at = 0;
     for (size_t k = 0; k < n; ++k) {
         const char16_t ch = text[qsizetype(k)].unicode();
-        m_glyphBuffer[k] = cifras.glyph[ch];
-        m_positionBuffer[k] = QPointF(at, cifras.baseline);
-        at += cifras.advance[ch];
+        m_glyphBuffer[k] = digits.glyph[ch];
+        m_positionBuffer[k] = QPointF(at, digits.baseline);
+        at += digits.advance[ch];
     }
-    if (m_glyphRun.rawFont() != cifras.rawFont)
-        m_glyphRun.setRawFont(cifras.rawFont);
+    if (m_glyphRun.rawFont() != digits.rawFont)
+        m_glyphRun.setRawFont(digits.rawFont);
     m_glyphRun.setRawData(m_glyphBuffer.data(), m_positionBuffer.data(), int(n));
     painter.drawGlyphRun(QPointF(x, y), m_glyphRun);
 }
@@ -576,7 +576,7 @@ void PictureBox::DrawPicture(const QImage& picture, const QRect& target,
 {
     if (picture.isNull() || target.isEmpty())
         return;
-    const Lote lote(*this);
+    const Batch batch(*this);
     ReallocateImage();
     // Scaled to device pixels here, nearest neighbour, and then copied one to
     // one: a raster operation on a scaled draw is not exact, and a smoothed
@@ -652,7 +652,7 @@ void PictureBox::UpdateInner(const QRectF& innerRect)
     // the screen does not grow.
     const int b = BorderWidth();
     const QRect rect = innerRect.translated(b, b).toAlignedRect();
-    if (m_lotes == 0) {
+    if (m_batches == 0) {
         update(rect);
         return;
     }

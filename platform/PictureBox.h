@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "TranslateColor.h"
+#include "platform/TranslateColor.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -30,7 +30,7 @@
 // or device pixel ratio, a new palette, on Refresh and each time the surface is
 // shown (an owner may have skipped drawing while it was hidden).
 //
-// Each drawing call opens a painter on the image of its own, unless a Lote is
+// Each drawing call opens a painter on the image of its own, unless a Batch is
 // alive: then they all share one, which saves most of the cost of a call that
 // draws little (a cell is a rectangle and a text).
 class PictureBox : public QWidget {
@@ -43,18 +43,18 @@ public:
     // is replaced, cleared, shown or handed out, so what is seen is complete.
     // The areas a batch draws on are asked to be shown again as it ends,
     // those that touch joined into one.
-    class Lote {
+    class Batch {
     public:
-        explicit Lote(PictureBox& box) : m_box(box) { ++m_box.m_lotes; }
-        ~Lote()
+        explicit Batch(PictureBox& box) : m_box(box) { ++m_box.m_batches; }
+        ~Batch()
         {
-            if (--m_box.m_lotes == 0) {
+            if (--m_box.m_batches == 0) {
                 m_box.EndPainter();
                 m_box.ShowPending();
             }
         }
-        Lote(const Lote&) = delete;
-        Lote& operator=(const Lote&) = delete;
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
 
     private:
         PictureBox& m_box;
@@ -149,7 +149,7 @@ private:
     // side untouched, are measured by adding up their characters and drawn
     // from their glyphs: a running time is a new text every second, and
     // shaping it each time was most of the cost of drawing its cell.
-    struct Cifras {
+    struct Digits {
         static constexpr char16_t kLast = u':';
         static constexpr int kCount = 16;
         // Drawn from glyphs too, at this surface's ratio.
@@ -167,15 +167,15 @@ private:
     };
     // The characters of a text laid side by side, or null when it must be
     // laid out.
-    const Cifras* FastText(QStringView text) const;
-    void ComputeCifras() const;
-    bool GlyphsMatchLayout(Cifras& cifras) const;
-    void DrawCifras(QPainter& painter, const Cifras& cifras, QStringView text, int x, int y);
+    const Digits* FastText(QStringView text) const;
+    void ComputeDigits() const;
+    bool GlyphsMatchLayout(Digits& digits) const;
+    void DrawDigits(QPainter& painter, const Digits& digits, QStringView text, int x, int y);
     // Of two texts laid side by side from their glyphs; none when either
     // must be laid out.
     std::optional<double> GlyphsWidth(QStringView first, QStringView second) const;
-    // Print of a text drawn from its glyphs (cifras), or laid out (whole).
-    void PrintText(QStringView text, const Cifras* cifras, const QString* whole);
+    // Print of a text drawn from its glyphs (digits), or laid out (whole).
+    void PrintText(QStringView text, const Digits* digits, const QString* whole);
 
     // The painter of the drawing call under way: the batch's, opened on first
     // use, or one of the call's own when no batch is alive.
@@ -196,7 +196,7 @@ private:
     // Declared after the image, so it is gone before the image is.
     mutable QPainter m_painter;
     QPen m_pen;
-    int m_lotes = 0;
+    int m_batches = 0;
     // Drawn on by the batch under way and not yet asked to be shown (widget
     // coordinates).
     QRect m_pending;
@@ -204,7 +204,7 @@ private:
     static constexpr qsizetype kWidthCacheSize = 512;
     mutable QHash<QString, double> m_widths; // of m_metrics' font
     mutable QHash<QString, QStaticText> m_texts;
-    mutable std::optional<Cifras> m_cifras; // of m_metrics' font
+    mutable std::optional<Digits> m_digits; // of m_metrics' font
     // Reused by every draw from glyphs, so drawing one allocates nothing.
     std::vector<quint32> m_glyphBuffer;
     std::vector<QPointF> m_positionBuffer;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ResumeNotice.h"
+#include "platform/ResumeNotice.h"
 
 #include <QDBusConnection>
 

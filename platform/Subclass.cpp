@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Subclass.h"
+#include "platform/Subclass.h"
 
 #include <QHash>
 #include <QList>

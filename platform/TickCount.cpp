@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TickCount.h"
+#include "platform/TickCount.h"
 
 #include <ctime>
 

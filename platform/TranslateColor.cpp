@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TranslateColor.h"
+#include "platform/TranslateColor.h"
 
 #include <QGuiApplication>
 

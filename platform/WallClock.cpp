@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WallClock.h"
+#include "platform/WallClock.h"
 
 #include <ctime>
 

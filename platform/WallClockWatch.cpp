@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WallClockWatch.h"
+#include "platform/WallClockWatch.h"
 
 #include <QList>
 #include <QSocketNotifier>

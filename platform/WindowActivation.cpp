@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WindowActivation.h"
+#include "platform/WindowActivation.h"
 
-#include "XcbConnection.h"
+#include "platform/XcbConnection.h"
 
 #include <QGuiApplication>
 #include <QRegularExpression>

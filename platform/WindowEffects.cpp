@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WindowEffects.h"
+#include "platform/WindowEffects.h"
 
-#include "XcbConnection.h"
+#include "platform/XcbConnection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -406,20 +406,20 @@ void WhenPlaced(QWidget* window, QObject* context, std::function<void()> then)
     // The frame and the position arrive as the window manager's replies to
     // the mapping, in no fixed order and with no event of their own on the
     // widget: looked at every few milliseconds, for a moment at start-up.
-    auto* espera = new QTimer(context);
-    espera->setInterval(10);
+    auto* poll = new QTimer(context);
+    poll->setInterval(10);
     const QPointer<QWidget> guarded = window;
     auto attempts = std::make_shared<int>(0);
-    QObject::connect(espera, &QTimer::timeout, espera, [=] {
+    QObject::connect(poll, &QTimer::timeout, poll, [=] {
         const bool placed = guarded && guarded->windowHandle() &&
                             guarded->windowHandle()->isExposed() && !OwnFrame(guarded).isNull();
         if (!placed && ++*attempts < 200)
             return;
-        espera->stop();
-        espera->deleteLater();
+        poll->stop();
+        poll->deleteLater();
         then();
     });
-    espera->start();
+    poll->start();
 }
 
 QRect WorkArea(const QWidget* near)

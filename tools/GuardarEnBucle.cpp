@@ -6,9 +6,9 @@
 // «respaldos», it writes them as backups beside the document instead, each
 // under the next free name.
 
-#include "ArchivoDocumento.h"
-#include "DocumentoTexto.h"
-#include "MarcasDeProgreso.h"
+#include "core/ArchivoDocumento.h"
+#include "core/DocumentoTexto.h"
+#include "tools/MarcasDeProgreso.h"
 
 #include <QFile>
 

@@ -3,7 +3,7 @@
 // FOLDER/NxN/apps/lapsor.png for every size N given. The icon is drawn in code,
 // so the theme's bitmaps come from the same drawing as the window's icon.
 // Run with QT_QPA_PLATFORM=offscreen: it opens no window.
-#include "frmRes.h"
+#include "widgets/commandbar/frmRes.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,3 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-lapsor_add_test(NAME tst_diario SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_diario.cpp
+lapsor_add_test(NAME tst_diariomarcha SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_diariomarcha.cpp
                 LIBS lapsor_core)
-target_include_directories(tst_diario PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)

@@ -14,7 +14,6 @@ add_dependencies(tst_documento_kill lapsor_guardar_en_bucle)
 # writing the document, also under the question about it.
 add_executable(lapsor_vida_hijo ${CMAKE_CURRENT_LIST_DIR}/vida_hijo.cpp)
 target_link_libraries(lapsor_vida_hijo PRIVATE lapsor_core lapsor_test_support lapsor_warnings)
-target_include_directories(lapsor_vida_hijo PRIVATE ${PROJECT_SOURCE_DIR}/tools)
 target_link_libraries(tst_documento_kill PRIVATE lapsor_test_support)
 target_compile_definitions(tst_documento_kill PRIVATE
                            LAPSOR_VIDA_HIJO="$<TARGET_FILE:lapsor_vida_hijo>")

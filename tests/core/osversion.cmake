@@ -1,3 +1,3 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-lapsor_add_test(NAME tst_osversion SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_osversion.cpp
+lapsor_add_test(NAME tst_mosversion SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mosversion.cpp
                 LIBS lapsor_core)

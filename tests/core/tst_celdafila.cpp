@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "CeldaFila.h"
-#include "cOwnerDrawnGrid.h"
+#include "core/CeldaFila.h"
+#include "widgets/list/cOwnerDrawnGrid.h"
 
 #include <QTest>
 

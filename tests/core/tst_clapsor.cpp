@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FakeClock.h"
-#include "cLapsor.h"
+#include "core/cLapsor.h"
+#include "tests/support/FakeClock.h"
 
 #include <QTest>
 
@@ -277,7 +277,7 @@ void TestCLapsor::timeStr()
     cLapsor t;
     t.setTime(ms);
     QCOMPARE(t.TimeStr(), text);
-    QCOMPARE(cLapsor::FormatTime(ms), text);
+    QCOMPARE(cLapsor::FormatearTiempo(ms), text);
 }
 
 QTEST_GUILESS_MAIN(TestCLapsor)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ArchivoDocumento.h"
-#include "DocumentoTexto.h"
-#include "Tiempos.h"
+#include "core/ArchivoDocumento.h"
+#include "core/DocumentoTexto.h"
+#include "core/Tiempos.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ArchivoDocumento.h"
-#include "Carpetas.h"
-#include "DiarioMarcha.h"
-#include "DocumentoTexto.h"
-#include "FakeClock.h"
-#include "FakeWallClock.h"
-#include "Tiempos.h"
-#include "VidaFalsa.h"
+#include "core/ArchivoDocumento.h"
+#include "core/Carpetas.h"
+#include "core/DiarioMarcha.h"
+#include "core/DocumentoTexto.h"
+#include "core/Tiempos.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeWallClock.h"
+#include "tests/support/VidaFalsa.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // Saving and reading where permissions decide, run as an ordinary user (the
 // suite runs as root in CI, for whom every permission is granted; the script
 // beside this test drops to the user nobody).
-#include "ArchivoDocumento.h"
+#include "core/ArchivoDocumento.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // The writer's thread: order, a waiting write replaced by a later one of the
 // same file, ends told on the owner's thread, and waiting for a write held up
 // by a slow disk (a write that blocks until the test lets it go).
-#include "EscritorDisco.h"
+#include "core/EscritorDisco.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "EstadoDocumento.h"
-#include "FakeClock.h"
+#include "core/EstadoDocumento.h"
+#include "tests/support/FakeClock.h"
 
 #include <QSignalSpy>
 #include <QTest>

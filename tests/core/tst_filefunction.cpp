@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FileFunction.h"
+#include "core/FileFunction.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,11 +122,11 @@ void TestFileFunction::folderPartAndJoinPathRoundTrip()
 void TestFileFunction::platformSeparatorIsTheDefault()
 {
 #ifdef Q_OS_WIN
-    QCOMPARE(PathSeparator(), QChar(u'\\'));
+    QCOMPARE(SeparadorDeRuta(), QChar(u'\\'));
 #else
-    QCOMPARE(PathSeparator(), QChar(u'/'));
+    QCOMPARE(SeparadorDeRuta(), QChar(u'/'));
 #endif
-    const QString sep(PathSeparator());
+    const QString sep(SeparadorDeRuta());
     QCOMPARE(JoinPath(u"prog"_s, u"snd"_s), u"prog"_s + sep + u"snd"_s);
     QCOMPARE(JoinPath(u"prog"_s + sep, u"snd"_s), u"prog"_s + sep + u"snd"_s);
     QCOMPARE(FileNamePart(u"a"_s + sep + u"b"_s), u"b"_s);

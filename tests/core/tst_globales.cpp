@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FileFunction.h"
-#include "Globales.h"
-#include "mCmdLine.h"
-#include "mOSVersion.h"
+#include "core/FileFunction.h"
+#include "core/Globales.h"
+#include "core/mCmdLine.h"
+#include "core/mOSVersion.h"
 
 #include <QTest>
 
@@ -151,7 +151,7 @@ void TestGlobales::rutaAlarma_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("path");
-    const QString sep(PathSeparator());
+    const QString sep(SeparadorDeRuta());
     const QString folder = u"opt"_s + sep + u"lapsor"_s;
     const QString expected = folder + sep + u"snd"_s + sep + u"Alarma.wav"_s;
     QTest::newRow("folder") << folder << expected;

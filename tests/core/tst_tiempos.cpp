@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Tiempos.h"
+#include "core/Tiempos.h"
 
 #include <QRandomGenerator>
 #include <QTest>

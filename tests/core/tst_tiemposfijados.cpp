@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TiemposFijados.h"
+#include "core/TiemposFijados.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The open document's life on disk without a window: what is on disk after
 // each outside event at each state of the document.
-#include "Carpetas.h"
-#include "DiarioMarcha.h"
-#include "DocumentoTexto.h"
-#include "EstadoDocumento.h"
-#include "FakeClock.h"
-#include "FakeWallClock.h"
-#include "Periodos.h"
-#include "Tiempos.h"
-#include "VidaDocumento.h"
-#include "VidaFalsa.h"
+#include "core/Carpetas.h"
+#include "core/DiarioMarcha.h"
+#include "core/DocumentoTexto.h"
+#include "core/EstadoDocumento.h"
+#include "core/Tiempos.h"
+#include "core/VidaDocumento.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeWallClock.h"
+#include "tests/support/Periodos.h"
+#include "tests/support/VidaFalsa.h"
 
 #include <QCoreApplication>
 #include <QDir>

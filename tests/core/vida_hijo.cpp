@@ -6,12 +6,12 @@
 // 16 s of its clocks a round. A second thread writes a byte to stdout every
 // 50 µs, so the test can choose the moment of the kill anywhere.
 
-#include "FakeClock.h"
-#include "FakeWallClock.h"
-#include "MarcasDeProgreso.h"
-#include "OtroPrograma.h"
-#include "Periodos.h"
-#include "VidaFalsa.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeWallClock.h"
+#include "tests/support/OtroPrograma.h"
+#include "tests/support/Periodos.h"
+#include "tests/support/VidaFalsa.h"
+#include "tools/MarcasDeProgreso.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in main window for looking at the dialogs on a real desktop:
 //   dialog_demo borrar | sumar | nuevo | notificar | esquina | extendido
-#include "Dialogos.h"
-#include "Fonts.h"
-#include "frmEditaLapsor.h"
-#include "frmNotify.h"
-#include "mHojas.h"
-#include "mMsgBoxPlus.h"
+#include "dialogs/Dialogos.h"
+#include "dialogs/frmEditaLapsor.h"
+#include "dialogs/frmNotify.h"
+#include "dialogs/mHojas.h"
+#include "dialogs/mMsgBoxPlus.h"
+#include "platform/Fonts.h"
 
 #include <QApplication>
 #include <QLabel>

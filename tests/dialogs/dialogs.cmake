@@ -1,10 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-set(dialog_test_support ${CMAKE_CURRENT_LIST_DIR}/../support)
-foreach(t hojas msgboxplus editalapsor notify dialogosreales)
+foreach(t mhojas msgboxplus frmeditalapsor frmnotify dialogosreales)
   lapsor_add_test(NAME tst_${t}
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_${t}.cpp
     LIBS lapsor_dialogs)
-  target_include_directories(tst_${t} PRIVATE ${dialog_test_support})
 endforeach()
 
 # A stand-in main window to look at the dialogs under a real window manager.
@@ -21,4 +19,3 @@ lapsor_add_pixel_test(NAME tst_apariencia_dialogos
 lapsor_add_test(NAME tst_descripcion_accesible
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_descripcion_accesible.cpp
   LIBS lapsor_dialogs)
-target_include_directories(tst_descripcion_accesible PRIVATE ${dialog_test_support})

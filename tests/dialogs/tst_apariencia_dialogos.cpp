@@ -2,13 +2,13 @@
 // The dialogs as the user sees them, read from their pixels at 1x and 2x: the
 // edit dialog's separator, a message whose words are wider than the box, and
 // the box's icons at the screen's resolution.
-#include "DialogDriver.h"
-#include "SurfaceLook.h"
-#include "TranslateColor.h"
-#include "cBotonFlecha.h"
-#include "frmEditaLapsor.h"
-#include "frmMsgBoxPlus.h"
-#include "mMsgBoxPlus.h"
+#include "dialogs/cBotonFlecha.h"
+#include "dialogs/frmEditaLapsor.h"
+#include "dialogs/frmMsgBoxPlus.h"
+#include "dialogs/mMsgBoxPlus.h"
+#include "platform/TranslateColor.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/SurfaceLook.h"
 
 #include <QHash>
 #include <QLabel>

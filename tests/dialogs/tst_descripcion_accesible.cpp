@@ -2,13 +2,13 @@
 // The message box gives its text to a screen reader as the dialog's
 // description, which it reads as the dialog opens; the finish notice is named
 // and read from its text, once, and a further finish is said as it comes.
-#include "AccessibleEvents.h"
-#include "DialogDriver.h"
-#include "RecordingSound.h"
-#include "frmMsgBoxPlus.h"
-#include "frmNotify.h"
-#include "mHojas.h"
-#include "mMsgBoxPlus.h"
+#include "dialogs/frmMsgBoxPlus.h"
+#include "dialogs/frmNotify.h"
+#include "dialogs/mHojas.h"
+#include "dialogs/mMsgBoxPlus.h"
+#include "tests/support/AccessibleEvents.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/RecordingSound.h"
 
 #include <QAccessible>
 #include <QTest>

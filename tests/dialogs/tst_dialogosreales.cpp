@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DialogDriver.h"
-#include "Dialogos.h"
-#include "RecordingSound.h"
-#include "frmEditaLapsor.h"
-#include "frmMsgBoxPlus.h"
-#include "frmNotify.h"
-#include "mHojas.h"
-#include "mMsgBoxPlus.h"
+#include "dialogs/Dialogos.h"
+#include "dialogs/frmEditaLapsor.h"
+#include "dialogs/frmMsgBoxPlus.h"
+#include "dialogs/frmNotify.h"
+#include "dialogs/mHojas.h"
+#include "dialogs/mMsgBoxPlus.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/RecordingSound.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DialogDriver.h"
-#include "Fonts.h"
-#include "PictureBox.h"
-#include "RecordingSound.h"
-#include "TranslateColor.h"
-#include "frmMsgBoxPlus.h"
-#include "mHojas.h"
-#include "mMsgBoxPlus.h"
+#include "dialogs/frmMsgBoxPlus.h"
+#include "dialogs/mHojas.h"
+#include "dialogs/mMsgBoxPlus.h"
+#include "platform/Fonts.h"
+#include "platform/PictureBox.h"
+#include "platform/TranslateColor.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/RecordingSound.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Acciones.h"
-#include "VentanaPrueba.h"
+#include "mainwindow/Acciones.h"
+#include "tests/mainwindow/VentanaPrueba.h"
 
 #include <QStringList>
 

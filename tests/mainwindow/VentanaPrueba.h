@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Acciones.h"
-#include "FakeClock.h"
-#include "FakeDialogos.h"
-#include "OpcionesArranque.h"
-#include "Parametros.h"
-#include "Periodos.h"
-#include "Pulsar.h"
-#include "RecordingSound.h"
-#include "frmMain.h"
+#include "core/OpcionesArranque.h"
+#include "mainwindow/Acciones.h"
+#include "mainwindow/Parametros.h"
+#include "mainwindow/frmMain.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeDialogos.h"
+#include "tests/support/Periodos.h"
+#include "tests/support/Pulsar.h"
+#include "tests/support/RecordingSound.h"
 
 #include <QAction>
 #include <QFile>

@@ -2,5 +2,3 @@
 # The running-state journal seen from the window.
 lapsor_add_test(NAME tst_frmmain_diario SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_frmmain_diario.cpp
                 LIBS lapsor_mainwindow lapsor_test_support)
-target_include_directories(tst_frmmain_diario PRIVATE ${CMAKE_CURRENT_LIST_DIR}
-                           ${PROJECT_SOURCE_DIR}/tests/support)

@@ -12,17 +12,17 @@
 // versions are «1 / 0:00:01 Suya N» before the save and «1 / 0:00:02 Suya N»
 // under the question, for N = 1, 2, …
 
-#include "DiarioMarcha.h"
-#include "FakeClock.h"
-#include "FakeDialogos.h"
-#include "FakeWallClock.h"
-#include "MarcasDeProgreso.h"
-#include "OpcionesArranque.h"
-#include "OtroPrograma.h"
-#include "Periodos.h"
-#include "Pulsar.h"
-#include "RecordingSound.h"
-#include "frmMain.h"
+#include "core/DiarioMarcha.h"
+#include "core/OpcionesArranque.h"
+#include "mainwindow/frmMain.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeDialogos.h"
+#include "tests/support/FakeWallClock.h"
+#include "tests/support/OtroPrograma.h"
+#include "tests/support/Periodos.h"
+#include "tests/support/Pulsar.h"
+#include "tests/support/RecordingSound.h"
+#include "tools/MarcasDeProgreso.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,13 +3,9 @@
 # and starts the document again.
 add_executable(lapsor_diario_hijo ${CMAKE_CURRENT_LIST_DIR}/diario_hijo.cpp)
 target_link_libraries(lapsor_diario_hijo PRIVATE lapsor_mainwindow lapsor_test_support lapsor_warnings)
-target_include_directories(lapsor_diario_hijo PRIVATE ${PROJECT_SOURCE_DIR}/tests/support
-                           ${PROJECT_SOURCE_DIR}/tools)
 
 lapsor_add_test(NAME tst_diario_kill SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_diario_kill.cpp
                 LIBS lapsor_mainwindow lapsor_test_support)
-target_include_directories(tst_diario_kill PRIVATE ${CMAKE_CURRENT_LIST_DIR}
-                           ${PROJECT_SOURCE_DIR}/tests/support)
 target_compile_definitions(tst_diario_kill PRIVATE
                            LAPSOR_DIARIO_HIJO="$<TARGET_FILE:lapsor_diario_hijo>")
 add_dependencies(tst_diario_kill lapsor_diario_hijo)

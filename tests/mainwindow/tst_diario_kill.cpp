@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A program killed with timers running, started again on its document: the
 // journal brings the timers back with the time the program was down.
-#include "VentanaPrueba.h"
+#include "tests/mainwindow/VentanaPrueba.h"
 
-#include "ArchivoDocumento.h"
-#include "Carpetas.h"
-#include "DiarioMarcha.h"
-#include "DocumentoTexto.h"
-#include "FakeWallClock.h"
-#include "Tiempos.h"
+#include "core/ArchivoDocumento.h"
+#include "core/Carpetas.h"
+#include "core/DiarioMarcha.h"
+#include "core/DocumentoTexto.h"
+#include "core/Tiempos.h"
+#include "tests/support/FakeWallClock.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

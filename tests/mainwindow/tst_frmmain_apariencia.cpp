@@ -2,11 +2,11 @@
 // The list as the user sees it, read from the surface's pixels at 1x and 2x:
 // times never cut, tooltips on cut cells, the running mark readable on a dark
 // palette.
-#include "VentanaPrueba.h"
+#include "tests/mainwindow/VentanaPrueba.h"
 
-#include "PictureBox.h"
-#include "SurfaceLook.h"
-#include "cOwnerDrawnGrid.h"
+#include "platform/PictureBox.h"
+#include "tests/support/SurfaceLook.h"
+#include "widgets/list/cOwnerDrawnGrid.h"
 
 #include <QHelpEvent>
 #include <QToolTip>

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The running-state journal seen from the window: when it is written, what a
 // clean close does, and what a start after a crash offers and restores.
-#include "VentanaPrueba.h"
+#include "tests/mainwindow/VentanaPrueba.h"
 
-#include "Carpetas.h"
-#include "DiarioMarcha.h"
-#include "FakeBootClock.h"
-#include "FakeWallClock.h"
-#include "Tiempos.h"
-#include "TiemposFijados.h"
-#include "WallClockWatch.h"
+#include "core/Carpetas.h"
+#include "core/DiarioMarcha.h"
+#include "core/Tiempos.h"
+#include "core/TiemposFijados.h"
+#include "platform/WallClockWatch.h"
+#include "tests/support/FakeBootClock.h"
+#include "tests/support/FakeWallClock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -75,7 +75,7 @@ void Alternar(VentanaPrueba& v, int fila)
     v.Pulsar(Accion::IniciarParar);
 }
 
-// Time passes for the window's clocks alike; the tick and the autosave run
+// Time passes for the window's clocks alike; the wake and the autosave run
 // once at the end, as after a busy moment.
 void Pasar(VentanaPrueba& v, Entorno& e, int32_t ms)
 {
@@ -136,7 +136,7 @@ class TestDiarioVentana : public QObject {
     Q_OBJECT
 private slots:
     void seEscribeSoloMientrasAlgoCorre();
-    void noSeEscribeEnCadaTick();
+    void noSeEscribeEnCadaDespertar();
     void cierreLimpioLoBorra();
     void cerrarSinContestarLoConserva();
     void finBajoLaPreguntaLaDejaParaLaProxima_data();
@@ -200,7 +200,7 @@ void TestDiarioVentana::seEscribeSoloMientrasAlgoCorre()
     QVERIFY(e.Apartados().isEmpty());
 }
 
-void TestDiarioVentana::noSeEscribeEnCadaTick()
+void TestDiarioVentana::noSeEscribeEnCadaDespertar()
 {
     Entorno e;
     VentanaPrueba v(kTres);
@@ -216,7 +216,7 @@ void TestDiarioVentana::noSeEscribeEnCadaTick()
             v->tmrGuardar_Timer();
     }
     QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), TiempoATexto(600000 + ticks * 100));
-    QVERIFY2(!QFileInfo::exists(RutaDiarioDe(v)), "written by a tick");
+    QVERIFY2(!QFileInfo::exists(RutaDiarioDe(v)), "written by a wake");
 
     // The autosave writes it before the document, naming both versions.
     const QString antes = SelloDocumento(v.Leer());
@@ -368,7 +368,7 @@ void TestDiarioVentana::reabrirTrasMatar()
 
     v.dialogos.Respuestas = {respuesta};
     // The question stays open a minute: that minute counts too. Meanwhile
-    // the window ticks and saves a change (the session's end saves under a
+    // the window wakes and saves a change (the session's end saves under a
     // dialog too), and the journal stays as found, for a kill under it.
     const QByteArray encontrado = LeerArchivo(RutaDiarioDe(v));
     QByteArray bajoLaPregunta;
@@ -394,7 +394,7 @@ void TestDiarioVentana::reabrirTrasMatar()
         QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0),
                  TiempoATexto(600000 + kGuardadoDebido + 500 + caido));
         QCOMPARE(v->Tiempos(1), int32_t(kHora) + 1000);
-        // Counting on from there by the tick, and the journal current again.
+        // Counting on from there by the wake, and the journal current again.
         v.reloj.advance(1000);
         QCOMPARE(v->Tiempos(0), 600000 + (kGuardadoDebido + 500) + caido + 1000);
         const std::optional<Diario> d = DiarioDe(v);

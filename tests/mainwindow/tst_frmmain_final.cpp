@@ -2,13 +2,13 @@
 // The finish of a countdown: the exact stop, one notice for many finishes, the
 // desktop notification, «Reiniciar»; and, with the real dialogs over the real
 // main window, a finish under every modal dialog and under the menus.
-#include "DialogDriver.h"
-#include "VentanaPrueba.h"
-#include "WindowEffects.h"
-#include "frmEditaLapsor.h"
-#include "frmMsgBoxPlus.h"
-#include "frmNotify.h"
-#include "mMsgBoxPlus.h"
+#include "dialogs/frmEditaLapsor.h"
+#include "dialogs/frmMsgBoxPlus.h"
+#include "dialogs/frmNotify.h"
+#include "dialogs/mMsgBoxPlus.h"
+#include "platform/WindowEffects.h"
+#include "tests/mainwindow/VentanaPrueba.h"
+#include "tests/support/DialogDriver.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -135,7 +135,7 @@ void TestFinal::paraEnCeroExacto()
 {
     VentanaPrueba v({QStringLiteral("-0:00:01 Té")});
     v.Pulsar(Accion::IniciarParar);
-    // The tick comes 250 ms after zero was passed.
+    // The wake comes 250 ms after zero was passed.
     v.reloj.advance(1250);
     v->tmrLapsors_Timer();
     QVERIFY(!v->Documento().Lapsor(1).IsCounting());

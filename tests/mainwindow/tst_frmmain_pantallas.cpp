@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window on a desktop of two screens: it reopens on the screen it was
 // closed on, at its size, and a size too large for that screen is cut to it.
-#include "VentanaPrueba.h"
+#include "tests/mainwindow/VentanaPrueba.h"
 
 #include <QScreen>
 #include <QSettings>

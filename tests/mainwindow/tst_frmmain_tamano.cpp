@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's room: growing with the user's window, the size kept
 // between runs, and the caption of a window that does not save.
-#include "VentanaPrueba.h"
+#include "tests/mainwindow/VentanaPrueba.h"
 
-#include "PictureBox.h"
-#include "VScrollBar.h"
-#include "cOwnerDrawnGrid.h"
+#include "platform/PictureBox.h"
+#include "platform/VScrollBar.h"
+#include "widgets/list/cOwnerDrawnGrid.h"
 
 #include <QLabel>
 #include <QPushButton>

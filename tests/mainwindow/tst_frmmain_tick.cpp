@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The wake: running time cells, its schedule, countdowns that finish, the alarm.
-#include "VentanaPrueba.h"
-#include "WindowEffects.h"
+#include "platform/WindowEffects.h"
+#include "tests/mainwindow/VentanaPrueba.h"
 
 #include <QScopeGuard>
 
-#include "PictureBox.h"
-#include "Tiempos.h"
-#include "cOwnerDrawnGrid.h"
+#include "core/Tiempos.h"
+#include "platform/PictureBox.h"
+#include "widgets/list/cOwnerDrawnGrid.h"
 
 #include <QPaintEvent>
 #include <QSignalSpy>
@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Runs the tick every 100 ms over the given span of fake time.
+// Runs the wake every 100 ms over the given span of fake time.
 void Correr(VentanaPrueba& v, uint32_t ms)
 {
     for (uint32_t t = 0; t < ms; t += 100) {
@@ -121,7 +121,7 @@ class TestTick : public QObject {
 private slots:
     void cuentaAtrasTerminaEnCero();
     void lapsorPositivoNuncaSuena();
-    void dosTerminanEnElMismoTick();
+    void dosTerminanEnElMismoDespertar();
     void minimizadaSeAvisaSinDuena();
     void nombreConDolarNoSeSustituyeOtraVez();
     void cuentaAtrasParadaNoSuenaHastaVolverAEmpezar();
@@ -131,8 +131,8 @@ private slots:
     void cercaDelLimiteSeSatura();
     void soloLasFilasQueCorrenSeReescriben();
     void tiempoEscritoAManoSeReescribeAlEmpezar();
-    void celdaSigueAlTiempoEnCadaTick_data();
-    void celdaSigueAlTiempoEnCadaTick();
+    void celdaSigueAlTiempoEnCadaDespertar_data();
+    void celdaSigueAlTiempoEnCadaDespertar();
     void celdaCambiadaDentroDelMismoSegundoSeReescribe();
     void filaSeReescribeSoloAlCambiarDeSegundo();
     void despertarRepintaSoloLasCeldasQueCambian();
@@ -274,7 +274,7 @@ void TestTick::lapsorPositivoNuncaSuena()
     QVERIFY(v.sonido.files.isEmpty());
 }
 
-void TestTick::dosTerminanEnElMismoTick()
+void TestTick::dosTerminanEnElMismoDespertar()
 {
     VentanaPrueba v({QStringLiteral("-0:00:01 uno"), QStringLiteral("0:10:00 sigue"),
                      QStringLiteral("-0:00:01 dos")});
@@ -409,7 +409,7 @@ void TestTick::tiempoEscritoAManoSeReescribeAlEmpezar()
     QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("0:01:30"));
 }
 
-void TestTick::celdaSigueAlTiempoEnCadaTick_data()
+void TestTick::celdaSigueAlTiempoEnCadaDespertar_data()
 {
     QTest::addColumn<QString>("linea");
     QTest::newRow("from zero") << QStringLiteral("0:00:00 a");
@@ -418,12 +418,12 @@ void TestTick::celdaSigueAlTiempoEnCadaTick_data()
     QTest::newRow("up to the limit") << QStringLiteral("596:31:20 a");
 }
 
-void TestTick::celdaSigueAlTiempoEnCadaTick()
+void TestTick::celdaSigueAlTiempoEnCadaDespertar()
 {
     QFETCH(QString, linea);
     VentanaPrueba v({linea});
     v.Pulsar(Accion::IniciarParar);
-    // Late and early ticks as a busy machine delivers them.
+    // Late and early wakes as a busy machine delivers them.
     const uint32_t pasos[] = {100, 100, 37, 163, 900, 1, 99, 100, 999, 1, 2000, 100, 50, 50};
     for (int vuelta = 0; vuelta < 3; ++vuelta) {
         for (const uint32_t paso : pasos) {
@@ -441,7 +441,7 @@ void TestTick::celdaCambiadaDentroDelMismoSegundoSeReescribe()
     v.reloj.advance(100);
     v->tmrLapsors_Timer();
     QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("0:00:10"));
-    // Set back into the second before; the next tick is in the same second
+    // Set back into the second before; the next wake is in the same second
     // as the one before the change, yet the cell must follow the time.
     v->setTiempos(0, 9950);
     QCOMPARE(v->Grid().Cell(Columna::Tiempo, 0), QStringLiteral("0:00:09"));

@@ -2,12 +2,12 @@
 // Command words from outside the window: the switch -orden:PALABRA[:NOMBRE]
 // and ActivateAction's word and name, read and checked against the table and
 // the document's names, then queued as the bar's words are.
-#include "VentanaPrueba.h"
+#include "tests/mainwindow/VentanaPrueba.h"
 
-#include "Comandos.h"
-#include "OpcionesArranque.h"
-#include "OrdenExterna.h"
-#include "mCmdLine.h"
+#include "core/OpcionesArranque.h"
+#include "core/mCmdLine.h"
+#include "mainwindow/Comandos.h"
+#include "mainwindow/OrdenExterna.h"
 
 #include <QTest>
 
@@ -140,7 +140,7 @@ void TestOrdenExterna::lineaDeOrdenes()
     QFETCH(QString, error);
     QFETCH(QString, documento);
     QFETCH(bool, personal);
-    ParseArguments(argumentos);
+    AnalizarArgumentos(argumentos);
     const LecturaOrden lectura = OrdenDeLineaDeOrdenes();
     QCOMPARE(lectura.Orden ? lectura.Orden->Palabra : QString(), palabra);
     QVERIFY2(error.isEmpty() ? lectura.Error.isEmpty() : lectura.Error.contains(error),

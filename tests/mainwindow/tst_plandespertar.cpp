@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The wake plan on its own: which rows are due when, with no window.
-#include "FakeClock.h"
-#include "Parametros.h"
-#include "PlanDespertar.h"
+#include "mainwindow/Parametros.h"
+#include "mainwindow/PlanDespertar.h"
+#include "tests/support/FakeClock.h"
 
 #include <QTest>
 

@@ -2,9 +2,9 @@
 // The program's own window, started as the program starts it, on a dark
 // desktop palette when asked, for looking at it and for the README's pictures:
 //   ventana_demo [--oscuro] [opciones] [documento]
-#include "Aplicacion.h"
-#include "Globales.h"
-#include "mCmdLine.h"
+#include "core/Globales.h"
+#include "core/mCmdLine.h"
+#include "mainwindow/Aplicacion.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -55,6 +55,6 @@ int main(int argc, char* argv[])
         QApplication::setPalette(PaletaOscura());
     }
     Aplicacion aplicacion;
-    Main(aplicacion, JoinArguments(argumentos));
+    Main(aplicacion, UnirArgumentos(argumentos));
     return QApplication::exec();
 }

@@ -4,5 +4,4 @@
 lapsor_add_test(NAME tst_applicationbus SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_applicationbus.cpp
                 LIBS lapsor_platform Qt6::DBus)
 target_compile_definitions(tst_applicationbus PRIVATE LAPSOR_TEST_BUS_CONF="${LAPSOR_PRIVATE_BUS_CONF}")
-target_include_directories(tst_applicationbus PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
 set_tests_properties(tst_applicationbus PROPERTIES TIMEOUT 60)

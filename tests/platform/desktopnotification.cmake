@@ -35,4 +35,3 @@ target_compile_definitions(tst_desktopnotification PRIVATE
   LAPSOR_APP_ID="${LAPSOR_APP_ID}")
 add_dependencies(tst_desktopnotification lapsor_fake_notifications lapsor_desktopnotification_send)
 set_tests_properties(tst_desktopnotification PROPERTIES TIMEOUT 60)
-target_include_directories(tst_desktopnotification PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)

@@ -2,7 +2,7 @@
 // Sends one desktop notification and prints, in milliseconds, how long the
 // call took. The test runs it where there is no session bus to reach, which a
 // process can only find out once, at its first use of the bus.
-#include "DesktopNotification.h"
+#include "platform/DesktopNotification.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -7,4 +7,3 @@ lapsor_add_test(NAME tst_resumenotice SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_resu
 target_compile_definitions(tst_resumenotice PRIVATE
   LAPSOR_TEST_BUS_CONF="${CMAKE_BINARY_DIR}/tests/private_bus.conf")
 set_tests_properties(tst_resumenotice PROPERTIES TIMEOUT 60)
-target_include_directories(tst_resumenotice PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)

@@ -2,9 +2,9 @@
 // The application interface on a private session bus: the names a process
 // claims, the requests it answers and how a launch that hands over reads
 // the answers; and the launch's hints as they travel.
-#include "ApplicationBus.h"
-#include "PrivateBus.h"
-#include "WindowActivation.h"
+#include "platform/ApplicationBus.h"
+#include "platform/WindowActivation.h"
+#include "tests/support/PrivateBus.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

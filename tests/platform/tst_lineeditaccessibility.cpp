@@ -3,7 +3,7 @@
 // lines and paragraphs: every offset of every text is answered at once (Qt
 // 6.4's own answer never returns for a word at the end), the items tile the
 // text, and whatever else a reader asks is still Qt's answer.
-#include "Accessibility.h"
+#include "platform/Accessibility.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PictureBox.h"
-#include "SurfaceLook.h"
+#include "platform/PictureBox.h"
+#include "tests/support/SurfaceLook.h"
 
 #include <QPaintEvent>
 #include <QSignalSpy>
@@ -357,11 +357,11 @@ void TestPictureBox::batchDrawsAsSeparateCalls()
         box.setFont(Font(13));
         box.resize(60, 40);
         QList<QImage> seen;
-        std::optional<PictureBox::Lote> outer;
+        std::optional<PictureBox::Batch> outer;
         if (batched)
             outer.emplace(box);
         for (size_t k = 0; k < std::size(steps); ++k) {
-            std::optional<PictureBox::Lote> inner; // nested in every other step
+            std::optional<PictureBox::Batch> inner; // nested in every other step
             if (batched && k % 2 == 1)
                 inner.emplace(box);
             steps[k].draw(box);
@@ -406,7 +406,7 @@ void TestPictureBox::batchShowsWhatItDrewAndNoMore()
     QCoreApplication::sendPostedEvents();
     m_box->installEventFilter(&repintado);
     {
-        const PictureBox::Lote lote(*m_box);
+        const PictureBox::Batch batch(*m_box);
         // A cell and its text over it, and a cell of a row far below.
         m_box->FillRect(10, 10, 59, 21, SysColor::Highlight);
         m_box->setCurrentX(14);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "RecordingSound.h"
-#include "Sound.h"
+#include "platform/Sound.h"
+#include "tests/support/RecordingSound.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -60,7 +60,7 @@ void TestSound::recorderStandsInWhileItLives()
     QCOMPARE(&Sound(), system);
 }
 
-// The tick loop rings the alarm from the user-interface thread: every call, the
+// The wake rings the alarm from the user-interface thread: every call, the
 // first one that opens the sound system included, returns at once, and the sound
 // system itself gets through the requests without a device or a server.
 void TestSound::systemBackendReturnsPromptlyWithoutAudio()

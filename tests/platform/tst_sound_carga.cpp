@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Sound.h"
+#include "platform/Sound.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FakeClock.h"
-#include "TickCount.h"
+#include "platform/TickCount.h"
+#include "tests/support/FakeClock.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own texts come out in Spanish once the program installs Qt's Spanish
 // catalogue, whatever locale the system and the program run in.
-#include "Translations.h"
+#include "platform/Translations.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

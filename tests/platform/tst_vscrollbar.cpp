@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "VScrollBar.h"
+#include "platform/VScrollBar.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BootClock.h"
-#include "FakeBootClock.h"
-#include "FakeWallClock.h"
-#include "WallClock.h"
-#include "WallClockWatch.h"
+#include "platform/BootClock.h"
+#include "platform/WallClock.h"
+#include "platform/WallClockWatch.h"
+#include "tests/support/FakeBootClock.h"
+#include "tests/support/FakeWallClock.h"
 
 #include <QDateTime>
 #include <QFile>

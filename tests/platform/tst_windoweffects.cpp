@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WindowEffects.h"
+#include "platform/WindowEffects.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -4,7 +4,7 @@
 // Records what the program tells screen readers: every accessibility event,
 // as "<event> <name of the object it is about>", while it lives.
 
-#include "Accessibility.h"
+#include "platform/Accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleEvent>

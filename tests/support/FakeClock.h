@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "TickCount.h"
+#include "platform/TickCount.h"
 
 #include <cstdint>
 

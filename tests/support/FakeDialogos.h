@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Dialogos.h"
-#include "mMsgBoxPlus.h"
+#include "dialogs/Dialogos.h"
+#include "dialogs/mMsgBoxPlus.h"
 
 #include <QList>
 #include <QMenu>

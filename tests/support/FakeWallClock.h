@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "BootClock.h"
-#include "WallClock.h"
+#include "platform/BootClock.h"
+#include "platform/WallClock.h"
 
 #include <cstdint>
 

@@ -5,9 +5,9 @@
 // list, in pixels, with the surfaces' events wired to the grid as the window
 // wires them. Used by the grid's tests, its benchmark and its demo.
 
-#include "PictureBox.h"
-#include "VScrollBar.h"
-#include "cOwnerDrawnGrid.h"
+#include "platform/PictureBox.h"
+#include "platform/VScrollBar.h"
+#include "widgets/list/cOwnerDrawnGrid.h"
 
 #include <QFont>
 #include <QWidget>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Teclas.h"
-#include "frmMain.h"
+#include "mainwindow/Teclas.h"
+#include "mainwindow/frmMain.h"
 
 #include <QtGlobal>
 

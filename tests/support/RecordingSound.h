@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Sound.h"
+#include "platform/Sound.h"
 
 #include <QList>
 #include <QStringList>

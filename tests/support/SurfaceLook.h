@@ -4,7 +4,7 @@
 // Pins the look that pixel tests depend on (palette, font) and reads the
 // surface's backing image in device-independent pixels.
 
-#include "PictureBox.h"
+#include "platform/PictureBox.h"
 
 #include <QApplication>
 #include <QColor>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "CeldaFila.h"
-#include "DocumentoTexto.h"
-#include "EstadoDocumento.h"
-#include "Tiempos.h"
-#include "VidaDocumento.h"
+#include "core/CeldaFila.h"
+#include "core/DocumentoTexto.h"
+#include "core/EstadoDocumento.h"
+#include "core/Tiempos.h"
+#include "core/VidaDocumento.h"
 
 #include <QList>
 #include <QString>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ResIcons.h"
+#include "widgets/commandbar/ResIcons.h"
 
 #include <QLinearGradient>
 #include <QPainter>

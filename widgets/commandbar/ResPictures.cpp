@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ResPictures.h"
+#include "widgets/commandbar/ResPictures.h"
 
 #include <QGuiApplication>
 #include <QLinearGradient>

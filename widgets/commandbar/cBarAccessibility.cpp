@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cBarAccessibility.h"
+#include "widgets/commandbar/cBarAccessibility.h"
 
-#include "Accessibility.h"
-#include "cVistaBar.h"
+#include "platform/Accessibility.h"
+#include "widgets/commandbar/cVistaBar.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -8,7 +8,7 @@
 #include <vector>
 
 class QWidget;
-#include "cVistaBar.h"
+#include "widgets/commandbar/cVistaBar.h"
 
 // Shows a command bar to screen readers as a tool bar of push buttons, each
 // named by its caption (a picture-only button by its tooltip); a drop-down

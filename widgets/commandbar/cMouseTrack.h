@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Subclass.h"
+#include "platform/Subclass.h"
 
 #include <QObject>
 #include <QPointer>

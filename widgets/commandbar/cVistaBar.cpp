@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cVistaBar.h"
+#include "widgets/commandbar/cVistaBar.h"
 
-#include "PictureBox.h"
-#include "cMouseTrack.h"
-#include "frmRes.h"
+#include "platform/PictureBox.h"
+#include "widgets/commandbar/cMouseTrack.h"
+#include "widgets/commandbar/frmRes.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

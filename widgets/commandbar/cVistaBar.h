@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "PictureBox.h"
-#include "TranslateColor.h"
-#include "cVistaBarPanel.h"
+#include "platform/PictureBox.h"
+#include "platform/TranslateColor.h"
+#include "widgets/commandbar/cVistaBarPanel.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cVistaBarPanel.h"
+#include "widgets/commandbar/cVistaBarPanel.h"
 
-#include "PictureBox.h"
-#include "cVistaBar.h"
-#include "frmRes.h"
+#include "platform/PictureBox.h"
+#include "widgets/commandbar/cVistaBar.h"
+#include "widgets/commandbar/frmRes.h"
 
 #include <QWidget>
 

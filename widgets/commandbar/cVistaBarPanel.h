@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "PictureBox.h"
-#include "TranslateColor.h"
+#include "platform/PictureBox.h"
+#include "platform/TranslateColor.h"
 
 #include <QImage>
 #include <QPointer>

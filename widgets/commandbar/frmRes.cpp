@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmRes.h"
+#include "widgets/commandbar/frmRes.h"
 
-#include "ResIcons.h"
-#include "ResPictures.h"
+#include "widgets/commandbar/ResIcons.h"
+#include "widgets/commandbar/ResPictures.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "CFlexBar.h"
+#include "widgets/list/CFlexBar.h"
 
-#include "PictureBox.h"
+#include "platform/PictureBox.h"
 
 #include <cmath>
 
@@ -147,7 +147,7 @@ void CFlexBar::Paint()
     if (!m_window)
         return;
     PictureBox& w = *m_window;
-    const PictureBox::Lote lote(w);
+    const PictureBox::Batch lote(w);
     const OleColor back = w.BackColor();
     const double s = w.TextWidth(QStringLiteral(" "));
     const double H = w.ScaleHeight();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "TranslateColor.h"
+#include "platform/TranslateColor.h"
 
 #include <QString>
 #include <array>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cFocusMark.h"
+#include "widgets/list/cFocusMark.h"
 
-#include "PictureBox.h"
-#include "cOwnerDrawnGrid.h"
+#include "platform/PictureBox.h"
+#include "widgets/list/cOwnerDrawnGrid.h"
 
 #include <QEvent>
 #include <QWidget>

@@ -7,7 +7,7 @@
 
 class PictureBox;
 class QWidget;
-#include "cOwnerDrawnGrid.h"
+#include "widgets/list/cOwnerDrawnGrid.h"
 
 // The keyboard focus mark of a grid: a dotted frame inside the selected row
 // (the top row when none is selected) while the widget that takes the grid's

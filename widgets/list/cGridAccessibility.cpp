@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cGridAccessibility.h"
+#include "widgets/list/cGridAccessibility.h"
 
-#include "Accessibility.h"
-#include "PictureBox.h"
-#include "TickCount.h"
-#include "cOwnerDrawnGrid.h"
+#include "platform/Accessibility.h"
+#include "platform/PictureBox.h"
+#include "platform/TickCount.h"
+#include "widgets/list/cOwnerDrawnGrid.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

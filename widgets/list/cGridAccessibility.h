@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "cOwnerDrawnGrid.h"
+#include "widgets/list/cOwnerDrawnGrid.h"
 
 // Shows a grid to screen readers as a table: a column header per column,
 // one row per grid row, cells that read as text. Bound to the widget that

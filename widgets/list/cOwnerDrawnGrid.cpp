@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cOwnerDrawnGrid.h"
+#include "widgets/list/cOwnerDrawnGrid.h"
 
-#include "CeldaFila.h"
-#include "PictureBox.h"
-#include "VScrollBar.h"
+#include "core/CeldaFila.h"
+#include "platform/PictureBox.h"
+#include "platform/VScrollBar.h"
 
 #include <QHelpEvent>
 #include <QScreen>
@@ -163,7 +163,7 @@ void cOwnerDrawnGrid::PaintOneCell(int32_t Col, int32_t Row)
     if (Col > FB.Panels() || !ODL.ItemBox(Row, X0, XF, Y0) || !ODL.Output())
         return;
     PictureBox* const Output = ODL.Output();
-    const PictureBox::Lote lote(*Output);
+    const PictureBox::Batch lote(*Output);
     // The cells before it, laid out as the row's own drawing lays them out.
     double x = X0;
     for (int32_t n = 1; n < Col; ++n) {
@@ -302,7 +302,7 @@ void cOwnerDrawnGrid::ODL_PaintRow(PictureBox* Output, double X0, double XF, dou
 {
     if (!Output)
         return;
-    const PictureBox::Lote lote(*Output);
+    const PictureBox::Batch lote(*Output);
     const double h = ODL.ItemHeight();
     // XF is the row's own last column: the list leaves it to the row, so
     // stopping a pixel short would leave a stripe of old background beside the

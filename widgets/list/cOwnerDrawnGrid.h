@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "CFlexBar.h"
-#include "CeldaFila.h"
-#include "TranslateColor.h"
-#include "cOwnerDrawnList.h"
+#include "core/CeldaFila.h"
+#include "platform/TranslateColor.h"
+#include "widgets/list/CFlexBar.h"
+#include "widgets/list/cOwnerDrawnList.h"
 
 #include <QImage>
 #include <QObject>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cOwnerDrawnList.h"
+#include "widgets/list/cOwnerDrawnList.h"
 
-#include "PictureBox.h"
+#include "platform/PictureBox.h"
 
 #include <algorithm>
 #include <cmath>
@@ -278,7 +278,7 @@ void cOwnerDrawnList::Paint()
     // Every change of the surface's size is followed by a whole paint: the
     // rows a single item's paint takes as in view are counted again here.
     m_rowsInView = -1;
-    const PictureBox::Lote lote(*m_output);
+    const PictureBox::Batch lote(*m_output);
     const double w = InnerWidth() / m_columns;
     int32_t i = m_topIndex;
     int32_t c = 0;

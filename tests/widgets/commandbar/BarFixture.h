@@ -5,10 +5,10 @@
 // window whose top surface carries a bar wired as the main window wires it,
 // and pixel checks that read the surface's image.
 
-#include "MainPanels.h"
-#include "PictureBox.h"
-#include "cVistaBar.h"
-#include "frmRes.h"
+#include "platform/PictureBox.h"
+#include "tests/widgets/commandbar/MainPanels.h"
+#include "widgets/commandbar/cVistaBar.h"
+#include "widgets/commandbar/frmRes.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ResIcons.h"
-#include "cVistaBar.h"
+#include "widgets/commandbar/ResIcons.h"
+#include "widgets/commandbar/cVistaBar.h"
 
 #include <QMenu>
 

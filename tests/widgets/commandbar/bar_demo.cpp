@@ -2,13 +2,13 @@
 // A window with the main window's command bar, set up as the main window sets
 // it up, for looking at both looks on a real screen:
 //   bar_demo [-vista] [-debug]
-#include "Fonts.h"
-#include "MainPanels.h"
-#include "PictureBox.h"
-#include "cVistaBar.h"
-#include "frmRes.h"
-#include "mCmdLine.h"
-#include "mOSVersion.h"
+#include "core/mCmdLine.h"
+#include "core/mOSVersion.h"
+#include "platform/Fonts.h"
+#include "platform/PictureBox.h"
+#include "tests/widgets/commandbar/MainPanels.h"
+#include "widgets/commandbar/cVistaBar.h"
+#include "widgets/commandbar/frmRes.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -86,7 +86,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Lapsor"));
     frmRes::Load();
     DetectOSVersion();
-    ParseCmdLine(JoinArguments(QApplication::arguments().mid(1)));
+    ParseCmdLine(UnirArgumentos(QApplication::arguments().mid(1)));
     int rc = 0;
     {
         DemoWindow window;

@@ -32,4 +32,3 @@ lapsor_add_test(NAME tst_cvistabar_keyboard
 lapsor_add_test(NAME tst_cbaraccessibility
                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_cbaraccessibility.cpp
                 ${CMAKE_CURRENT_LIST_DIR}/BarFixture.h LIBS lapsor_commandbar)
-target_include_directories(tst_cbaraccessibility PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)

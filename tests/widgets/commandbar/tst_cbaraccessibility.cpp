@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command bar as screen readers see it, through Qt's accessibility
 // interfaces of the real bar surface.
-#include "AccessibleEvents.h"
-#include "BarFixture.h"
-#include "cBarAccessibility.h"
+#include "tests/support/AccessibleEvents.h"
+#include "tests/widgets/commandbar/BarFixture.h"
+#include "widgets/commandbar/cBarAccessibility.h"
 
 #include <QAccessible>
 #include <QSignalSpy>

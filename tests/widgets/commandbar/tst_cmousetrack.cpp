@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cMouseTrack.h"
+#include "widgets/commandbar/cMouseTrack.h"
 
 #include <QApplication>
 #include <QHelpEvent>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BarFixture.h"
-#include "Globales.h"
-#include "cMouseTrack.h"
+#include "core/Globales.h"
+#include "tests/widgets/commandbar/BarFixture.h"
+#include "widgets/commandbar/cMouseTrack.h"
 
 #include <QPushButton>
 #include <QSignalSpy>

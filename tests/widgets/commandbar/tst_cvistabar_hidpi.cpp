@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Run with the screen at twice the pixels: the bar must draw its pictures at
 // the surface's device pixel ratio, not stretch 1x pictures.
-#include "BarFixture.h"
+#include "tests/widgets/commandbar/BarFixture.h"
 
 #include <QTest>
 

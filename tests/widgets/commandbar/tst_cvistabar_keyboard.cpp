@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command bar from the keyboard, with real drop-down menus: as along a
 // menu bar, Left and Right walk the buttons, also out of an open menu.
-#include "BarFixture.h"
+#include "tests/widgets/commandbar/BarFixture.h"
 
 #include <QAction>
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BarFixture.h"
+#include "tests/widgets/commandbar/BarFixture.h"
 
 #include <QTest>
 

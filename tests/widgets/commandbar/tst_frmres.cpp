@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BarFixture.h"
-#include "ResIcons.h"
-#include "frmRes.h"
+#include "tests/widgets/commandbar/BarFixture.h"
+#include "widgets/commandbar/ResIcons.h"
+#include "widgets/commandbar/frmRes.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -3,8 +3,8 @@
 // look at: images in the first column, alternate rows, a scroll bar, mouse and
 // arrow-key selection. Not a test; run it to see the widgets on a desktop.
 
-#include "Fonts.h"
-#include "ListGrid.h"
+#include "platform/Fonts.h"
+#include "tests/support/ListGrid.h"
 
 #include <QApplication>
 #include <QKeyEvent>

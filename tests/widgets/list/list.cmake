@@ -4,7 +4,6 @@ include(${PROJECT_SOURCE_DIR}/tests/support/pixeltest.cmake)
 lapsor_add_test(NAME tst_cownerdrawnlist
                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_cownerdrawnlist.cpp
                 LIBS lapsor_list)
-target_include_directories(tst_cownerdrawnlist PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
 lapsor_add_pixel_test(NAME tst_cflexbar
                       SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_cflexbar.cpp
                       LIBS lapsor_list)
@@ -14,7 +13,6 @@ lapsor_add_pixel_test(NAME tst_cownerdrawngrid
 
 # A window to look at the grid on a desktop; built, never installed, not a test.
 add_executable(grid_demo ${CMAKE_CURRENT_LIST_DIR}/grid_demo.cpp)
-target_include_directories(grid_demo PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
 target_link_libraries(grid_demo PRIVATE lapsor_list lapsor_warnings)
 lapsor_add_pixel_test(NAME tst_cfocusmark
                       SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_cfocusmark.cpp
@@ -22,4 +20,3 @@ lapsor_add_pixel_test(NAME tst_cfocusmark
 lapsor_add_test(NAME tst_cgridaccessibility
                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_cgridaccessibility.cpp
                 LIBS lapsor_list lapsor_test_support)
-target_include_directories(tst_cgridaccessibility PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "CFlexBar.h"
-#include "PictureBox.h"
-#include "SurfaceLook.h"
+#include "platform/PictureBox.h"
+#include "tests/support/SurfaceLook.h"
+#include "widgets/list/CFlexBar.h"
 
 #include <QTest>
 #include <memory>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The grid's keyboard focus mark, read from the list surface's pixels.
-#include "ListGrid.h"
-#include "cFocusMark.h"
+#include "tests/support/ListGrid.h"
+#include "widgets/list/cFocusMark.h"
 
 #include <QApplication>
 #include <QTest>

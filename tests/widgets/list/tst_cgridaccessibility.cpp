@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The grid as screen readers see it, through Qt's accessibility interfaces
 // of the real widgets, and what it tells them when rows change.
-#include "AccessibleEvents.h"
-#include "FakeClock.h"
-#include "ListGrid.h"
-#include "cGridAccessibility.h"
+#include "tests/support/AccessibleEvents.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/ListGrid.h"
+#include "widgets/list/cGridAccessibility.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cLista.h"
+#include "widgets/list/cLista.h"
 
 #include <QLocale>
 #include <QTest>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ListGrid.h"
-#include "SurfaceLook.h"
+#include "tests/support/ListGrid.h"
+#include "tests/support/SurfaceLook.h"
 
 #include <QPainter>
 #include <QScreen>

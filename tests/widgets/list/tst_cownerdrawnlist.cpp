@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PictureBox.h"
-#include "SurfaceLook.h"
-#include "cOwnerDrawnList.h"
+#include "platform/PictureBox.h"
+#include "tests/support/SurfaceLook.h"
+#include "widgets/list/cOwnerDrawnList.h"
 
 #include <QSignalSpy>
 #include <QTest>

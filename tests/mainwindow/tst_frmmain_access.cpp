@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window as a screen reader reads it: the list of timers as a table,
 // the command bar as a tool bar, and what either does when used from there.
-#include "AccessibleEvents.h"
-#include "VentanaPrueba.h"
+#include "tests/mainwindow/VentanaPrueba.h"
+#include "tests/support/AccessibleEvents.h"
 
-#include "PictureBox.h"
+#include "platform/PictureBox.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -85,7 +85,7 @@ void TestAccesible::elTiempoQueCorreSeCuentaUnaVezPorSegundo()
     v.Pulsar(Accion::IniciarParar);
     eventos.Take({QAccessible::NameChanged});
     QStringList contados;
-    for (int i = 0; i < 25; ++i) { // two and a half seconds of ticks
+    for (int i = 0; i < 25; ++i) { // two and a half seconds of wakes
         v.reloj.advance(100);
         v->tmrLapsors_Timer();
         QCoreApplication::processEvents(); // the wake is over
@@ -195,4 +195,4 @@ void TestAccesible::loQueOyeElLector()
 }
 
 QTEST_MAIN(TestAccesible)
-#include "tst_frmmain_accesible.moc"
+#include "tst_frmmain_access.moc"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Two running programs on one document: only the first may save it.
-#include "ArchivoDocumento.h"
-#include "BloqueoDocumento.h"
+#include "core/ArchivoDocumento.h"
+#include "core/BloqueoDocumento.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -388,9 +388,8 @@ void TestBloqueo::sigueAlArchivoQueReemplazaElGuardado()
 void TestBloqueo::losAbandonadosNoSeAcumulan()
 {
     QDir().mkpath(BloqueoDocumento::CarpetaBloqueos());
-    const QStringList abandonados{
-        BloqueoDocumento::RutaBloqueo(Doc(QStringLiteral("viejo.txt"))),
-        BloqueoDocumento::RutaBloqueoArchivo(1, 2)};
+    const QStringList abandonados{BloqueoDocumento::RutaBloqueo(Doc(QStringLiteral("viejo.txt"))),
+                                  BloqueoDocumento::RutaBloqueoArchivo(1, 2)};
     for (const QString& a : abandonados) {
         QFile f(a);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -441,4 +440,4 @@ int main(int argc, char* argv[])
     TestBloqueo test;
     return QTest::qExec(&test, argc, argv);
 }
-#include "tst_bloqueo.moc"
+#include "tst_bloqueodocumento.moc"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mOSVersion.h"
+#include "core/mOSVersion.h"
 
 #include <QTest>
 
@@ -54,7 +54,7 @@ void TestOSVersion::generationFromVersion()
 {
     QFETCH(uint, word);
     QFETCH(int, generation);
-    QCOMPARE(GenerationFromVersion(word), generation);
+    QCOMPARE(GeneracionDeVersion(word), generation);
 }
 
 void TestOSVersion::detectGivesTheClassicLookOffWindows()
@@ -69,4 +69,4 @@ void TestOSVersion::detectGivesTheClassicLookOffWindows()
 }
 
 QTEST_GUILESS_MAIN(TestOSVersion)
-#include "tst_osversion.moc"
+#include "tst_mosversion.moc"

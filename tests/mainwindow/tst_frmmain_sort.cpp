@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Sorting the rows by a column with a double-click on its header.
-#include "VentanaPrueba.h"
+#include "tests/mainwindow/VentanaPrueba.h"
 
-#include "Parametros.h"
-#include "PictureBox.h"
-#include "Tiempos.h"
-#include "cLista.h"
-#include "cOwnerDrawnGrid.h"
+#include "core/Tiempos.h"
+#include "mainwindow/Parametros.h"
+#include "platform/PictureBox.h"
+#include "widgets/list/cLista.h"
+#include "widgets/list/cOwnerDrawnGrid.h"
 
 #include <QSignalSpy>
 
@@ -382,4 +382,4 @@ void TestOrden::listaLargaCambiadaAlOrdenarSeOrdenaDeNuevo()
 }
 
 QTEST_MAIN(TestOrden)
-#include "tst_frmmain_orden.moc"
+#include "tst_frmmain_sort.moc"

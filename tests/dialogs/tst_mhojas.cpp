@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mHojas.h"
+#include "dialogs/mHojas.h"
 
 #include <QTest>
 #include <QWidget>
@@ -98,4 +98,4 @@ void TestHojas::withoutOwnerOnlyTheTranslucency()
 }
 
 QTEST_MAIN(TestHojas)
-#include "tst_hojas.moc"
+#include "tst_mhojas.moc"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Carpetas.h"
-#include "DiarioMarcha.h"
-#include "DocumentoTexto.h"
-#include "FakeBootClock.h"
-#include "FakeWallClock.h"
+#include "core/Carpetas.h"
+#include "core/DiarioMarcha.h"
+#include "core/DocumentoTexto.h"
+#include "tests/support/FakeBootClock.h"
+#include "tests/support/FakeWallClock.h"
 
 #include <QDir>
 #include <QFile>
@@ -646,4 +646,4 @@ void TestDiario::apartarNoPisaOtroApartado()
 }
 
 QTEST_GUILESS_MAIN(TestDiario)
-#include "tst_diario.moc"
+#include "tst_diariomarcha.moc"

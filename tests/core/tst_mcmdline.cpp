@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mCmdLine.h"
+#include "core/mCmdLine.h"
 
 #include <QTest>
 
@@ -170,11 +170,11 @@ void TestCmdLine::absolutePathIsADocumentWhereSlashStartsAPath()
     QCOMPARE(GetArgument(1), u"/home/ana/t.txt"_s);
 
 #ifndef Q_OS_WIN
-    QCOMPARE(DefaultSwitchMarkers(), u"-"_s);
+    QCOMPARE(MarcadoresDeOpcion(), u"-"_s);
     ParseCmdLine(u"/home/ana/t.txt -debug"_s);
     QCOMPARE(GetArgument(1), u"/home/ana/t.txt"_s);
 #else
-    QCOMPARE(DefaultSwitchMarkers(), u"-/"_s);
+    QCOMPARE(MarcadoresDeOpcion(), u"-/"_s);
 #endif
 }
 
@@ -209,7 +209,7 @@ void TestCmdLine::joinedArgumentsParseBack()
     QFETCH(QStringList, argv);
     QFETCH(QStringList, switches);
     QFETCH(QStringList, arguments);
-    ParseCmdLine(JoinArguments(argv, u"-"_s), u"-"_s);
+    ParseCmdLine(UnirArgumentos(argv, u"-"_s), u"-"_s);
     QCOMPARE(Switches(), switches);
     QCOMPARE(Arguments(), arguments);
 }
@@ -232,7 +232,7 @@ void TestCmdLine::joinArguments()
 {
     QFETCH(QStringList, argv);
     QFETCH(QString, text);
-    QCOMPARE(JoinArguments(argv, u"-"_s), text);
+    QCOMPARE(UnirArgumentos(argv, u"-"_s), text);
 }
 
 void TestCmdLine::parseArguments_data()
@@ -285,10 +285,10 @@ void TestCmdLine::parseArguments()
     QFETCH(QStringList, argv);
     QFETCH(QStringList, switches);
     QFETCH(QStringList, arguments);
-    ParseArguments(argv, u"-"_s);
+    AnalizarArgumentos(argv, u"-"_s);
     QCOMPARE(Switches(), switches);
     QCOMPARE(Arguments(), arguments);
 }
 
 QTEST_GUILESS_MAIN(TestCmdLine)
-#include "tst_cmdline.moc"
+#include "tst_mcmdline.moc"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "RecordingSound.h"
-#include "WindowEffects.h"
-#include "frmNotify.h"
-#include "mHojas.h"
+#include "dialogs/frmNotify.h"
+#include "dialogs/mHojas.h"
+#include "platform/WindowEffects.h"
+#include "tests/support/RecordingSound.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -535,4 +535,4 @@ void TestNotify::inTheCornerByItsOwnFrame()
 }
 
 QTEST_MAIN(TestNotify)
-#include "tst_notify.moc"
+#include "tst_frmnotify.moc"

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the user does to timers: new, edit, delete, add and subtract time,
 // float, the about box, the keyboard's context menu and minimising.
-#include "VentanaPrueba.h"
+#include "tests/mainwindow/VentanaPrueba.h"
 
-#include "PictureBox.h"
-#include "Saturate.h"
-#include "Tiempos.h"
-#include "cOwnerDrawnGrid.h"
+#include "core/Saturacion.h"
+#include "core/Tiempos.h"
+#include "platform/PictureBox.h"
+#include "widgets/list/cOwnerDrawnGrid.h"
 
 #include <limits>
 
@@ -448,7 +448,8 @@ void TestAcciones::pasarDeCeroPreguntaAntes()
         QCOMPARE(m.Msg, QStringLiteral("Al %1 %2, la cuenta atrás «Té» pasaría de cero: contaría "
                                        "hacia arriba y no sonaría su alarma.")
                             .arg(accion, TiempoATexto(d)));
-        QVERIFY2(m.Extended.contains(TiempoATexto(tecla == VK_ADD ? SatAdd(t, d) : SatSub(t, d))),
+        QVERIFY2(m.Extended.contains(
+                     TiempoATexto(tecla == VK_ADD ? SumaSaturada(t, d) : RestaSaturada(t, d))),
                  qPrintable(m.Extended));
         QCOMPARE(m.Caption, tecla == VK_ADD ? QStringLiteral("Sumar tiempo")
                                             : QStringLiteral("Restar tiempo"));
@@ -756,4 +757,4 @@ void TestAcciones::borrarSoloElLapsorConfirmado()
 }
 
 QTEST_MAIN(TestAcciones)
-#include "tst_frmmain_acciones.moc"
+#include "tst_frmmain_actions.moc"

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Keys and mouse gestures of the main window, on its real surfaces.
-#include "EfectoDeAccion.h"
-#include "VentanaPrueba.h"
+#include "tests/mainwindow/EfectoDeAccion.h"
+#include "tests/mainwindow/VentanaPrueba.h"
 
-#include "PictureBox.h"
-#include "Teclas.h"
-#include "VScrollBar.h"
-#include "cOwnerDrawnGrid.h"
+#include "mainwindow/Teclas.h"
+#include "platform/PictureBox.h"
+#include "platform/VScrollBar.h"
+#include "widgets/list/cOwnerDrawnGrid.h"
 
 #include <QApplication>
 #include <QKeySequence>
@@ -808,4 +808,4 @@ void TestEntrada::imagenDeLaCelda()
 }
 
 QTEST_MAIN(TestEntrada)
-#include "tst_frmmain_entrada.moc"
+#include "tst_frmmain_input.moc"

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Command words, the menus that queue them and the queue that runs them one
 // at a time after the menu has closed.
-#include "EfectoDeAccion.h"
-#include "VentanaPrueba.h"
+#include "tests/mainwindow/EfectoDeAccion.h"
+#include "tests/mainwindow/VentanaPrueba.h"
 
-#include "Comandos.h"
-#include "Teclas.h"
-#include "cOwnerDrawnGrid.h"
-#include "cVistaBarPanel.h"
+#include "mainwindow/Comandos.h"
+#include "mainwindow/Teclas.h"
+#include "widgets/commandbar/cVistaBarPanel.h"
+#include "widgets/list/cOwnerDrawnGrid.h"
 
 namespace {
 
@@ -280,7 +280,7 @@ void TestComandos::colaVaciaParaElTemporizador()
     QVERIFY(v->ComandoActivo());
     v->tmrComando_Timer();
     QCOMPARE(v.dialogos.Mensajes.size(), 1);
-    // The tick after the last command finds the queue empty and stops.
+    // The drain after the last command finds the queue empty and stops.
     QVERIFY(v->ComandoActivo());
     v->tmrComando_Timer();
     QVERIFY(!v->ComandoActivo());
@@ -377,4 +377,4 @@ void TestComandos::alCerrarSeDescartaLaCola()
 }
 
 QTEST_MAIN(TestComandos)
-#include "tst_frmmain_comandos.moc"
+#include "tst_frmmain_commands.moc"

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DialogDriver.h"
-#include "Dialogos.h"
-#include "RecordingSound.h"
-#include "Tiempos.h"
-#include "TranslateColor.h"
-#include "frmEditaLapsor.h"
-#include "mHojas.h"
-#include "mMsgBoxPlus.h"
+#include "core/Tiempos.h"
+#include "dialogs/Dialogos.h"
+#include "dialogs/frmEditaLapsor.h"
+#include "dialogs/mHojas.h"
+#include "dialogs/mMsgBoxPlus.h"
+#include "platform/TranslateColor.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/RecordingSound.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -753,4 +753,4 @@ void TestEditaLapsor::whatWasTypedSurvivesTheFocusComingBack()
 }
 
 QTEST_MAIN(TestEditaLapsor)
-#include "tst_editalapsor.moc"
+#include "tst_frmeditalapsor.moc"

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's document: opening, saving, the autosave and its failures.
-#include "VentanaPrueba.h"
+#include "tests/mainwindow/VentanaPrueba.h"
 
-#include "cOwnerDrawnGrid.h"
+#include "widgets/list/cOwnerDrawnGrid.h"
 
-#include "Carpetas.h"
-#include "Globales.h"
+#include "core/Carpetas.h"
+#include "core/Globales.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -210,7 +210,7 @@ void TestDocumento::idaYVueltaByteAByte()
     QCOMPARE(v->Tiempos(2), 125 * 3600000);
 
     // A running timer marks the document changed at the next autosave; the
-    // time cell is only rewritten by the tick, so the bytes must not change.
+    // time cell is only rewritten by the wake, so the bytes must not change.
     v.Pulsar(Accion::IniciarParar);
     v.reloj.advance(kAutoguardadoVence);
     v->tmrGuardar_Timer();
@@ -267,7 +267,7 @@ void TestDocumento::calendarioDelAutoguardado()
         v.Pulsar(Accion::IniciarParar);
         QVERIFY(v->GuardadoProgramado());
         QCOMPARE(v->EsperaGuardado() > 14000, true);
-        // The tick rewrites the time cell the save writes.
+        // The wake rewrites the time cell the save writes.
         v.reloj.advance(espera);
         v->tmrLapsors_Timer();
     } else {
@@ -355,7 +355,7 @@ void TestDocumento::lapsorCorriendoSeGuardaEnSegundosEnterosYVuelveParado()
     v->tmrLapsors_Timer();
     v.reloj.advance(kAutoguardadoVence - 600);
     v->tmrGuardar_Timer();
-    // The file holds what the last tick wrote, in whole seconds; a countdown
+    // The file holds what the last wake wrote, in whole seconds; a countdown
     // in its last second is still a countdown when it is read again.
     QCOMPARE(v.Leer(), QByteArray("2\r\n-0:00:01 cuenta\r\n0:00:00 b\r\n"));
 
@@ -935,4 +935,4 @@ void TestDocumento::documentoPropioSeCreaAlPrimerCambio()
 }
 
 QTEST_MAIN(TestDocumento)
-#include "tst_frmmain_documento.moc"
+#include "tst_frmmain_document.moc"

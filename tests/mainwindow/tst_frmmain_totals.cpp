@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The total of all timers, kept in the timer named "Total".
-#include "VentanaPrueba.h"
+#include "tests/mainwindow/VentanaPrueba.h"
 
-#include "cOwnerDrawnGrid.h"
+#include "widgets/list/cOwnerDrawnGrid.h"
 
 #include <limits>
 
@@ -205,7 +205,7 @@ void TestTotales::corriendoCuentaSuValorExacto()
     VentanaPrueba v({QStringLiteral("0:00:01 a"), QStringLiteral("-0:00:10 b")});
     v.Pulsar(Accion::IniciarParar);
     v.reloj.advance(1500);
-    // No tick since: the time cell still reads 0:00:01.
+    // No wake since: the time cell still reads 0:00:01.
     Totalizar(v);
     QCOMPARE(v->Tiempos(2), 2500 - 10000);
     QCOMPARE(v.Filas().last(), QStringLiteral("-0:00:08 Total"));
@@ -226,4 +226,4 @@ void TestTotales::totalNuevoSeHaceVisible()
 }
 
 QTEST_MAIN(TestTotales)
-#include "tst_frmmain_totales.moc"
+#include "tst_frmmain_totals.moc"

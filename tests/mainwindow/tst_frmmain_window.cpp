@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's layout, start/stop and display refresh.
-#include "VentanaPrueba.h"
+#include "tests/mainwindow/VentanaPrueba.h"
 
-#include "PictureBox.h"
-#include "VScrollBar.h"
-#include "WindowEffects.h"
-#include "cOwnerDrawnGrid.h"
-#include "mCmdLine.h"
+#include "core/mCmdLine.h"
+#include "platform/PictureBox.h"
+#include "platform/VScrollBar.h"
+#include "platform/WindowEffects.h"
+#include "widgets/list/cOwnerDrawnGrid.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -48,7 +48,7 @@ private:
     QHash<const QObject*, int> m_por;
 };
 
-// A second of the window's life: ten ticks, the autosave, and whatever the
+// A second of the window's life: ten wakes, the autosave, and whatever the
 // event loop has to do after them.
 void UnSegundo(VentanaPrueba& v)
 {
@@ -432,4 +432,4 @@ void TestVentana::tituloMinimizadoCambiaUnaVezPorSegundo()
 }
 
 QTEST_MAIN(TestVentana)
-#include "tst_frmmain_ventana.moc"
+#include "tst_frmmain_window.moc"
