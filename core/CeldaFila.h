@@ -227,6 +227,14 @@ inline Celdas Leer(QStringView fila)
     return Disposicion::Leer(fila);
 }
 
+// One cell of a timer's row, without a walk through a long name for the
+// cells after it.
+inline QStringView Celda(QStringView fila, Columna::Id col)
+{
+    const TramoCelda t = Disposicion::Tramo(fila, col);
+    return fila.sliced(t.Inicio, t.Largo);
+}
+
 inline bool EnMarcha(QStringView marca)
 {
     return !marca.isEmpty();

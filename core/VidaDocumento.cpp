@@ -519,8 +519,8 @@ struct FilasFijadas {
     {
         return [this](int32_t fila) {
             const QString& texto = Textos[fila];
-            return TiemposFijados::Fila{Slots[fila], CeldaFila(texto, Columna::Tiempo),
-                                        CeldaFila(texto, Columna::Nombre)};
+            return TiemposFijados::Fila{Slots[fila], FilaLapsor::Celda(texto, Columna::Tiempo),
+                                        FilaLapsor::Celda(texto, Columna::Nombre)};
         };
     }
 };
@@ -1039,8 +1039,8 @@ void VidaDocumento::DiarioAlAbrir(qsizetype lineas, const QByteArray& bytes)
         const Emparejamiento e = EmparejarDiario(
             *diario, int32_t(filas.size()),
             [&filas](int32_t i) {
-                return LineaVista{CeldaFila(filas[i], Columna::Tiempo),
-                                  CeldaFila(filas[i], Columna::Nombre)};
+                return LineaVista{FilaLapsor::Celda(filas[i], Columna::Tiempo),
+                                  FilaLapsor::Celda(filas[i], Columna::Nombre)};
             },
             m_diarioArchivo.SelloCalculado());
         for (const Emparejamiento::Par& par : e.Pares)
@@ -1098,7 +1098,7 @@ void VidaDocumento::PreguntarDiarioPendiente()
                 m_filas.SeguirContando(row, t.Tiempo, t.TiempoPrevio,
                                        p.Registro.Entradas[entrada].TiempoInicio);
                 if (t.RelojAtrasado)
-                    atrasados << CeldaFila(m_filas.TextoFila(row), Columna::Nombre).toString();
+                    atrasados << FilaLapsor::Celda(m_filas.TextoFila(row), Columna::Nombre).toString();
                 restaurado = true;
             }
         }
@@ -1312,8 +1312,8 @@ bool VidaDocumento::EscribirDiarioAhora(const VersionArchivo* siguiente, bool au
                 continue;
             }
             const QString& fila = versiones[k]->Filas[p];
-            const QStringView nombre = NombreComoSeLee(CeldaFila(fila, Columna::Nombre));
-            const QStringView tiempo = CeldaFila(fila, Columna::Tiempo);
+            const QStringView nombre = NombreComoSeLee(FilaLapsor::Celda(fila, Columna::Nombre));
+            const QStringView tiempo = FilaLapsor::Celda(fila, Columna::Tiempo);
             // The same name in both versions is read once, for its hash.
             e.Versiones.append(enArchivo && nombre == nombreEnArchivo
                                    ? FilaParaDiario(p, tiempo, e.Versiones.last())

@@ -195,7 +195,7 @@ QString frmMain::FilasVentana::TextoFila(int32_t fila) const
 
 bool frmMain::FilasVentana::EnMarcha(int32_t fila) const
 {
-    return FilaLapsor::EnMarcha(CeldaFila(m_w.ODG.ODL.ListView(fila), Columna::Estado));
+    return FilaLapsor::EnMarcha(FilaLapsor::Celda(m_w.ODG.ODL.ListView(fila), Columna::Estado));
 }
 
 bool frmMain::FilasVentana::HayCorriendo() const
