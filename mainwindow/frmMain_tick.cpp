@@ -48,20 +48,22 @@ void frmMain::tmrLapsors_Timer()
         RehacerPlan(ahora);
 
     {
-        // The wake writes its rows itself; they need no refresh as they are read.
-        const QScopedValueRollback<bool> escribiendo(m_refrescando, true);
-        // The rows drawn in this wake share one painter on the list's surface.
+        // The rows drawn in this wake share one painter on the list's surface,
+        // and are shown with the display as the wake ends, in one paint.
         std::optional<PictureBox::Batch> lote;
         if (PictureBox* const superficie = ODG.ODL.Output())
-            lote.emplace(*superficie);
-        for (const PlanDespertar::Vencida& v : m_plan.Vencidas(ahora, m_estado)) {
-            EscribirTiempoFila(v.Fila, v.Tiempo);
-            if (m_estado.Anotar(v.Slot, v.Tiempo))
-                m_finales.emplace_back(v.Fila, v.Slot);
+            lote.emplace(*superficie, PictureBox::Batch::AtOnce);
+        {
+            // The wake writes its rows itself; they need no refresh as they are read.
+            const QScopedValueRollback<bool> escribiendo(m_refrescando, true);
+            for (const PlanDespertar::Vencida& v : m_plan.Vencidas(ahora, m_estado)) {
+                EscribirTiempoFila(v.Fila, v.Tiempo);
+                if (m_estado.Anotar(v.Slot, v.Tiempo))
+                    m_finales.emplace_back(v.Fila, v.Slot);
+            }
         }
+        ActualizarPantalla();
     }
-
-    ActualizarPantalla();
     // Armed before the finishes: their notice may run a nested event loop,
     // under which the other timers must go on.
     ArmarDespertar(ahora);

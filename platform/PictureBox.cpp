@@ -666,8 +666,13 @@ void PictureBox::UpdateInner(const QRectF& innerRect)
 
 void PictureBox::ShowPending()
 {
-    if (!m_pending.isEmpty())
-        update(std::exchange(m_pending, QRect()));
+    if (m_pending.isEmpty())
+        return;
+    const QRect rect = std::exchange(m_pending, QRect());
+    if (m_showAtOnce && m_batches == 0 && isVisible())
+        repaint(rect);
+    else
+        update(rect);
 }
 
 QPointF PictureBox::InnerPoint(const QPointF& widgetPoint) const

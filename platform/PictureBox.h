@@ -42,15 +42,23 @@ public:
     // painter closes when the outermost ends, and earlier whenever the image
     // is replaced, cleared, shown or handed out, so what is seen is complete.
     // The areas a batch draws on are asked to be shown again as it ends,
-    // those that touch joined into one.
+    // those that touch joined into one. A batch that ends a timer's wake may
+    // show them at once, painted and sent before it returns: that spares the
+    // event loop a request posted to itself and one more pass to serve it.
     class Batch {
     public:
-        explicit Batch(PictureBox& box) : m_box(box) { ++m_box.m_batches; }
+        enum Show { Later, AtOnce };
+        explicit Batch(PictureBox& box, Show show = Later) : m_box(box)
+        {
+            if (m_box.m_batches++ == 0)
+                m_box.m_showAtOnce = show == AtOnce;
+        }
         ~Batch()
         {
             if (--m_box.m_batches == 0) {
                 m_box.EndPainter();
                 m_box.ShowPending();
+                m_box.m_showAtOnce = false;
             }
         }
         Batch(const Batch&) = delete;
@@ -197,6 +205,7 @@ private:
     mutable QPainter m_painter;
     QPen m_pen;
     int m_batches = 0;
+    bool m_showAtOnce = false;
     // Drawn on by the batch under way and not yet asked to be shown (widget
     // coordinates).
     QRect m_pending;

@@ -9,6 +9,7 @@
 #include "platform/PictureBox.h"
 #include "widgets/list/cOwnerDrawnGrid.h"
 
+#include <QLabel>
 #include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -136,6 +137,8 @@ private slots:
     void celdaCambiadaDentroDelMismoSegundoSeReescribe();
     void filaSeReescribeSoloAlCambiarDeSegundo();
     void despertarRepintaSoloLasCeldasQueCambian();
+    void despertarSeMuestraAntesDeVolver_data();
+    void despertarSeMuestraAntesDeVolver();
     void avisoSeConstruyeUnDespertarAntesDelCero();
     void despertarTempranoEsperaSoloAlCero_data();
     void despertarTempranoEsperaSoloAlCero();
@@ -496,6 +499,69 @@ void TestTick::despertarRepintaSoloLasCeldasQueCambian()
     QVERIFY(repintados.Region.intersects(celda(0)));
     QVERIFY(repintados.Region.intersects(celda(2)));
     QCOMPARE(repintados.Region.subtracted(QRegion(celda(0)) + celda(2)), QRegion());
+}
+
+// What a window is asked to bring up to date through a request posted to itself.
+class PeticionesDePintar : public QObject {
+public:
+    explicit PeticionesDePintar(QWidget* w) : m_w(w) { w->installEventFilter(this); }
+    int Veces = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == m_w && e->type() == QEvent::UpdateRequest)
+            ++Veces;
+        return false;
+    }
+
+private:
+    QWidget* m_w;
+};
+
+void TestTick::despertarSeMuestraAntesDeVolver_data()
+{
+    QTest::addColumn<bool>("seleccionada");
+    QTest::newRow("a row not selected") << false;
+    QTest::newRow("the selected row, with the big time") << true;
+}
+
+void TestTick::despertarSeMuestraAntesDeVolver()
+{
+    // A wake paints what it wrote and sends it before it returns, with no
+    // event of its own left for the loop to serve.
+    QFETCH(bool, seleccionada);
+    VentanaPrueba v({QStringLiteral("0:00:00 a"), QStringLiteral("0:00:00 b")});
+    v->show();
+    QVERIFY(QTest::qWaitForWindowExposed(v.w.get()));
+    v.Pulsar(Accion::FilaSiguiente);
+    v.Pulsar(Accion::IniciarParar);
+    if (!seleccionada)
+        v.Pulsar(Accion::FilaAnterior);
+    QVERIFY(Despertar(v));
+    QCoreApplication::sendPostedEvents();
+    Repintados lista(v->Grid().ODL.Output());
+    Repintados etiqueta(v->EtiquetaTiempo());
+    PeticionesDePintar peticiones(v.w.get());
+
+    QVERIFY(Despertar(v));
+    QCOMPARE(v->Grid().Cell(Columna::Tiempo, 1), QStringLiteral("0:00:01"));
+    QCOMPARE(v->TextoTiempo(),
+             seleccionada ? QStringLiteral("0:00:01") : QStringLiteral("0:00:00"));
+    QCOMPARE(lista.Veces, 1);
+    QCOMPARE(etiqueta.Veces, seleccionada ? 1 : 0);
+    const cOwnerDrawnGrid& g = v->Grid();
+    const double x = g.FB.Panel(1).Width + g.FB.Panel(2).Width;
+    const double alto = g.ODL.ItemHeight();
+    QVERIFY(lista.Region.intersects(QRectF(x, alto, g.FB.Panel(3).Width, alto).toAlignedRect()));
+
+    // Whatever is still posted finds nothing left to paint.
+    const int peticionesDelDespertar = peticiones.Veces;
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(lista.Veces, 1);
+    QCOMPARE(etiqueta.Veces, seleccionada ? 1 : 0);
+    if (!seleccionada)
+        QCOMPARE(peticiones.Veces, peticionesDelDespertar);
 }
 
 void TestTick::proximoDespertarDeUnLapsor_data()
