@@ -543,6 +543,32 @@ bool LeerBloque(int fd, char* buf, size_t tamano, ssize_t* n, int* error)
         return *n > 0;
     }
 }
+
+// Reads fd to its end, a block at a time, handing each block to `bloque`,
+// which may stop the reading by returning false; then closes it. More than
+// `tope` bytes, or a failed read, makes the file unusable.
+template <typename Bloque>
+LecturaDiario LeerAcotado(int fd, qint64 tope, QString* motivo, Bloque&& bloque)
+{
+    char buf[65536];
+    ssize_t n = 0;
+    int error = 0;
+    qint64 leidos = 0;
+    bool seguir = true;
+    while (seguir && LeerBloque(fd, buf, sizeof buf, &n, &error)) {
+        leidos += n;
+        if (leidos > tope)
+            break;
+        seguir = bloque(QByteArrayView(buf, n));
+    }
+    ::close(fd);
+    if (error != 0 || leidos > tope) {
+        if (motivo)
+            *motivo = error != 0 ? RazonDelSistema(error) : QString(kMayor);
+        return LecturaDiario::NoUtilizable;
+    }
+    return LecturaDiario::Leida;
+}
 #endif
 
 } // namespace
@@ -557,19 +583,13 @@ LecturaDiario LeerArchivoDiario(const QString& ruta, qint64 tope, QByteArray* by
     if (fd < 0)
         return resultado;
     // At most the bound, whatever the file grows to meanwhile.
-    char buf[65536];
-    ssize_t n = 0;
-    int error = 0;
-    while (LeerBloque(fd, buf, sizeof buf, &n, &error) && bytes->size() <= tope)
-        bytes->append(buf, n);
-    ::close(fd);
-    if (error != 0 || bytes->size() > tope) {
+    resultado = LeerAcotado(fd, tope, motivo, [bytes](QByteArrayView bloque) {
+        bytes->append(bloque);
+        return true;
+    });
+    if (resultado != LecturaDiario::Leida)
         bytes->clear();
-        if (motivo)
-            *motivo = error != 0 ? RazonDelSistema(error) : QString(kMayor);
-        return LecturaDiario::NoUtilizable;
-    }
-    return LecturaDiario::Leida;
+    return resultado;
 #else
     QFile file(ruta);
     if (!file.exists())
@@ -603,16 +623,8 @@ LecturaDiario LeerDiarioDeArchivo(const QString& ruta, qint64 tope, std::optiona
     // the result, only the line being read is held.
     LectorDiario lector;
     QByteArray pendiente;
-    char buf[65536];
-    ssize_t n = 0;
-    int error = 0;
-    qint64 leidos = 0;
     bool legible = true;
-    while (legible && LeerBloque(fd, buf, sizeof buf, &n, &error)) {
-        leidos += n;
-        if (leidos > tope)
-            break;
-        QByteArrayView bloque(buf, n);
+    resultado = LeerAcotado(fd, tope, motivo, [&](QByteArrayView bloque) {
         for (qsizetype fin; legible && (fin = bloque.indexOf('\n')) >= 0;) {
             if (pendiente.isEmpty()) {
                 legible = lector.Linea(bloque.first(fin));
@@ -624,13 +636,10 @@ LecturaDiario LeerDiarioDeArchivo(const QString& ruta, qint64 tope, std::optiona
             bloque = bloque.sliced(fin + 1);
         }
         pendiente.append(bloque);
-    }
-    ::close(fd);
-    if (error != 0 || leidos > tope) {
-        if (motivo)
-            *motivo = error != 0 ? RazonDelSistema(error) : QString(kMayor);
-        return LecturaDiario::NoUtilizable;
-    }
+        return legible;
+    });
+    if (resultado != LecturaDiario::Leida)
+        return resultado;
     if (legible && !pendiente.isEmpty())
         legible = lector.Linea(pendiente);
     if (legible)
