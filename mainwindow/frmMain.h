@@ -198,7 +198,8 @@ private:
 
     // Start/stop and display.
     void IniciarParar(int32_t row);
-    void ActualizarPantalla();
+    // Whether the caption, the big time or the button changed.
+    bool ActualizarPantalla();
 
     // Actions.
     void AgregarLapsor();

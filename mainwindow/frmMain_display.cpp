@@ -60,36 +60,44 @@ void frmMain::ODL_ItemChanged(int32_t Index)
         PlanificarDeNuevo();
 }
 
-void frmMain::ActualizarPantalla()
+bool frmMain::ActualizarPantalla()
 {
     const cOwnerDrawnList& list = ODG.ODL;
     if (list.ListCount() == 0)
-        return;
+        return false;
     const int32_t sel = list.ListIndex();
     if (sel < 0)
-        return;
+        return false;
     const FilaLapsor::Celdas celdas = FilaLapsor::Leer(list.ListView(sel));
     const QStringView nombre = celdas[Columna::Nombre];
     const QStringView tiempo = celdas[Columna::Tiempo];
     const bool corriendo = LapsorDeFila(sel).IsCounting();
+    bool cambiada = false;
 
     if (Minimizada() && corriendo) {
         if (!EsTituloMinimizada(windowTitle(), tiempo, nombre)) {
             setWindowTitle(tiempo % kSeparadorTitulo % nombre);
             PonerBotonMinimizar();
+            cambiada = true;
         }
     } else if (windowTitle() != m_titulo) {
         setWindowTitle(m_titulo);
         PonerBotonMinimizar();
+        cambiada = true;
     }
 
     // The label's type is chosen once, wide enough for every time.
-    if (lblTiempo->text() != tiempo)
+    if (lblTiempo->text() != tiempo) {
         lblTiempo->setText(tiempo.toString());
+        cambiada = true;
+    }
 
     const QString boton = corriendo ? QStringLiteral("Parada") : QStringLiteral("Inicio");
-    if (cmdInicioParada->text() != boton)
+    if (cmdInicioParada->text() != boton) {
         cmdInicioParada->setText(boton);
+        cambiada = true;
+    }
+    return cambiada;
 }
 
 QString frmMain::TextoTiempo() const

@@ -49,7 +49,8 @@ void frmMain::tmrLapsors_Timer()
 
     {
         // The rows drawn in this wake share one painter on the list's surface,
-        // and are shown with the display as the wake ends, in one paint.
+        // and are sent to the screen as the wake ends; with the display, when
+        // it changed too, in one paint.
         std::optional<PictureBox::Batch> lote;
         if (PictureBox* const superficie = ODG.ODL.Output())
             lote.emplace(*superficie, PictureBox::Batch::AtOnce);
@@ -62,7 +63,8 @@ void frmMain::tmrLapsors_Timer()
                     m_finales.emplace_back(v.Fila, v.Slot);
             }
         }
-        ActualizarPantalla();
+        if (ActualizarPantalla() && lote)
+            lote->WithWindow();
     }
     // Armed before the finishes: their notice may run a nested event loop,
     // under which the other timers must go on.

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/PictureBox.h"
 
+#include <QBackingStore>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QRawFont>
 #include <QTextLayout>
 #include <QToolTip>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -669,10 +671,63 @@ void PictureBox::ShowPending()
     if (m_pending.isEmpty())
         return;
     const QRect rect = std::exchange(m_pending, QRect());
-    if (m_showAtOnce && m_batches == 0 && isVisible())
-        repaint(rect);
-    else
+    if (m_showAtOnce && m_batches == 0 && isVisible()) {
+        if (m_withWindow || !SendNow(rect))
+            repaint(rect);
+    } else {
         update(rect);
+    }
+}
+
+bool PictureBox::SendNow(const QRect& rect)
+{
+    QWidget* const top = window();
+    QWindow* const handle = top->windowHandle();
+    QBackingStore* const store = top->backingStore();
+    if (!handle || !handle->isExposed() || !store || !store->handle() ||
+        m_image.devicePixelRatio() != devicePixelRatioF() || CoveredWithin(rect))
+        return false;
+    const int b = BorderWidth();
+    const QRect inner(b, b, int(ScaleWidth()), int(ScaleHeight()));
+    const QRegion region = visibleRegion() & (rect & inner);
+    if (region.isEmpty())
+        return true;
+    const QPoint offset = mapTo(top, QPoint(0, 0));
+    const QRegion inTop = region.translated(offset);
+    store->beginPaint(inTop);
+    if (QPaintDevice* const device = store->paintDevice()) {
+        QPainter painter(device);
+        painter.setClipRegion(inTop);
+        painter.drawImage(QPointF(offset.x() + b, offset.y() + b), m_image);
+    }
+    store->endPaint();
+    store->flush(inTop, handle);
+    emit Sent(region);
+    return true;
+}
+
+bool PictureBox::CoveredWithin(const QRect& rect) const
+{
+    // Anything drawn over the area, a child of the surface or a widget
+    // stacked above it or above one of its parents, is left to the window's
+    // own painting, and so is a surface inside a native child window or under
+    // an effect.
+    for (const QObject* child : children())
+        if (const QWidget* w = qobject_cast<const QWidget*>(child);
+            w && w->isVisible() && w->geometry().intersects(rect))
+            return true;
+    QRect area = rect;
+    for (const QWidget* w = this; !w->isWindow(); w = w->parentWidget()) {
+        if (w->graphicsEffect() || w->internalWinId())
+            return true;
+        area.translate(w->pos());
+        const QObjectList& siblings = w->parentWidget()->children();
+        for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i)
+            if (const QWidget* s = qobject_cast<const QWidget*>(siblings[i]);
+                s && !s->isWindow() && s->isVisible() && s->geometry().intersects(area))
+                return true;
+    }
+    return false;
 }
 
 QPointF PictureBox::InnerPoint(const QPointF& widgetPoint) const

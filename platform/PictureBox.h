@@ -45,6 +45,9 @@ public:
     // those that touch joined into one. A batch that ends a timer's wake may
     // show them at once, painted and sent before it returns: that spares the
     // event loop a request posted to itself and one more pass to serve it.
+    // Where nothing lies over the surface, such an area is copied from the
+    // image straight into the window's backing store and sent from there,
+    // without a paint event or a walk over the window's widgets.
     class Batch {
     public:
         enum Show { Later, AtOnce };
@@ -59,8 +62,13 @@ public:
                 m_box.EndPainter();
                 m_box.ShowPending();
                 m_box.m_showAtOnce = false;
+                m_box.m_withWindow = false;
             }
         }
+        // An AtOnce batch whose owner has asked other widgets of the window
+        // to be drawn again meanwhile: its areas are painted with theirs, in
+        // one paint sent as one, rather than sent on their own.
+        void WithWindow() { m_box.m_withWindow = true; }
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
 
@@ -140,6 +148,9 @@ signals:
     void MouseMove(int button, int shift, double x, double y);
     void MouseUp(int button, int shift, double x, double y);
     void DblClick();
+    // An area (widget coordinates) the surface sent to the screen itself,
+    // with no paint event.
+    void Sent(const QRegion& region);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -190,6 +201,10 @@ private:
     QPainter& Painter();
     void EndPainter() const;
     void ShowPending();
+    // The area sent to the screen from the image at once, or false (nothing
+    // done) when the window's own painting must do it.
+    bool SendNow(const QRect& rect);
+    bool CoveredWithin(const QRect& rect) const;
     bool ReallocateImage() const;
     void UpdateInner(const QRectF& innerRect);
     QPointF InnerPoint(const QPointF& widgetPoint) const;
@@ -206,6 +221,7 @@ private:
     QPen m_pen;
     int m_batches = 0;
     bool m_showAtOnce = false;
+    bool m_withWindow = false;
     // Drawn on by the batch under way and not yet asked to be shown (widget
     // coordinates).
     QRect m_pending;

@@ -6,6 +6,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
+#include <QHash>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
@@ -57,7 +58,15 @@ bool DemandAttentionX11(QWidget* window, bool on)
 bool (*g_activeSource)() = nullptr;
 bool (*g_abilitySource)(WindowAbility) = nullptr;
 
-const char* const kMinimizedTracker = "_lapsor_minimized";
+class MinimizedTracker;
+
+// Each window's tracker, if it has one. Asked on every wake of the timers,
+// so it is found by a lookup rather than among the window's children.
+QHash<const QWidget*, const MinimizedTracker*>& Trackers()
+{
+    static QHash<const QWidget*, const MinimizedTracker*> trackers;
+    return trackers;
+}
 
 // The program's own word that its window is minimised, where the window
 // system gives none. A request to minimise the window (the program's, or
@@ -71,10 +80,11 @@ public:
     MinimizedTracker(QWidget* window, std::function<void()> whenChanged)
         : QObject(window), m_window(window), m_whenChanged(std::move(whenChanged))
     {
-        setObjectName(QLatin1String(kMinimizedTracker));
+        Trackers().insert(window, this);
         window->installEventFilter(this);
         Watch(window->windowHandle());
     }
+    ~MinimizedTracker() override { Trackers().remove(m_window); }
 
     bool Remembered() const { return m_remembered; }
 
@@ -135,9 +145,7 @@ private:
 
 const MinimizedTracker* TrackerOf(const QWidget* window)
 {
-    // Found by its name, which only this file gives.
-    return static_cast<const MinimizedTracker*>(
-        window->findChild<QObject*>(QLatin1String(kMinimizedTracker), Qt::FindDirectChildrenOnly));
+    return Trackers().value(window);
 }
 
 // The frame a window has on screen; none (null margins) until it has been

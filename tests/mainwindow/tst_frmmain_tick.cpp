@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <limits>
@@ -82,6 +83,36 @@ protected:
 private:
     QWidget* m_w;
 };
+
+// What a surface sends to the screen itself, with no paint event.
+class Enviados : public QObject {
+public:
+    explicit Enviados(PictureBox* p)
+    {
+        connect(p, &PictureBox::Sent, this, [this](const QRegion& r) {
+            Region += r;
+            ++Veces;
+        });
+    }
+    QRegion Region;
+    int Veces = 0;
+};
+
+// The pixels of an area of a widget as its window's backing store holds
+// them, that is, as they were last sent to the screen; and as the widget
+// draws them now.
+QImage EnPantalla(QWidget* w, const QRect& area)
+{
+    const QPoint at = w->mapTo(w->window(), area.topLeft());
+    return w->screen()
+        ->grabWindow(w->window()->winId(), at.x(), at.y(), area.width(), area.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+QImage Dibujado(QWidget* w, const QRect& area)
+{
+    return w->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 // A shown window of 30 stopped timers at zero, far more than its list shows.
 QStringList TreintaFilas()
@@ -481,14 +512,17 @@ void TestTick::despertarRepintaSoloLasCeldasQueCambian()
     v.Pulsar(Accion::FilaSiguiente);
     v.Pulsar(Accion::FilaSiguiente);
     v.Pulsar(Accion::IniciarParar);
+    v.Pulsar(Accion::FilaAnterior);
     QVERIFY(Despertar(v));
     PictureBox* const superficie = v->Grid().ODL.Output();
     QCoreApplication::sendPostedEvents();
     Repintados repintados(superficie);
+    Enviados enviados(superficie);
 
     QVERIFY(Despertar(v));
     QCOMPARE(v->Grid().Cell(Columna::Tiempo, 2), QStringLiteral("0:00:01"));
-    QTRY_VERIFY(repintados.Veces > 0);
+    QCoreApplication::sendPostedEvents();
+    const QRegion mostrado = repintados.Region + enviados.Region;
     const cOwnerDrawnGrid& g = v->Grid();
     const double x = g.FB.Panel(1).Width + g.FB.Panel(2).Width;
     const double alto = g.ODL.ItemHeight();
@@ -496,9 +530,9 @@ void TestTick::despertarRepintaSoloLasCeldasQueCambian()
         return QRectF(x, fila * alto, g.FB.Panel(3).Width, alto).toAlignedRect();
     };
     // The two times that changed, and nothing else of the list.
-    QVERIFY(repintados.Region.intersects(celda(0)));
-    QVERIFY(repintados.Region.intersects(celda(2)));
-    QCOMPARE(repintados.Region.subtracted(QRegion(celda(0)) + celda(2)), QRegion());
+    QVERIFY(mostrado.intersects(celda(0)));
+    QVERIFY(mostrado.intersects(celda(2)));
+    QCOMPARE(mostrado.subtracted(QRegion(celda(0)) + celda(2)), QRegion());
 }
 
 // What a window is asked to bring up to date through a request posted to itself.
@@ -528,8 +562,9 @@ void TestTick::despertarSeMuestraAntesDeVolver_data()
 
 void TestTick::despertarSeMuestraAntesDeVolver()
 {
-    // A wake paints what it wrote and sends it before it returns, with no
-    // event of its own left for the loop to serve.
+    // A wake shows what it wrote before it returns, with no event of its own
+    // left for the loop to serve: a row alone is sent from the list's image
+    // straight to the screen; with the big time, both in one paint.
     QFETCH(bool, seleccionada);
     VentanaPrueba v({QStringLiteral("0:00:00 a"), QStringLiteral("0:00:00 b")});
     v->show();
@@ -540,7 +575,14 @@ void TestTick::despertarSeMuestraAntesDeVolver()
         v.Pulsar(Accion::FilaAnterior);
     QVERIFY(Despertar(v));
     QCoreApplication::sendPostedEvents();
-    Repintados lista(v->Grid().ODL.Output());
+    PictureBox* const superficie = v->Grid().ODL.Output();
+    const cOwnerDrawnGrid& g = v->Grid();
+    const double x = g.FB.Panel(1).Width + g.FB.Panel(2).Width;
+    const double alto = g.ODL.ItemHeight();
+    const QRect celda = QRectF(x, alto, g.FB.Panel(3).Width, alto).toAlignedRect();
+    const QImage antes = EnPantalla(superficie, celda);
+    Repintados lista(superficie);
+    Enviados enviados(superficie);
     Repintados etiqueta(v->EtiquetaTiempo());
     PeticionesDePintar peticiones(v.w.get());
 
@@ -548,20 +590,22 @@ void TestTick::despertarSeMuestraAntesDeVolver()
     QCOMPARE(v->Grid().Cell(Columna::Tiempo, 1), QStringLiteral("0:00:01"));
     QCOMPARE(v->TextoTiempo(),
              seleccionada ? QStringLiteral("0:00:01") : QStringLiteral("0:00:00"));
-    QCOMPARE(lista.Veces, 1);
+    QCOMPARE(lista.Veces + enviados.Veces, 1);
+    QCOMPARE(lista.Veces, seleccionada ? 1 : 0);
     QCOMPARE(etiqueta.Veces, seleccionada ? 1 : 0);
-    const cOwnerDrawnGrid& g = v->Grid();
-    const double x = g.FB.Panel(1).Width + g.FB.Panel(2).Width;
-    const double alto = g.ODL.ItemHeight();
-    QVERIFY(lista.Region.intersects(QRectF(x, alto, g.FB.Panel(3).Width, alto).toAlignedRect()));
+    QVERIFY((lista.Region + enviados.Region).intersects(celda));
+    // On the screen already, as the list draws it now.
+    const QImage despues = EnPantalla(superficie, celda);
+    QVERIFY(despues != antes);
 
     // Whatever is still posted finds nothing left to paint.
     const int peticionesDelDespertar = peticiones.Veces;
     QCoreApplication::sendPostedEvents();
-    QCOMPARE(lista.Veces, 1);
+    QCOMPARE(lista.Veces + enviados.Veces, 1);
     QCOMPARE(etiqueta.Veces, seleccionada ? 1 : 0);
     if (!seleccionada)
         QCOMPARE(peticiones.Veces, peticionesDelDespertar);
+    QCOMPARE(despues, Dibujado(superficie, celda));
 }
 
 void TestTick::proximoDespertarDeUnLapsor_data()
