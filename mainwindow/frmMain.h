@@ -200,6 +200,7 @@ private:
     void IniciarParar(int32_t row);
     // Whether the caption, the big time or the button changed.
     bool ActualizarPantalla();
+    void PonerEtiquetaTiempo(const QRect& lugar);
 
     // Actions.
     void AgregarLapsor();

@@ -194,7 +194,7 @@ void frmMain::CrearControles()
     picPanel->setFocusPolicy(Qt::NoFocus);
 
     lblTiempo = new QLabel(QStringLiteral("0:00:00"), picPanel);
-    lblTiempo->setGeometry(kLblTiempo);
+    PonerEtiquetaTiempo(kLblTiempo);
     lblTiempo->setAlignment(Qt::AlignCenter);
     lblTiempo->setFont(FontTahoma(32.25, true));
     lblTiempo->setAttribute(Qt::WA_TranslucentBackground);
@@ -290,9 +290,17 @@ void frmMain::Redistribuir()
 
     picPanel->setGeometry(kPicPanel.x(), m_shFrame.top() + m_shFrame.height(),
                           kPicPanel.width() + dw, kPicPanel.height());
-    lblTiempo->setGeometry(kLblTiempo.adjusted(0, 0, dw, 0));
+    PonerEtiquetaTiempo(kLblTiempo.adjusted(0, 0, dw, 0));
     cmdInicioParada->setGeometry(kCmdInicioParada.translated(dw, 0));
     update();
+}
+
+void frmMain::PonerEtiquetaTiempo(const QRect& lugar)
+{
+    // Of a fixed size, a label's new text does not post its parent a request
+    // to lay out again: the big time changes every second.
+    lblTiempo->setFixedSize(lugar.size());
+    lblTiempo->move(lugar.topLeft());
 }
 
 void frmMain::EscogerLetraTiempo()

@@ -684,7 +684,9 @@ bool PictureBox::SendNow(const QRect& rect)
     QWidget* const top = window();
     QWindow* const handle = top->windowHandle();
     QBackingStore* const store = top->backingStore();
-    if (!handle || !handle->isExposed() || !store || !store->handle() ||
+    // A window resized since its last paint has its backing store resized,
+    // and painted whole, by that paint.
+    if (!handle || !handle->isExposed() || !store || store->size() != top->size() ||
         m_image.devicePixelRatio() != devicePixelRatioF() || CoveredWithin(rect))
         return false;
     const int b = BorderWidth();

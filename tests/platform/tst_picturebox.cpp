@@ -3,6 +3,7 @@
 #include "tests/support/SurfaceLook.h"
 
 #include <QPaintEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStaticText>
 #include <QTest>
@@ -35,6 +36,8 @@ private slots:
     void digitTextsMatchTheirLayout();
     void batchDrawsAsSeparateCalls();
     void batchShowsWhatItDrewAndNoMore();
+    void batchAtOnceSendsWhatNothingCovers_data();
+    void batchAtOnceSendsWhatNothingCovers();
     void paintPictureNaturalStretchedAndRasterOps();
     void paintRaisedOnResizeShowAndRefresh();
     void drawingWhileHiddenLandsInRightSize();
@@ -419,6 +422,98 @@ void TestPictureBox::batchShowsWhatItDrewAndNoMore()
     // Between the two rows nothing was drawn, and nothing is sent again.
     QVERIFY(!repintado.region.intersects(QRect(0, 30, 200, 40)));
     m_box->removeEventFilter(&repintado);
+}
+
+void TestPictureBox::batchAtOnceSendsWhatNothingCovers_data()
+{
+    // How a batch ends, and what lies where: whether the surface sends its
+    // area to the screen itself, or leaves it to a paint of the window.
+    QTest::addColumn<bool>("atOnce");
+    QTest::addColumn<bool>("withWindow");
+    QTest::addColumn<int>("border");
+    QTest::addColumn<QString>("over"); // "", "sibling", "sibling elsewhere", "child"
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("at once, nothing over it") << true << false << 0 << "" << true;
+    QTest::newRow("at once, with a border") << true << false << 1 << "" << true;
+    QTest::newRow("at once, a widget above elsewhere")
+        << true << false << 0 << "sibling elsewhere" << true;
+    QTest::newRow("at once, a widget above over it") << true << false << 0 << "sibling" << false;
+    QTest::newRow("at once, a child over it") << true << false << 0 << "child" << false;
+    QTest::newRow("at once, with the window's paint") << true << true << 0 << "" << false;
+    QTest::newRow("later") << false << false << 0 << "" << false;
+}
+
+void TestPictureBox::batchAtOnceSendsWhatNothingCovers()
+{
+    QFETCH(bool, atOnce);
+    QFETCH(bool, withWindow);
+    QFETCH(int, border);
+    QFETCH(QString, over);
+    QFETCH(bool, sent);
+    QWidget window;
+    window.resize(200, 100);
+    auto* box = new PictureBox(&window);
+    box->setGeometry(0, 0, 200, 100);
+    box->setBackColor(SysColor::Window);
+    box->setBorderStyle(border);
+    QWidget* cover = nullptr;
+    if (!over.isEmpty()) {
+        cover = new QWidget(over == u"child" ? static_cast<QWidget*>(box) : &window);
+        cover->setAutoFillBackground(true);
+        QPalette red = cover->palette();
+        red.setColor(QPalette::Window, Qt::red);
+        cover->setPalette(red);
+        cover->setGeometry(over == u"sibling elsewhere" ? QRect(150, 60, 20, 20)
+                                                          : QRect(20, 12, 10, 6));
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+
+    QRegion painted;
+    struct Filter : QObject {
+        QRegion* region;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                *region += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } filter;
+    filter.region = &painted;
+    box->installEventFilter(&filter);
+    QRegion sentRegion;
+    connect(box, &PictureBox::Sent, this, [&](const QRegion& r) { sentRegion += r; });
+    // What the window's backing store holds at a point of the window: what
+    // was last sent to the screen there.
+    const auto onScreen = [&](int x, int y) {
+        return window.screen()->grabWindow(window.winId(), x, y, 1, 1).toImage().pixelColor(0, 0);
+    };
+    {
+        PictureBox::Batch batch(*box, atOnce ? PictureBox::Batch::AtOnce
+                                             : PictureBox::Batch::Later);
+        box->FillRect(10, 10, 59, 21, SysColor::Highlight);
+        if (withWindow)
+            batch.WithWindow();
+    }
+    const QRect area = QRect(10 + border, 10 + border, 50, 12);
+    if (sent) {
+        QVERIFY(painted.isEmpty());
+        QVERIFY(sentRegion.contains(area));
+        // Before any event, to the area's last pixel.
+        QCOMPARE(onScreen(12 + border, 12 + border), kHighlight);
+        QCOMPARE(onScreen(59 + border, 21 + border), kHighlight);
+    } else {
+        QVERIFY(sentRegion.isEmpty());
+        QTRY_VERIFY(painted.contains(area.topLeft()));
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(sentRegion.isEmpty() || painted.isEmpty());
+    // In the end the screen shows the area, and the widget over it still
+    // shows itself.
+    QCOMPARE(onScreen(12 + border, 12 + border), kHighlight);
+    if (cover && cover->geometry().intersects(area))
+        QCOMPARE(onScreen(24, 14), QColor(Qt::red));
 }
 
 void TestPictureBox::paintPictureNaturalStretchedAndRasterOps()
