@@ -11,7 +11,9 @@
 #             as KTimer writes them when a user has started them and closes
 #             it; they start as it loads).
 #
-# Medians over several runs. Run by hand, KTimer installed:
+# Beside them, as a floor, a bare Qt window counting five seconds apart
+# (bench/cinco_base, built beside the program when found there). Medians over
+# several runs. Run by hand, KTimer installed:
 #
 #   bench/ktimer.sh [--runs N] [--span S] [--before path/to/old/lapsor] [path/to/lapsor]
 #
@@ -137,10 +139,23 @@ ktimer_run() { # name state
   app=
 }
 
+base_run() { # name
+  "$base" >"$work/base.log" 2>&1 & app=$!
+  window_of "$app" '^Base$' >/dev/null
+  sleep 3
+  measure "$1"
+  kill -TERM "$app"
+  wait "$app" || true
+  app=
+}
+base=$(dirname "$lapsor")/bench/cinco_base
+[ -x "$base" ] || base=
+
 doc="$work/lapsors.txt"
 for r in $(seq "$runs"); do
   [ -n "$before" ] && lapsor_run lapsor_before_apart 110 "$before"
   lapsor_run lapsor_apart 110
+  [ -n "$base" ] && base_run bare_qt_apart
   ktimer_run ktimer_apart 0
   lapsor_run lapsor_together 5
   ktimer_run ktimer_together 2
@@ -152,7 +167,7 @@ echo
 echo "CPU over $span s, 5 timers running; $runs runs, medians (range)"
 echo "machine: $(nproc) x $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')"
 echo "lapsor: $lapsor; ktimer: $(dpkg-query -W -f '${Version}' ktimer 2>/dev/null || echo '?')"
-for p in ${before:+lapsor_before_apart} lapsor_apart ktimer_apart lapsor_together ktimer_together; do
+for p in ${before:+lapsor_before_apart} lapsor_apart ${base:+bare_qt_apart} ktimer_apart lapsor_together ktimer_together; do
   v=$(median <"$work/$p") ns=$(median <"$work/${p}_ns")
   printf '%-16s utime+stime %6s ms (%s)   scheduler %7s ms (%s) = %s of a core\n' \
     "$p" "$v" "$(range <"$work/$p")" "$ns" "$(range <"$work/${p}_ns")" "$(pct "$ns")"
