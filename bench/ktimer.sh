@@ -169,6 +169,6 @@ echo "machine: $(nproc) x $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'
 echo "lapsor: $lapsor; ktimer: $(dpkg-query -W -f '${Version}' ktimer 2>/dev/null || echo '?')"
 for p in ${before:+lapsor_before_apart} lapsor_apart ${base:+bare_qt_apart} ktimer_apart lapsor_together ktimer_together; do
   v=$(median <"$work/$p") ns=$(median <"$work/${p}_ns")
-  printf '%-16s utime+stime %6s ms (%s)   scheduler %7s ms (%s) = %s of a core\n' \
+  printf '%-20s utime+stime %6s ms (%s)   scheduler %7s ms (%s) = %s of a core\n' \
     "$p" "$v" "$(range <"$work/$p")" "$ns" "$(range <"$work/${p}_ns")" "$(pct "$ns")"
 done
