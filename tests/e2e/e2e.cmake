@@ -31,8 +31,8 @@ endforeach()
 
 # Under Wayland, in weston: the finish while another program has the keys,
 # the minimised caption (Escape, the title bar's button), a dialog's parent,
-# the size restored.
-foreach(escenario otro minimizada boton dialogo tamano)
+# the size restored, a wake's own commit.
+foreach(escenario otro minimizada boton dialogo tamano despertar)
   add_test(NAME e2e_wayland_${escenario}
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/wayland.sh $<TARGET_FILE:lapsor> ${escenario}
                    $<TARGET_FILE:lapsor_fake_notifications> ${CMAKE_BINARY_DIR}/tests/private_bus.conf)

@@ -14,6 +14,9 @@
 #              that the compositor ignores (no warning on standard error)
 #   tamano     the size is restored; the screen saved by a session that could
 #              place the window stays
+#   despertar  a running row not selected: each of its seconds reaches the
+#              compositor as a commit of its cell alone, and the big time of the
+#              selected row with it when that runs too
 set -euo pipefail
 lapsor=$1 escenario=$2 servicio=$3 bus=$4
 . "$(dirname "$0")/comun_x.sh"
@@ -119,6 +122,32 @@ dialogo)
   wait_for 5 "the dialog to take the keyboard" keyboard_entered "$m" "$(surface_of_toplevel "$dlg" "$m")"
   xdotool key Escape
   wait_for 5 "the dialog to close" keyboard_entered "$(marca)" "$sf"
+  cerrar
+  sin_avisos
+  ;;
+despertar)
+  printf '2\r\n0:00:00 Té\r\n0:00:00 Pasta\r\n' >"$doc"
+  # The commits of the main surface after mark $1, each with the areas
+  # damaged before it: "w h;" per area, the areas of one commit on one line.
+  danos() {
+    desde "$1" | grep -o -e "$sf\.damage_buffer([^)]*)" -e "$sf\.commit()" |
+      awk '/commit/ { if (line != "") print line; line = ""; next }
+           { gsub(/.*\(|\)/, ""); split($0, v, ", "); line = line v[3] " " v[4] ";" }'
+  }
+  # A commit of one area no larger than a time cell (the window is some
+  # 320 pixels wide, a row 16 high).
+  celdas_solas() { ! danos "$1" | grep -v -q -E '^[0-9]+ [0-9]+;$' &&
+    danos "$1" | awk -F'[ ;]' '$1 > 120 || $2 > 30 { bad = 1 } END { exit bad }'; }
+  commits() { [ "$(danos "$1" | grep -c .)" -ge "$2" ]; }
+  una_celda() { danos "$1" | grep -q -E '^([0-9]|[1-9][0-9]|1[01][0-9]) ([0-9]|[12][0-9]);$'; }
+  start_wayland_app "$lapsor" "$doc"
+  m=$(marca)
+  xdotool key space Down
+  # The first wakes bring the big time and the button to the stopped row.
+  wait_for 10 "a commit of a cell alone" una_celda "$m"
+  m=$(marca)
+  wait_for 6 "three more wakes" commits "$m" 3
+  celdas_solas "$m" || fail "a wake committed more than the row's time cell: $(danos "$m" | tr '\n' '|')"
   cerrar
   sin_avisos
   ;;
