@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/PlanDespertar.h"
 
+#include "core/Tiempos.h"
 #include "mainwindow/Parametros.h"
+#include "platform/TickCount.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr int64_t kSegundo = 1000;
 
 // Milliseconds from a time to the next change of its text, 1 to 1000: the text
 // shows whole seconds toward minus infinity, so it changes at every multiple
@@ -20,17 +20,10 @@ int32_t HastaElCambio(int32_t t)
     return int64_t(t) + espera > INT32_MAX ? -1 : int32_t(espera);
 }
 
-// Whether reading a comes before reading b, across the counter's wrap (the
-// plan never spans more than a second, or the backstop for a zero).
-bool Antes(uint32_t a, uint32_t b)
-{
-    return int32_t(a - b) < 0;
-}
-
 // The heap of zeros keeps its earliest at the front.
 template <typename Entrada> bool MasTarde(const Entrada& a, const Entrada& b)
 {
-    return Antes(b.Vence, a.Vence);
+    return TickBefore(b.Vence, a.Vence);
 }
 
 } // namespace
@@ -90,7 +83,7 @@ const std::vector<PlanDespertar::Vencida>& PlanDespertar::Vencidas(uint32_t ahor
     uint32_t ultimo = n != 0 ? m_anillo[(m_inicio + n - 1) % n].Vence : ahora;
     for (size_t k = 0; k < n; ++k) {
         Entrada& e = m_anillo[i];
-        if (Antes(ahora, e.Vence))
+        if (TickBefore(ahora, e.Vence))
             break;
         const int32_t t = estado.Lapsor(e.Slot).TiempoEnTick(ahora);
         m_vencidas.push_back({e.Fila, e.Slot, t});
@@ -99,7 +92,7 @@ const std::vector<PlanDespertar::Vencida>& PlanDespertar::Vencidas(uint32_t ahor
             desordenado = true;
         } else {
             e.Vence = ahora + uint32_t(espera);
-            desordenado = desordenado || Antes(e.Vence, ultimo);
+            desordenado = desordenado || TickBefore(e.Vence, ultimo);
             ultimo = e.Vence;
         }
         i = i + 1 == n ? 0 : i + 1;
@@ -107,7 +100,7 @@ const std::vector<PlanDespertar::Vencida>& PlanDespertar::Vencidas(uint32_t ahor
     m_inicio = n != 0 ? i : 0;
     // The countdowns not seen that are due: at their zero, which finishes
     // them, or at the backstop, which plans their zero again.
-    while (!m_ceros.empty() && !Antes(ahora, m_ceros.front().Vence)) {
+    while (!m_ceros.empty() && !TickBefore(ahora, m_ceros.front().Vence)) {
         std::pop_heap(m_ceros.begin(), m_ceros.end(), MasTarde<Entrada>);
         const Entrada c = m_ceros.back();
         m_ceros.pop_back();
@@ -156,10 +149,10 @@ std::optional<PlanDespertar::Proximo> PlanDespertar::Siguiente(const EstadoDocum
     if (!m_ceros.empty()) {
         const Entrada& c = m_ceros.front();
         const bool cero = estado.Lapsor(c.Slot).TiempoEnTick(c.Vence) == 0;
-        if (n == 0 || Antes(c.Vence, primero)) {
+        if (n == 0 || TickBefore(c.Vence, primero)) {
             proximo = c.Vence;
             final = cero;
-        } else if (cero && !Antes(proximo, c.Vence)) {
+        } else if (cero && !TickBefore(proximo, c.Vence)) {
             proximo = c.Vence;
             final = true;
         }

@@ -26,21 +26,15 @@ namespace {
 constexpr int32_t kAdelantoFinal = 1;
 constexpr std::chrono::microseconds kEsperaMaxima{2500};
 
-// Whether reading a comes before reading b, across the counter's wrap.
-bool Antes(uint32_t a, uint32_t b)
-{
-    return int32_t(a - b) < 0;
-}
-
 } // namespace
 
 void frmMain::tmrLapsors_Timer()
 {
     uint32_t ahora = GetTickCount();
-    if (m_finalArmado && Antes(ahora, m_proximoDespertar) &&
+    if (m_finalArmado && TickBefore(ahora, m_proximoDespertar) &&
         int32_t(m_proximoDespertar - ahora) <= kAdelantoFinal) {
         const auto limite = std::chrono::steady_clock::now() + kEsperaMaxima;
-        while (Antes(ahora, m_proximoDespertar) && std::chrono::steady_clock::now() < limite)
+        while (TickBefore(ahora, m_proximoDespertar) && std::chrono::steady_clock::now() < limite)
             ahora = GetTickCount();
     }
     m_finalArmado = false;
@@ -172,7 +166,7 @@ void frmMain::ArmarDespertar(uint32_t ahora)
     // so the first wake after a resume is at most a second late, and a resume
     // notice brings it forward.
     const uint32_t leido = GetTickCount();
-    const int32_t espera = int32_t(m_proximoDespertar - (Antes(leido, ahora) ? ahora : leido));
+    const int32_t espera = int32_t(m_proximoDespertar - (TickBefore(leido, ahora) ? ahora : leido));
     m_finalArmado = proximo->Final;
     tmrLapsors.start(std::max(0, m_finalArmado ? espera - kAdelantoFinal : espera));
     if (m_finalArmado)

@@ -35,6 +35,15 @@ inline QString MensajeFinal(const QString& nombre)
     return MensajeFinal(QStringList{nombre});
 }
 
+// n timer lines, the i-th "0:00:ii" and named nombre followed by i.
+inline QStringList FilasNumeradas(int n, const QString& nombre)
+{
+    QStringList lineas;
+    for (int i = 0; i < n; ++i)
+        lineas << QStringLiteral("0:00:%1 %2%3").arg(i, 2, 10, QLatin1Char('0')).arg(nombre).arg(i);
+    return lineas;
+}
+
 // A main window on a document of the given lines, with its dialogs answered by
 // the test (or the real ones), a fake clock and a recording sound.
 class VentanaPrueba {

@@ -25,10 +25,7 @@ const QStringList kTres = {QStringLiteral("0:00:00 a"), QStringLiteral("0:00:05 
 
 QStringList Filas(int n)
 {
-    QStringList lineas;
-    for (int i = 0; i < n; ++i)
-        lineas << QStringLiteral("0:00:%1 r%2").arg(i, 2, 10, QLatin1Char('0')).arg(i);
-    return lineas;
+    return FilasNumeradas(n, QStringLiteral("r"));
 }
 
 void Mostrar(VentanaPrueba& v)

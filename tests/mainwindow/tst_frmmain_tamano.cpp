@@ -35,10 +35,7 @@ void Guardar(const QVariant& tamano, const QVariant& pantalla)
 
 QStringList Filas(int n)
 {
-    QStringList filas;
-    for (int i = 0; i < n; ++i)
-        filas << QStringLiteral("0:00:%1 fila %2").arg(i, 2, 10, QLatin1Char('0')).arg(i);
-    return filas;
+    return FilasNumeradas(n, QStringLiteral("fila "));
 }
 
 bool Mostrar(frmMain& w)
