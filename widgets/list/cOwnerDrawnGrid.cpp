@@ -153,11 +153,12 @@ void cOwnerDrawnGrid::UpdateCell(int32_t Col, int32_t Row, QStringView NewValue)
         return;
     // A wake changes a time and nothing else of the row: only that cell is
     // drawn again, and only its rectangle goes to the screen.
-    if (ODL.ReplaceText(Row, cell.Inicio, cell.Largo, OneCell(NewValue), false, false))
-        PaintOneCell(Col, Row);
+    const QStringView value = OneCell(NewValue);
+    if (ODL.ReplaceText(Row, cell.Inicio, cell.Largo, value, false, false))
+        PaintOneCell(Col, Row, value);
 }
 
-void cOwnerDrawnGrid::PaintOneCell(int32_t Col, int32_t Row)
+void cOwnerDrawnGrid::PaintOneCell(int32_t Col, int32_t Row, QStringView text)
 {
     double X0 = 0, XF = 0, Y0 = 0;
     if (Col > FB.Panels() || !ODL.ItemBox(Row, X0, XF, Y0) || !ODL.Output())
@@ -171,7 +172,6 @@ void cOwnerDrawnGrid::PaintOneCell(int32_t Col, int32_t Row)
         if (x >= XF)
             return; // the row's drawing stops before it
     }
-    const QStringView text = CellView(Col, Row);
     const bool Selected = Row == ODL.ListIndex();
     const double h = ODL.ItemHeight();
     const double w = FB.Panel(Col).Width;

@@ -110,7 +110,8 @@ private:
     void ODL_PaintRow(PictureBox* Output, double X0, double XF, double Y0, int32_t Index,
                       bool Selected);
     void ODL_UpdateScrollBar(int32_t ScrollMax);
-    void PaintOneCell(int32_t Col, int32_t Row);
+    // The cell drawn again, holding text now.
+    void PaintOneCell(int32_t Col, int32_t Row, QStringView text);
     OleColor RowBackground(int32_t Row, bool Selected, const PictureBox* Output) const;
     double SnapToPixels(double v) const;
     // The room a text cell of width w leaves for its text.
