@@ -689,8 +689,9 @@ void TestDiarioVentana::sigueALaCopiaDeConservarAmbos()
     v->Guardar();
     const QString copia = v->RutaDocumento();
     QVERIFY(copia != v.ruta);
-    QVERIFY2(!QFileInfo::exists(original), "the journal stayed with the other program's file");
+    // The old journal is removed in turn with the journal's writes.
     v.EsperarDisco();
+    QVERIFY2(!QFileInfo::exists(original), "the journal stayed with the other program's file");
     const std::optional<Diario> d = LeerDiario(LeerArchivo(RutaDiario(copia)));
     QVERIFY(d.has_value());
     QCOMPARE(d->Documento, RutaCanonica(copia));
