@@ -687,28 +687,29 @@ bool PictureBox::SendNow(const QRect& rect)
     // A window resized since its last paint has its backing store resized,
     // and painted whole, by that paint.
     if (!handle || !handle->isExposed() || !store || store->size() != top->size() ||
-        m_image.devicePixelRatio() != devicePixelRatioF() || CoveredWithin(rect))
+        m_image.devicePixelRatio() != devicePixelRatioF())
         return false;
     const int b = BorderWidth();
-    const QRect inner(b, b, int(ScaleWidth()), int(ScaleHeight()));
-    const QRegion region = visibleRegion() & (rect & inner);
-    if (region.isEmpty())
+    const std::optional<QRect> shown =
+        ShownInWindow(rect & QRect(b, b, int(ScaleWidth()), int(ScaleHeight())));
+    if (!shown)
+        return false;
+    if (shown->isEmpty())
         return true;
     const QPoint offset = mapTo(top, QPoint(0, 0));
-    const QRegion inTop = region.translated(offset);
-    store->beginPaint(inTop);
+    store->beginPaint(*shown);
     if (QPaintDevice* const device = store->paintDevice()) {
         QPainter painter(device);
-        painter.setClipRegion(inTop);
+        painter.setClipRect(*shown);
         painter.drawImage(QPointF(offset.x() + b, offset.y() + b), m_image);
     }
     store->endPaint();
-    store->flush(inTop, handle);
-    emit Sent(region);
+    store->flush(*shown, handle);
+    emit Sent(shown->translated(-offset));
     return true;
 }
 
-bool PictureBox::CoveredWithin(const QRect& rect) const
+std::optional<QRect> PictureBox::ShownInWindow(const QRect& rect) const
 {
     // Anything drawn over the area, a child of the surface or a widget
     // stacked above it or above one of its parents, is left to the window's
@@ -717,19 +718,20 @@ bool PictureBox::CoveredWithin(const QRect& rect) const
     for (const QObject* child : children())
         if (const QWidget* w = qobject_cast<const QWidget*>(child);
             w && w->isVisible() && w->geometry().intersects(rect))
-            return true;
-    QRect area = rect;
+            return std::nullopt;
+    QRect area = rect & this->rect();
     for (const QWidget* w = this; !w->isWindow(); w = w->parentWidget()) {
         if (w->graphicsEffect() || w->internalWinId())
-            return true;
-        area.translate(w->pos());
+            return std::nullopt;
+        // What a parent cuts off is not shown.
+        area = area.translated(w->pos()) & w->parentWidget()->rect();
         const QObjectList& siblings = w->parentWidget()->children();
         for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i)
             if (const QWidget* s = qobject_cast<const QWidget*>(siblings[i]);
                 s && !s->isWindow() && s->isVisible() && s->geometry().intersects(area))
-                return true;
+                return std::nullopt;
     }
-    return false;
+    return area;
 }
 
 QPointF PictureBox::InnerPoint(const QPointF& widgetPoint) const

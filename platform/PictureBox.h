@@ -204,7 +204,9 @@ private:
     // The area sent to the screen from the image at once, or false (nothing
     // done) when the window's own painting must do it.
     bool SendNow(const QRect& rect);
-    bool CoveredWithin(const QRect& rect) const;
+    // The part of an area (widget coordinates) the window shows, in the
+    // window's coordinates; none when something may be drawn over it.
+    std::optional<QRect> ShownInWindow(const QRect& rect) const;
     bool ReallocateImage() const;
     void UpdateInner(const QRectF& innerRect);
     QPointF InnerPoint(const QPointF& widgetPoint) const;
